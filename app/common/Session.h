@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+
+// A running game and the automation commands that drive it. The headless runner and the
+// browser shell both talk to the game only through this.
+class Session {
+ public:
+  struct Options {
+    std::string dataDir;                 // empty: files and preferences kept in memory
+    uint64_t seed = 1;
+    std::optional<eng::DateTime> clock;  // device clock at start; empty: the system clock
+    bool useStorage = true;              // false when the shell installs its own storage
+  };
+  explicit Session(Options options);
+  ~Session();
+
+  // Runs one command and answers it; never throws.
+  nlohmann::json Exec(const nlohmann::json& command);
+  nlohmann::json ExecText(const std::string& line);
+  // One frame of exactly 1/60 s (the headless runner) or of the given length (the browser).
+  void Step(float dt = 1.0f / 60.0f);
+  bool quitRequested() const { return quit_; }
+  eng::World& world() { return *world_; }
+
+  using Handler = std::function<nlohmann::json(Session&, const nlohmann::json&)>;
+  // Later parts of the game add their commands here.
+  static void AddCommand(const std::string& name, Handler handler, std::string help);
+  static nlohmann::json CommandTable();
+
+ private:
+  std::unique_ptr<eng::World> world_;
+  std::shared_ptr<class HeadlessClock> clock_;
+  bool quit_ = false;
+  friend struct SessionCommands;
+};
+
+// The device clock of a session: a start moment moved by real frame time and by hand.
+class HeadlessClock final : public eng::DeviceClock {
+ public:
+  HeadlessClock(eng::DateTime start, const eng::World* world) : start_(start), world_(world) {}
+  eng::DateTime Now() const override { return start_.AddSeconds(world_->time.unscaledTime + offset_); }
+  void Advance(double seconds) { offset_ += seconds; }
+
+ private:
+  eng::DateTime start_;
+  const eng::World* world_;
+  double offset_ = 0;
+};
+
+nlohmann::json Ok(nlohmann::json extra = nlohmann::json::object());
+nlohmann::json Fail(const std::string& error);

@@ -1,0 +1,109 @@
+#include "app/common/StatePaths.h"
+
+#include <map>
+
+#include "engine/render/Renderable.h"
+#include "game/core/GameFloat.h"
+#include "game/core/GameManager.h"
+
+using nlohmann::json;
+
+namespace {
+std::map<std::string, StatePaths::Root>& Roots() {
+  static std::map<std::string, StatePaths::Root> roots = [] {
+    std::map<std::string, StatePaths::Root> r;
+    r["GameManager"] = {
+        [](eng::World&) {
+          auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+          return gm ? gm->ToJson() : json(nullptr);
+        },
+        [](eng::World&, const std::string& rest, const json& v, std::string& error) {
+          if (!GameManager::HasInstance()) {
+            error = "GameManager does not exist yet";
+            return false;
+          }
+          return GameManager::Instance()->SetField(rest, v, error);
+        }};
+    return r;
+  }();
+  return roots;
+}
+
+json Vec(eng::Vec3 v) { return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+}  // namespace
+
+void StatePaths::AddRoot(const std::string& name, Root root) { Roots()[name] = std::move(root); }
+
+json StatePaths::State(eng::World& world) {
+  json s = json::object();
+  s["frame"] = world.time.frameCount;
+  s["scene"] = world.activeSceneName();
+  s["sceneIndex"] = world.activeScene();
+  s["time"] = world.time.time;
+  for (auto& [name, root] : Roots()) s[name] = root.get(world);
+  return s;
+}
+
+std::optional<json> StatePaths::Get(eng::World& world, const std::string& path, std::string& error) {
+  auto dot = path.find('.');
+  std::string head = path.substr(0, dot);
+  auto it = Roots().find(head);
+  if (it == Roots().end()) {
+    error = "unknown root '" + head + "'";
+    return std::nullopt;
+  }
+  json v = it->second.get(world);
+  size_t pos = dot == std::string::npos ? path.size() : dot + 1;
+  while (pos < path.size()) {
+    auto next = path.find('.', pos);
+    std::string part = path.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    pos = next == std::string::npos ? path.size() : next + 1;
+    if (v.is_object() && v.contains(part)) {
+      v = json(v[part]);
+    } else if (v.is_array() && !part.empty() && part.find_first_not_of("0123456789") == std::string::npos &&
+               std::stoul(part) < v.size()) {
+      v = json(v[std::stoul(part)]);
+    } else {
+      error = "no value at '" + path + "'";
+      return std::nullopt;
+    }
+  }
+  return v;
+}
+
+bool StatePaths::Set(eng::World& world, const std::string& path, const json& value, std::string& error) {
+  auto dot = path.find('.');
+  if (dot == std::string::npos) {
+    error = "a path names a field: Root.field";
+    return false;
+  }
+  auto it = Roots().find(path.substr(0, dot));
+  if (it == Roots().end() || !it->second.set) {
+    error = "unknown or read-only root '" + path.substr(0, dot) + "'";
+    return false;
+  }
+  return it->second.set(world, path.substr(dot + 1), value, error);
+}
+
+json StatePaths::RenderList(eng::World& world) {
+  json out = json::array();
+  for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
+    if (!r->visible || !r->enabled()) continue;
+    auto& t = r->transform();
+    eng::Quat q = t.rotation();
+    json o = {{"id", r->id().index},
+              {"name", r->gameObject().name},
+              {"shape", eng::Renderable::ShapeName(r->shape)},
+              {"color", r->color},
+              {"size", Vec(r->size)},
+              {"offset", Vec(r->offset)},
+              {"position", Vec(t.position())},
+              {"rotation", json::array({q.x, q.y, q.z, q.w})},
+              {"scale", Vec(t.lossyScale())}};
+    if (r->opacity < 1) o["opacity"] = r->opacity;
+    if (!r->text.empty()) o["text"] = r->text;
+    if (!r->style.empty()) o["style"] = r->style;
+    out.push_back(std::move(o));
+  }
+  return out;
+}

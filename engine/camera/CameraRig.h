@@ -1,0 +1,7 @@
+#pragma once
+namespace eng {
+class CameraRig {
+ public:
+  void LateUpdate(float dt) {}
+};
+}  // namespace eng

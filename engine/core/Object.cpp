@@ -1,0 +1,183 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- Transform
+
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation() * Scale(lossyScale(), local); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 s = lossyScale();
+  Vec3 inv{s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
+  return Scale(inv, rotation().Inverse() * (world - position()));
+}
+
+void Transform::SetPosition(Vec3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void Transform::SetRotation(Quat world) {
+  localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+}
+
+void Transform::LookAt(Vec3 target) {
+  Vec3 d = target - position();
+  if (d.SqrLength() > 1e-12f) SetRotation(Quat::LookRotation(d));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_ || newParent == this) return;
+  if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+  bool wasActive = owner_->activeInHierarchy();
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+  }
+  bool nowActive = owner_->activeInHierarchy();
+  if (wasActive != nowActive && owner_->activeSelf()) owner_->PropagateActivation(nowActive);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto* c : children_) {
+    if (c->owner_->destroyed() || c->owner_->name != head) continue;
+    if (slash == std::string_view::npos) return c;
+    if (auto* found = c->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (destroyed_ || !owner_->activeInHierarchy()) return;
+  if (value) {
+    if (!awoken_) {
+      awoken_ = true;
+      Awake();
+    }
+    if (!enabledCalled_) {
+      enabledCalled_ = true;
+      OnEnable();
+    }
+    if (!started_ && !startQueued_) owner_->world().QueueStart(this);
+  } else if (enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+SequenceId Component::StartSequence(Sequence sequence) { return owner_->world().StartSequence(*this, std::move(sequence)); }
+void Component::StopSequence(SequenceId id) { owner_->world().StopSequence(id); }
+void Component::StopAllSequences() { owner_->world().StopSequencesOf(*this); }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+bool GameObject::persistent() const {
+  const Transform* t = &transform;
+  while (t->parent()) t = t->parent();
+  return t->gameObject().persistent_;
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  bool parentActive = !transform.parent() || transform.parent()->gameObject().activeInHierarchy();
+  activeSelf_ = value;
+  if (parentActive && !destroyed_) PropagateActivation(value);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    if (nowActive) {
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+      if (c->enabled_ && !c->started_ && !c->startQueued_) world_->QueueStart(c);
+    } else {
+      world_->StopSequencesOf(*c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  // Children copied first: a hook may reparent or create objects.
+  auto children = transform.children();
+  for (auto* child : children)
+    if (child->gameObject().activeSelf_ && !child->gameObject().destroyed_) child->gameObject().PropagateActivation(nowActive);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner_ = this;
+  c->id_ = world_->AllocateId(c);
+  components_.push_back(std::move(component));
+  world_->components_.push_back(c);
+  if (!activeInHierarchy()) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->destroyed_ || !activeInHierarchy()) return;
+  if (c->enabled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    world_->QueueStart(c);
+  }
+}
+
+void GameObject::RemoveComponent(Component* component) { world_->Destroy(component); }
+
+}  // namespace eng

@@ -1,0 +1,219 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+#include "engine/math/Vec.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+class World;
+class Collider;
+struct Collision;
+
+// Position, rotation and scale relative to the parent; world values are derived on demand.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vec3 localPosition{};
+  Quat localRotation{};
+  Vec3 localScale{1, 1, 1};
+
+  GameObject& gameObject() const { return *owner_; }
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 lossyScale() const;
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  void LookAt(Vec3 target);
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+  Transform* parent() const { return parent_; }
+  // With worldPositionStays the world pose is kept; otherwise the local values are kept.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  // A descendant by name, or by a path of names joined with '/'.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;
+  // Position among its siblings.
+  int GetSiblingIndex() const;
+
+ private:
+  friend class World;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// Base of every behaviour. Hooks are called by the world in the documented frame order.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  ObjectId id() const { return id_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  // Which hooks the world needs to call every frame; components without them cost nothing per frame.
+  virtual bool WantsFixedUpdate() const { return true; }
+  virtual bool WantsUpdate() const { return true; }
+  virtual bool WantsLateUpdate() const { return true; }
+
+  // Timed sequences owned by this component; they stop when its object is deactivated or destroyed.
+  SequenceId StartSequence(Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  ObjectId id_{};
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;
+};
+
+class GameObject {
+ public:
+  GameObject(World& world, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  int layer = 0;
+  std::string tag;
+  Transform transform{this};
+
+  World& world() const { return *world_; }
+  ObjectId id() const { return id_; }
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool value);
+  // Survives scene loads (only meaningful on root objects; children follow their root).
+  bool persistent() const;
+  void MarkPersistent() { persistent_ = true; }
+  bool destroyed() const { return destroyed_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : transform.children())
+      if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : transform.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform; t; t = t->parent())
+      if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  void RemoveComponent(Component* component);
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActivation(bool nowActive);
+
+  World* world_;
+  ObjectId id_{};
+  bool activeSelf_ = true;
+  bool persistent_ = false;
+  bool destroyed_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Weak reference to a GameObject or a Component: reads as empty once the target is destroyed,
+// so nothing dangles when the world deletes objects at the end of a frame.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* target) { Reset(target); }  // NOLINT: implicit like a pointer
+  void Reset(T* target = nullptr);
+  T* get() const;
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Handle& o) const { return get() == o.get(); }
+  bool operator==(const T* o) const { return get() == o; }
+
+ private:
+  T* ptr_ = nullptr;
+  ObjectId id_{};
+  const World* world_ = nullptr;  // ids are only meaningful in the world that made them
+};
+
+}  // namespace eng

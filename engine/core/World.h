@@ -1,0 +1,220 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class PhysicsWorld;
+class TweenManager;
+class UiSystem;
+class CameraRig;
+class AudioSystem;
+
+struct Time {
+  double time = 0;               // game time, scaled
+  double unscaledTime = 0;       // real time since start
+  float deltaTime = 0;           // this frame, scaled
+  float unscaledDeltaTime = 0;   // this frame, real
+  float fixedDeltaTime = 0.02f;  // length of one fixed step
+  double fixedTime = 0;          // game time of the current fixed step
+  float timeScale = 1;
+  int64_t frameCount = 0;        // frames completed before the current one
+  bool inFixedStep = false;
+};
+
+// The device's wall clock; tests and the headless runner inject one to move the date.
+class DeviceClock {
+ public:
+  virtual ~DeviceClock() = default;
+  virtual DateTime Now() const = 0;
+};
+
+class SystemClock final : public DeviceClock {
+ public:
+  DateTime Now() const override { return DateTime::SystemNow(); }
+};
+
+// A clock that starts at a given moment and moves only when told to.
+class ManualClock final : public DeviceClock {
+ public:
+  explicit ManualClock(DateTime start) : now_(start) {}
+  DateTime Now() const override { return now_; }
+  void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
+  void Set(DateTime t) { now_ = t; }
+
+ private:
+  DateTime now_;
+};
+
+struct AsyncOperation {
+  int sceneIndex = -1;
+  int framesLeft = 0;
+  bool isDone = false;
+  float progress = 0;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+// Owns every object and runs the frame. One world is current at a time (tests make their own).
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- objects ---
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Deferred: the object and its children are removed at the end of the frame.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Removes at once (for objects that must not take part in the rest of this frame).
+  void DestroyImmediate(GameObject* object);
+  bool IsAlive(ObjectId id) const;
+  const std::vector<GameObject*>& Objects() const { return objects_; }
+  // First active object with that name (or '/'-path from a root).
+  GameObject* Find(std::string_view path) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* c : components_)
+      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  // --- scenes ---
+  void RegisterScene(int index, std::string name, SceneBuilder builder);
+  // Takes effect at the end of the current frame (or at once when called outside a frame).
+  void LoadScene(int index);
+  // Completes on a later frame; the returned operation reports when it is done.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int index, int frames = 2);
+  int activeScene() const { return activeScene_; }
+  std::string activeSceneName() const;
+  int sceneLoadCount() const { return sceneLoads_; }
+
+  // --- time and frames ---
+  Time time;
+  void SetClock(std::shared_ptr<DeviceClock> clock) { clock_ = std::move(clock); }
+  DeviceClock& clock() const { return *clock_; }
+  // Runs one whole frame of `dt` real seconds.
+  void Frame(float dt);
+  void Pause(bool paused);
+  void Quit();
+  bool quitRequested() const { return quit_; }
+  bool inFrame() const { return inFrame_; }
+
+  // --- services of the engine layer ---
+  Input input;
+  PhysicsWorld& physics() { return *physics_; }
+  TweenManager& tweens() { return *tweens_; }
+  UiSystem& ui() { return *ui_; }
+  CameraRig& cameras() { return *cameras_; }
+  AudioSystem& audio() { return *audio_; }
+
+  // Sequences (owned by components, driven here).
+  SequenceId StartSequence(Component& owner, Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopSequencesOf(const Component& owner);
+  size_t RunningSequenceCount() const;
+
+  // Component bookkeeping (called by GameObject).
+  void QueueStart(Component* c);
+  ObjectId AllocateId(void* target);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct Slot {
+    void* target = nullptr;
+    uint32_t generation = 1;
+    bool live = false;
+  };
+  struct SequenceEntry {
+    SequenceId id;
+    ObjectId owner;
+    Sequence::HandleType root;
+    bool stopped = false;
+  };
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+
+  void ReleaseId(ObjectId id);
+  void RunPendingStarts();
+  void FixedStep();
+  void StepSequences();
+  bool AdvanceSequence(SequenceEntry& e);
+  void FlushDestroys();
+  void DestroyNow(GameObject* object);
+  void ApplySceneLoad(int index);
+  void CompactComponents();
+  template <class F>
+  void ForEachLiveComponent(F&& f);
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<GameObject*> objects_;            // every live object, in creation order
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<Component*> components_;          // every live component, in creation order
+  struct StartEntry {
+    Component* component;
+    ObjectId id;
+  };
+  std::vector<StartEntry> startQueue_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<SequenceEntry> sequences_;
+  SequenceId nextSequence_ = 1;
+  bool componentsDirty_ = false;
+
+  std::map<int, SceneEntry> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  int sceneLoads_ = 0;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+  bool quit_ = false;
+  std::shared_ptr<DeviceClock> clock_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<CameraRig> cameras_;
+  std::unique_ptr<AudioSystem> audio_;
+  World* previous_ = nullptr;
+};
+
+template <class T>
+void Handle<T>::Reset(T* target) {
+  ptr_ = target;
+  id_ = target ? target->id() : ObjectId{};
+  world_ = World::HasCurrent() ? &World::Current() : nullptr;
+}
+
+template <class T>
+T* Handle<T>::get() const {
+  if (!ptr_ || !World::HasCurrent() || &World::Current() != world_ || !world_->IsAlive(id_)) return nullptr;
+  return ptr_;
+}
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#pragma once
+namespace eng {
+class TweenManager {
+ public:
+  void Update(float dt, float unscaledDt) {}
+};
+}  // namespace eng

@@ -1,0 +1,56 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/render/Renderable.h"
+#include "game/core/GameController.h"
+#include "game/core/GameEnums.h"
+#include "game/core/GameManager.h"
+#include "game/core/PoolManager.h"
+
+namespace {
+
+// The loading scene's loader: loads the play scene in the background and hands over to it.
+class SceneLoader : public eng::Component {
+ public:
+  void Start() override { StartSequence(Load()); }
+  eng::Sequence Load() {
+    op_ = gameObject().world().LoadSceneAsync(static_cast<int>(SceneIndex::Menu));
+    co_await eng::WaitUntil([this] { return op_->isDone; });
+  }
+
+ private:
+  std::shared_ptr<eng::AsyncOperation> op_;
+};
+
+void BuildIntro(eng::World& world) {
+  // Persistent services are made once; a second visit to this scene finds them alive.
+  if (!GameManager::HasInstance()) world.CreateObject("GameManager")->AddComponent<GameManager>();
+  PoolManager::Instance();
+  world.CreateObject("Loader")->AddComponent<SceneLoader>();
+}
+
+void BuildMenu(eng::World& world) {
+  world.CreateObject("GameController")->AddComponent<GameController>();
+  auto* ground = world.CreateObject("Ground");
+  auto* r = ground->AddComponent<eng::Renderable>();
+  r->shape = eng::Renderable::Shape::Box;
+  r->size = {60, 1, 60};
+  r->offset = {0, -0.5f, 0};
+  r->color = 0x6cc24a;
+  r->style = "grass";
+  if (auto* gm = GameManager::Instance()) gm->gameState = GameState::ReadyPlay;
+}
+
+void BuildEventIsland(eng::World& world) { world.CreateObject("EventGameController"); }
+
+}  // namespace
+
+void RegisterGameScenes(eng::World& world) {
+  world.RegisterScene(static_cast<int>(SceneIndex::Intro), "Intro", BuildIntro);
+  world.RegisterScene(static_cast<int>(SceneIndex::Menu), "Menu", BuildMenu);
+  world.RegisterScene(static_cast<int>(SceneIndex::EventIsland), "EventIsland", BuildEventIsland);
+}
+
+void BootGame(eng::World& world) {
+  RegisterGameScenes(world);
+  world.LoadScene(static_cast<int>(SceneIndex::Intro));
+}

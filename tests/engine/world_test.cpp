@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> g_trace;
+
+struct Recorder : Component {
+  std::string tag;
+  explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+  void Awake() override { g_trace.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_trace.push_back(tag + ".OnEnable"); }
+  void Start() override { g_trace.push_back(tag + ".Start"); }
+  void FixedUpdate() override { g_trace.push_back(tag + ".FixedUpdate"); }
+  void Update() override { g_trace.push_back(tag + ".Update"); }
+  void LateUpdate() override { g_trace.push_back(tag + ".LateUpdate"); }
+  void OnDisable() override { g_trace.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_trace.push_back(tag + ".OnDestroy"); }
+};
+
+struct Waiter : Component {
+  std::vector<std::string>* log;
+  explicit Waiter(std::vector<std::string>* l) : log(l) {}
+  Sequence Run() {
+    log->push_back("begin");
+    co_await NextFrame{};
+    log->push_back("frame");
+    co_await Wait(0.1);
+    log->push_back("waited");
+    co_await Child();
+    log->push_back("after child");
+  }
+  Sequence Child() {
+    log->push_back("child");
+    co_await NextFrame{};
+    log->push_back("child end");
+  }
+};
+}  // namespace
+
+TEST(World, FrameOrderRunsStartsFixedStepsUpdateLateUpdateThenDestroys) {
+  World w;
+  g_trace.clear();
+  auto* o = w.CreateObject("a");
+  o->AddComponent<Recorder>("a");
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  g_trace.clear();
+  w.Frame(0.02f);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  g_trace.clear();
+  w.Destroy(o);
+  w.Frame(0.01f);  // no fixed step in half a step
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(w.time.frameCount, 2);
+}
+
+TEST(World, SixtyHertzFramesGiveFiftyFixedStepsPerSecond) {
+  World w;
+  struct Counter : Component {
+    int n = 0;
+    void FixedUpdate() override { ++n; }
+  };
+  auto* c = w.CreateObject("c")->AddComponent<Counter>();
+  for (int i = 0; i < 60; ++i) w.Frame(1.0f / 60);
+  EXPECT_EQ(c->n, 50);
+}
+
+TEST(World, HandlesReadEmptyAfterDestroyAndSlotReuse) {
+  World w;
+  auto* o = w.CreateObject("a");
+  auto* r = o->AddComponent<Recorder>();
+  Handle<GameObject> ho(o);
+  Handle<Recorder> hr(r);
+  w.Destroy(o);
+  EXPECT_TRUE(ho);  // still there until the end of the frame
+  w.Frame(0.016f);
+  EXPECT_FALSE(ho);
+  EXPECT_FALSE(hr);
+  auto* again = w.CreateObject("b");  // may reuse the slot
+  EXPECT_FALSE(ho);
+  EXPECT_TRUE(Handle<GameObject>(again));
+}
+
+TEST(World, DeactivationCallsOnDisableAndReactivationOnEnableWithoutSecondAwakeOrStart) {
+  World w;
+  w.time.fixedDeltaTime = 100;  // no fixed steps in this test
+  auto* parent = w.CreateObject("p");
+  auto* child = w.CreateObject("c", &parent->transform);
+  child->AddComponent<Recorder>("c");
+  w.Frame(0.016f);
+  g_trace.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  w.Frame(0.016f);
+  parent->SetActive(true);
+  w.Frame(0.016f);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+TEST(World, InactiveObjectAwakesOnFirstActivation) {
+  World w;
+  g_trace.clear();
+  auto* o = w.CreateObject("x");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("x");
+  EXPECT_TRUE(g_trace.empty());
+  o->SetActive(true);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
+}
+
+TEST(Sequences, WaitFramesSecondsAndChildren) {
+  World w;
+  std::vector<std::string> log;
+  auto* o = w.CreateObject("s");
+  auto* s = o->AddComponent<Waiter>(&log);
+  s->StartSequence(s->Run());
+  EXPECT_EQ(log, (std::vector<std::string>{"begin"}));
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(log.back(), "frame");
+  for (int i = 0; i < 5; ++i) w.Frame(1.0f / 60);
+  EXPECT_EQ(log.back(), "frame");  // 5/60 s < 0.1 s
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(log.back(), "child");
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"begin", "frame", "waited", "child", "child end", "after child"}));
+  EXPECT_EQ(w.RunningSequenceCount(), 0u);
+}
+
+TEST(Sequences, StopOnDeactivationDestroyAndStopAll) {
+  World w;
+  struct Ticker : Component {
+    int ticks = 0;
+    Sequence Tick() {
+      for (;;) {
+        ++ticks;
+        co_await NextFrame{};
+      }
+    }
+  };
+  auto* o = w.CreateObject("t");
+  auto* t = o->AddComponent<Ticker>();
+  t->StartSequence(t->Tick());
+  w.Frame(0.016f);
+  EXPECT_EQ(t->ticks, 2);
+  o->SetActive(false);
+  w.Frame(0.016f);
+  o->SetActive(true);
+  w.Frame(0.016f);
+  EXPECT_EQ(t->ticks, 2);  // deactivation ended it for good
+  t->StartSequence(t->Tick());
+  t->StopAllSequences();
+  w.Frame(0.016f);
+  EXPECT_EQ(t->ticks, 3);
+  t->StartSequence(t->Tick());
+  w.Destroy(o);
+  w.Frame(0.016f);
+  EXPECT_EQ(w.RunningSequenceCount(), 0u);
+}
+
+TEST(Scenes, LoadKeepsPersistentObjectsAndReplacesTheRest) {
+  World w;
+  int builds = 0;
+  w.RegisterScene(0, "Intro", [&](World& world) {
+    ++builds;
+    world.CreateObject("scene-object");
+  });
+  auto* keep = w.CreateObject("keeper");
+  keep->MarkPersistent();
+  w.LoadScene(0);
+  auto* first = w.Find("scene-object");
+  ASSERT_NE(first, nullptr);
+  Handle<GameObject> h(first);
+  w.LoadScene(0);
+  EXPECT_FALSE(h);
+  EXPECT_NE(w.Find("scene-object"), nullptr);
+  EXPECT_NE(w.Find("keeper"), nullptr);
+  auto op = w.LoadSceneAsync(0, 2);
+  w.Frame(0.016f);
+  EXPECT_FALSE(op->isDone);
+  w.Frame(0.016f);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(builds, 3);
+}
