@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/Modules.h"
 #include "app/common/StatePaths.h"
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Log.h"
@@ -178,6 +179,7 @@ struct SessionCommands {
 
 Session::Session(Options options) {
   SessionCommands::Install();
+  RegisterModuleCommands();
   if (options.useStorage) {
     if (options.dataDir.empty())
       eng::Storage::Set(std::make_shared<eng::MemoryStorage>());

@@ -1,0 +1,9 @@
+#include "app/common/Modules.h"
+
+// One line per module: declare its registration function and call it below.
+
+void RegisterModuleCommands() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+}
