@@ -12,7 +12,7 @@ constexpr size_t kMaxPending = 10000;  // nobody may be reading them
 nlohmann::json Param(const char* name, nlohmann::json value) { return nlohmann::json::array({name, std::move(value)}); }
 
 void Milestone(const char* name, const std::string& milestone) {
-  AnalyticsService::Send({name, {Param("Miles_stones", milestone), Param("user_id", TrackingEvent::deviceID)}});
+  AnalyticsService::Send({name, nlohmann::json::array({Param("Miles_stones", milestone), Param("user_id", TrackingEvent::deviceID)})});
 }
 }  // namespace
 
@@ -30,8 +30,8 @@ std::vector<AnalyticsEvent> AnalyticsService::Drain() {
 
 void TrackingEvent::LogEventPlayerLevel(int level) {
   AnalyticsService::Send({"GAME_PlayerLevel_",
-                          {Param("value", static_cast<int64_t>(level)), Param("Count", std::to_string(level)),
-                           Param("user_id", deviceID)}});
+                          nlohmann::json::array({Param("value", static_cast<int64_t>(level)),
+                                                 Param("Count", std::to_string(level)), Param("user_id", deviceID)})});
   if (level <= 10) AnalyticsService::Send({"GAME_PlayerLevel_" + std::to_string(level)});
 }
 void TrackingEvent::LogEventEarnCoin(const std::string& m) { Milestone("EARNED_Coin", m); }
@@ -40,8 +40,8 @@ void TrackingEvent::LogEventEarnRock(const std::string& m) { Milestone("EARNED_R
 void TrackingEvent::LogEventSpentRock(const std::string& m) { Milestone("SPENT_Rock", m); }
 
 void AttributionManager::LevelAchieved(int level, float allCoin) {
-  AnalyticsService::Send({"level_achieved", {Param("level", level), Param("score", FloatJson(allCoin))}, "attribution"});
+  AnalyticsService::Send({"level_achieved", nlohmann::json::array({Param("level", level), Param("score", FloatJson(allCoin))}), "attribution"});
 }
 void PublisherAnalytics::SetPlayerLevel(int level) {
-  AnalyticsService::Send({"SetPlayerLevel", {Param("level", level)}, "publisher"});
+  AnalyticsService::Send({"SetPlayerLevel", nlohmann::json::array({Param("level", level)}), "publisher"});
 }
