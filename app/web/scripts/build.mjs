@@ -1,0 +1,28 @@
+// `npm run build`: type-checks the sources, bundles them with three.js into build/web/main.js
+// beside the wasm output and copies the page.
+import { build } from 'esbuild';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const out = resolve(process.env.MIRELOT_WEB_OUT || join(here, '../../build/web'));
+mkdirSync(out, { recursive: true });
+
+execFileSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '--noEmit', '-p', here], { stdio: 'inherit' });
+
+await build({
+  entryPoints: [join(here, 'src/main.ts')],
+  bundle: true,
+  format: 'esm',
+  target: ['es2020'],
+  minify: true,
+  sourcemap: 'linked',
+  legalComments: 'none',
+  outfile: join(out, 'main.js'),
+  logLevel: 'warning',
+});
+copyFileSync(join(here, 'index.html'), join(out, 'index.html'));
+if (!existsSync(join(out, 'mirelot.wasm'))) console.warn(`warning: ${out}/mirelot.wasm is missing; build the wasm target first`);
+console.log(`web build in ${out}`);
