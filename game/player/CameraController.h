@@ -1,0 +1,93 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vec.h"
+
+// Switches the camera shots of the play scene by situation. A shot is an object carrying a
+// virtual camera; showing it activates the object and the rig blends to the newest active shot.
+class CameraController : public eng::Component {
+ public:
+  eng::Handle<eng::GameObject> vcam1, vcam2, vcam3, vcam4, vcam5_1, vcam5_2, vcam6, vcam7, vcam8, vcam9, vcam10;
+  eng::Handle<eng::GameObject> waterFilter, underWater;
+  eng::Vec3 freecamOffset{0, 14, -12};  // the free camera's follow offset (its transposer)
+  eng::Vec3 baseOffset{0, 14, -12};
+  float zoomSpeed = 0.01f;
+  eng::Handle<eng::GameObject> gun, gunSpawner;
+  float oneSecond = 1, waterFiterTimeIn = 0.7f, waterFiterTimeOut = 0.3f;
+
+  void NormalCamera();
+  void HatchCamera();
+  void BarnCamera();
+  void RainCamera();
+  void FishingCamera();
+  void NormalCameraFromFishing();
+  void FireflyCamera();
+  void BunnyCamera();
+  void SlimeKingCamera();
+  void ChristmasTreeCamera();
+  void FocusPotalCamera();
+
+  // The name of the newest active shot ("vcam1", ...), or empty.
+  std::string CurrentShot() const;
+
+  void Awake() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  void Show(eng::Handle<eng::GameObject>& cam);
+  void Hide(eng::Handle<eng::GameObject>& cam);
+  eng::Sequence FishingSequence();
+  eng::Sequence FocusPortalSequence();
+  eng::Sequence WaterOff();
+  // Activation order of the shots, newest last.
+  std::vector<std::string> order_;
+};
+
+// Keeps its object on the player's position.
+class FollowPlayer : public eng::Component {
+ public:
+  eng::Handle<eng::GameObject> player;
+  void Update() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
+
+// The overhead map camera that the player can pan and zoom.
+class MinimapController : public eng::Component {
+ public:
+  eng::Handle<eng::GameObject> minimapCameraTransform;
+  float orthographicSize = 30;  // the minimap camera's size
+  bool cameraShown = false;
+  float moveSpeed = 2;
+  float zoomSpeed = 1;
+  eng::Handle<eng::GameObject> playerTransform;
+
+  void MoveUp();
+  void MoveDown();
+  void MoveLeft();
+  void MoveRight();
+  void ZoomIn();
+  void ZoomOut();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
+
+// Desktop zoom of the free camera: G captures the offset, the horizontal keys zoom.
+class ZoomCamera : public eng::Component {
+ public:
+  eng::Handle<CameraController> freecamTransposer;
+  eng::Vec3 baseOffset{};
+  float zoomSpeed = 0.01f;
+  bool captured = false;
+  void Update() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

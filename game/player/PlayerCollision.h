@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Object.h"
+
+class Land;
+class Farm;
+class PlayCanvas;
+class PlayerController;
+class GameController;
+class GameManager;
+
+// The player's trigger handler: pays for land plots bit by bit and offers the corral's action.
+class PlayerCollision : public eng::Component {
+ public:
+  int landLayer = 8;
+  int farmLayer = 10;
+  bool isBuyingLandByCoin = false;
+  bool isBuyingLandByRock = false;
+  eng::Handle<Land> land;
+  float coinParam = 0;
+  float startPlayerCoin = 0;
+  float startLandCoin = 0;
+  eng::Handle<Farm> farm;
+  // The market the player stands at (its object); sale plorts fly to it.
+  eng::Handle<eng::GameObject> shopTransform;
+  eng::Handle<PlayCanvas> playCanvas;
+  eng::Handle<PlayerController> playerController;
+
+  void GetLandByCoin();
+  void StopGetLandByCoin();
+  void GetLandByRock();
+  void StopGetLandByRock();
+
+  // The volume hooks, also callable with the object of the volume directly.
+  void EnterVolume(eng::GameObject& other);
+  void ExitVolume(eng::GameObject& other);
+
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
+  void Update() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  bool LandAcceptsPayment(const Land& l) const;
+  void CoinDrain();
+  void RockDrain();
+};

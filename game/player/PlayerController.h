@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+
+namespace eng {
+class Rigidbody;
+}
+namespace game {
+class OutfitData;
+}
+class GameController;
+class GameManager;
+class PlayerCollision;
+class CharacterBoy;
+class Bridge;
+
+// The on-screen stick the player walks with. The HUD's joystick widget writes it; until a widget
+// is bound it reads the engine's joystick input (what the automation and the shells queue).
+struct PlayerJoystick {
+  float Horizontal = 0;
+  float Vertical = 0;
+  bool visible = true;
+  void Recenter() { Horizontal = Vertical = 0; }
+};
+
+// Moves the player across the island with the joystick and carries out the character's actions.
+class PlayerController : public eng::Component {
+ public:
+  eng::Rigidbody* rigid = nullptr;
+  float baseSpeed = 5;
+  float speed = 5;
+  float horizontalMove = 0;
+  float verticalMove = 0;
+  float m_MovingTurnSpeed = 360;
+  float m_StationaryTurnSpeed = 180;
+  float m_TurnAmount = 0;
+  float m_ForwardAmount = 0;
+  uint32_t platformLayerMask = 0;
+  eng::Handle<eng::GameObject> checkLeft, checkRight, checkForward, checkBackward;
+  bool canMove = false;
+  PlayerJoystick joystick;
+  eng::Handle<PlayerCollision> playerCollision;
+  float animSpeed = 0;
+  int tossLayer = 1;
+  float deceleration = 3;
+  std::array<eng::Handle<eng::GameObject>, 4> carrotSpawnPos;
+  bool isHoldGun = false;
+  bool isToss = false;
+  const eng::Prefab* carrot = nullptr;
+  float carrotDelay = 0.05f;
+  eng::Handle<CharacterBoy> characterBoy;
+  eng::Handle<Bridge> bridge;
+  float bubbleTime = 0.85f;
+  game::OutfitData* outfitData = nullptr;
+  // Weight of the toss layer of the model's animation.
+  float tossLayerWeight = 0;
+  // Dead zone of each stick axis.
+  static constexpr float kDeadZone = 0.2f;
+
+  void Walk();
+  void Vacuum();
+  void Shot();
+  void Toss();
+  void TossCarrot();
+  void PlaceEgg();
+
+  void Fishing();
+  void FishingAgain();
+  void StopFishing();
+  void ReleaseHook();
+  void OnFishAteBait();
+  void OnFishFly();
+  void PullFishingRod();
+
+  void OnPlayerChooseOutfit(int choosingOutfitID);
+
+  // Counters that tests and the state dump read.
+  int carrotsSpawned = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  eng::Sequence ShotSequence();
+  eng::Sequence TossSequence();
+  eng::Sequence FirstBubble();
+  void EdgeGuard();
+  void Turn(float x, float z, float dt);
+  bool GroundBelow(const eng::Handle<eng::GameObject>& probe) const;
+  void SpawnModel(int outfitId);
+  void SpawnCarrot(eng::Vec3 position, eng::Quat rotation);
+  GameManager* gameManager = nullptr;
+  GameController* gameController = nullptr;
+};

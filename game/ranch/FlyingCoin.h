@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+
+class PlayCanvas;
+
+enum class CoinType : int { Gift = 0, DailyReward = 1, SlimeKing = 2, Mission = 3 };
+
+// Where a shower's pieces take their total from; owners that are not built yet answer 0.
+struct CoinShowerOwner {
+  virtual ~CoinShowerOwner() = default;
+  virtual float ShowerTotal() const = 0;
+};
+
+// A coin flying across the screen into the HUD coin counter; the counter rises when it lands.
+// Positions are screen pixels of the HUD.
+class FlyingCoin : public eng::Component {
+ public:
+  eng::Vec2 endPos;
+  eng::Vec2 position;  // the coin's screen position (driven by its tweens)
+  float scale = 1;
+  float coin = 0;
+  bool isLastCoin = false;
+  CoinType type = CoinType::Gift;
+  eng::Handle<PlayCanvas> playCanvas;
+  CoinShowerOwner* owner = nullptr;  // brick shop, free chest or mission panel, when set
+  std::vector<eng::EaseType> easeTypes;
+
+  static int Divisor(CoinType type);
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+  void Update() override;
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  struct Axis {
+    float from = 0, to = 0, duration = 1, t = 0;
+    eng::EaseType ease{};
+  };
+  Axis ax_, ay_, as_;
+  bool flying_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Object.h"
+
+class PlayCanvas;
+struct CoinShowerOwner;
+
+// A coin flying from the world into the HUD coin icon.
+class FlyingCoin3D : public eng::Component {
+ public:
+  int coinCount = 25;
+  float coin = 0;
+  bool isLastCoin = false;
+  eng::Handle<PlayCanvas> playCanvas;
+  CoinShowerOwner* owner = nullptr;  // brick shop, ranking or login reward; else the HUD's gift
+  float flySpeed = 25;
+  float rotateSpeed = 15;
+  eng::Vec3 velocity;
+  double followTime = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  eng::Vec3 Target() const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+
+class PlayCanvas;
+
+// A rock flying across the screen into the HUD rock counter.
+class FlyingRockUI : public eng::Component {
+ public:
+  eng::Vec2 endPos;
+  eng::Vec2 position;
+  eng::Handle<PlayCanvas> playCanvas;
+  std::vector<eng::EaseType> easeTypes;
+
+  void OnEnable() override;
+  void Update() override;
+  void FixedUpdate() override;
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  struct Axis {
+    float from = 0, to = 0, duration = 1, t = 0;
+    eng::EaseType ease{};
+  };
+  Axis ax_, ay_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Object.h"
+
+// The tool shop's door: walking in opens the tool upgrade panel.
+class ToolShop : public eng::Component {
+ public:
+  int playerLayer = 7;
+  void EnterVolume(eng::GameObject& other);
+  void OnTriggerEnter(eng::Collider& other) override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

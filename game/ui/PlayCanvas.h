@@ -1,0 +1,116 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/core/GameManager.h"
+
+namespace eng::ui {
+class Widget;
+class Canvas;
+}
+class HatchableEgg;
+class Farm;
+class ToolShopUI;
+
+// The HUD of the ranch play scene: counters, the corral action buttons, the hatch and reroll
+// flow and the start-of-play tap. Widgets live in the "PlayCanvas" widget tree; each field below
+// is the widget of that name (null until the tree is built).
+class PlayCanvas : public eng::Component {
+ public:
+  using W = eng::ui::Widget*;
+  eng::ui::Canvas* canvas = nullptr;
+
+  // Counters.
+  W topLeft = nullptr, topRight = nullptr, topRightEvent = nullptr, shopButton = nullptr;
+  W levelText = nullptr, coinText = nullptr, rockImage = nullptr, rockText = nullptr;
+  W brickImage = nullptr, brickText = nullptr;
+  std::array<W, kSlimeKinds> plortText{}, plortImage{};
+
+  // Action buttons.
+  W playButtons = nullptr;
+  W shotButton = nullptr, vacuumButton = nullptr, placeEggButton = nullptr, rerollEggButton = nullptr;
+  W ribbonRerollEgg = nullptr, hatchEggButton = nullptr, closeRerollButton = nullptr;
+  W hatchAirEggButton = nullptr, hatchEarthEggButton = nullptr, hatchFireEggButton = nullptr, hatchIceEggButton = nullptr;
+  W placeAirEggButton = nullptr, placeEarthEggButton = nullptr, placeFireEggButton = nullptr, placeIceEggButton = nullptr;
+
+  // Panels and pop-ups.
+  W touchPanel = nullptr, hatchPanel = nullptr, rerollPanel = nullptr, tutorialRerollPanel = nullptr;
+  W avatarSelectionPanel = nullptr, toolShopPanel = nullptr, joystickWidget = nullptr;
+  W congraz = nullptr, fail = nullptr, notEnoughEgg = nullptr, notEnoughEggText = nullptr;
+  W notEnoughGems = nullptr, notEnoughGemsText = nullptr;
+
+  eng::Handle<HatchableEgg> hatchableEgg;
+  eng::Handle<ToolShopUI> toolShopUI;
+  int interval = 50;
+  bool canShowAds = true;
+  bool isBannerShowed = false;
+  float allCoinToShowAds = 5000;
+  // Coins of the gift reward (the gift slime's and the open-land showers' total).
+  float giftCoins = 0;
+
+  // Counters.
+  void OnCoinChange();
+  void OnRockChange();
+  void OnBrickChange();
+  void OnPlayerLevelChange();
+  void OnSlimeCountChange();
+  void ShowNumeral();
+  void HideNumeral();
+
+  // Action buttons.
+  void ShowButton(int farmState);
+  void HideAllButton();
+  void Shot();
+  void Vacuum();
+  void PlaceEgg();
+  void PlaceEventEgg(int slimeType);
+  void Hatch();
+  void HatchEventEgg(int slimeType);
+  void ShowConfirmReroll();
+  void ShowConfirmRerollTutorial();
+  void HideConfirmReroll();
+  void Reroll();
+  void ShowTutorialRerollPanel();
+
+  // Hatch endings.
+  void OnEggHatched();
+  void OnEggHatchedFromReroll(bool success);
+  void OnEventEggHatched();
+
+  void ShowPopUpNotEnough();
+  void ShowPopUpNotEnoughEgg();
+
+  // Flying currency and the panels other screens own.
+  void OnFlyCoinTouchCoinContainer(float coin);
+  void OnFlyRockTouchRockContainer();
+  void CheckShowEventAndMission();
+  void ShowOpenNewLandPanel();
+  void ShowToolShopPanel();
+  void CloseToolShopPanel();
+
+  // The widget's text (empty when the widget is missing); for labels built by this HUD.
+  static std::string TextOf(const eng::ui::Widget* w);
+  static void SetText(eng::ui::Widget* w, const std::string& text);
+  static void SetShown(eng::ui::Widget* w, bool shown);
+  static bool Shown(const eng::ui::Widget* w);
+  // Names of the shown action buttons and panels, for the state dump.
+  std::vector<std::string> VisibleButtons() const;
+  std::vector<std::string> VisiblePanels() const;
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  Farm* CurrentFarm() const;
+  void BeginHatch(bool rerollEgg);
+  eng::Sequence HatchEnding(int kind, bool success);
+  eng::Sequence PopUp(W image, W text, float showTime, float fadeTime);
+  void ShowAddEggButtons(Farm& farm);
+  void RegisterListeners();
+  bool listening_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace eng::ui {
+class Widget;
+}
+class PlayCanvas;
+
+// The tool upgrade panel: five levels of gun upgrade for coins.
+class ToolShopUI : public eng::Component {
+ public:
+  using W = eng::ui::Widget*;
+  uint32_t grayColor = 0x9e9e9e, greenColor = 0x43b047;
+  W upgradeBtnImage = nullptr;
+  W levelText = nullptr, priceText = nullptr, upgradeText = nullptr, efficiencyText = nullptr, luckText = nullptr;
+  W coinImgUpgradeBtn = nullptr;
+  eng::Handle<PlayCanvas> playCanvas;
+  float baseCoinToUpLevel = 3000;
+  float luckPerLevel = 5;
+  float price = 0;
+  uint32_t buttonColor = 0x9e9e9e;  // what the upgrade button shows now
+
+  void LoadUI();
+  void UpgradeTool();
+  void CloseToolShopUI();
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
