@@ -1,9 +1,11 @@
 #include "app/common/Modules.h"
 
 // One line per module: declare its registration function and call it below.
+void RegisterPersistenceCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterPersistenceCommands();
 }

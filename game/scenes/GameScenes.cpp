@@ -5,6 +5,8 @@
 #include "game/core/GameEnums.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/persistence/TimeManager.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ class SceneLoader : public eng::Component {
 void BuildIntro(eng::World& world) {
   // Persistent services are made once; a second visit to this scene finds them alive.
   if (!GameManager::HasInstance()) world.CreateObject("GameManager")->AddComponent<GameManager>();
+  // After the game record: the save is read into it while its state is still None.
+  if (!SaveManager::HasInstance()) world.CreateObject("SaveManager")->AddComponent<SaveManager>();
+  if (!TimeManager::HasInstance()) world.CreateObject("TimeManager")->AddComponent<TimeManager>();
   PoolManager::Instance();
   world.CreateObject("Loader")->AddComponent<SceneLoader>();
 }

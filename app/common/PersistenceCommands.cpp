@@ -1,0 +1,376 @@
+#include "app/common/PersistenceCommands.h"
+
+#include <limits>
+#include <vector>
+
+#include "app/common/Session.h"
+#include "app/common/StatePaths.h"
+#include "engine/format/DateTimeText.h"
+#include "engine/platform/Preferences.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameFloat.h"
+#include "game/persistence/CheckRockInDay.h"
+#include "game/persistence/FileManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/persistence/TimeManager.h"
+
+using nlohmann::json;
+
+namespace {
+
+// ---- catalogue runtime fields as JSON, and back ----
+
+// One catalogue's runtime view: `get` builds it, `put` writes the runtime fields of a view of
+// the same shape back. Ids are shown so records can be told apart, but they are authored.
+struct RuntimeView {
+  const char* list;
+  std::vector<std::string> readOnly;
+  std::function<json()> get;
+  std::function<void(const json&)> put;
+};
+
+std::vector<int> Ints(const json& j) { return j.get<std::vector<int>>(); }
+
+std::vector<std::pair<std::string, RuntimeView>> Views() {
+  using namespace game;
+  std::vector<std::pair<std::string, RuntimeView>> v;
+  v.push_back({"SlimeData",
+               {"slimeInfos",
+                {"sId"},
+                [] {
+                  json a = json::array();
+                  for (auto& s : SlimeData::Instance().slimeInfos) a.push_back({{"sId", s.sId}, {"isHatched", s.isHatched}});
+                  return json{{"slimeInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = SlimeData::Instance().slimeInfos;
+                  for (size_t i = 0; i < l.size(); ++i) l[i].isHatched = j["slimeInfos"][i]["isHatched"].get<bool>();
+                }}});
+  v.push_back({"LandData",
+               {"landInfos",
+                {"id"},
+                [] {
+                  json a = json::array();
+                  for (auto& l : LandData::Instance().landInfos)
+                    a.push_back({{"landIndex",
+                                  {{"id", l.landIndex.id},
+                                   {"currentPrice", FloatJson(l.landIndex.currentPrice)},
+                                   {"currentRock", l.landIndex.currentRock}}}});
+                  return json{{"landInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = LandData::Instance().landInfos;
+                  for (size_t i = 0; i < l.size(); ++i) {
+                    const json& e = j["landInfos"][i]["landIndex"];
+                    l[i].landIndex.currentPrice = e["currentPrice"].get<float>();
+                    l[i].landIndex.currentRock = e["currentRock"].get<int>();
+                  }
+                }}});
+  v.push_back({"FarmData",
+               {"farmInfos",
+                {"farmId"},
+                [] {
+                  json a = json::array();
+                  for (auto& f : FarmData::Instance().farmInfos)
+                    a.push_back({{"farmId", f.farmId},
+                                 {"slimeType", f.slimeType},
+                                 {"farmState", f.farmState},
+                                 {"slime4Count", f.slime4Count},
+                                 {"plortCount", f.plortCount},
+                                 {"rerollCount", f.rerollCount}});
+                  return json{{"farmInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = FarmData::Instance().farmInfos;
+                  for (size_t i = 0; i < l.size(); ++i) {
+                    const json& e = j["farmInfos"][i];
+                    l[i].slimeType = e["slimeType"].get<int>();
+                    l[i].farmState = e["farmState"].get<int>();
+                    l[i].slime4Count = e["slime4Count"].get<int>();
+                    l[i].plortCount = e["plortCount"].get<int>();
+                    l[i].rerollCount = e["rerollCount"].get<int>();
+                  }
+                }}});
+  v.push_back({"BarnData",
+               {"barnInfos",
+                {"barnID"},
+                [] {
+                  json a = json::array();
+                  for (auto& b : BarnData::Instance().barnInfos)
+                    a.push_back({{"barnID", b.barnID},
+                                 {"barnLevel", b.barnLevel},
+                                 {"plortInBarn", b.plortInBarn},
+                                 {"levelWorker", b.levelWorker},
+                                 {"plortInWorker", b.plortInWorker}});
+                  return json{{"barnInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = BarnData::Instance().barnInfos;
+                  for (size_t i = 0; i < l.size(); ++i) {
+                    const json& e = j["barnInfos"][i];
+                    l[i].barnLevel = e["barnLevel"].get<int>();
+                    l[i].plortInBarn = Ints(e["plortInBarn"]);
+                    l[i].levelWorker = Ints(e["levelWorker"]);
+                    l[i].plortInWorker = Ints(e["plortInWorker"]);
+                  }
+                }}});
+  v.push_back({"MissionData",
+               {"missionInfos",
+                {"missionId"},
+                [] {
+                  json a = json::array();
+                  for (auto& m : MissionData::Instance().missionInfos)
+                    a.push_back(
+                        {{"missionId", m.missionId}, {"lastMission", m.lastMission}, {"count", m.count}, {"isTake", m.isTake}});
+                  return json{{"missionInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = MissionData::Instance().missionInfos;
+                  for (size_t i = 0; i < l.size(); ++i) {
+                    const json& e = j["missionInfos"][i];
+                    l[i].lastMission = e["lastMission"].get<std::string>();
+                    l[i].count = e["count"].get<int>();
+                    l[i].isTake = e["isTake"].get<bool>();
+                  }
+                }}});
+  v.push_back({"OutfitData",
+               {"outfitInfos",
+                {"oId"},
+                [] {
+                  json a = json::array();
+                  for (auto& o : OutfitData::Instance().outfitInfos) a.push_back({{"oId", o.oId}, {"isBought", o.isBought}});
+                  return json{{"outfitInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = OutfitData::Instance().outfitInfos;
+                  for (size_t i = 0; i < l.size(); ++i) l[i].isBought = j["outfitInfos"][i]["isBought"].get<bool>();
+                }}});
+  v.push_back({"GunData",
+               {"gunInfos",
+                {"gId"},
+                [] {
+                  json a = json::array();
+                  for (auto& g : GunData::Instance().gunInfos) a.push_back({{"gId", g.gId}, {"isBought", g.isBought}});
+                  return json{{"gunInfos", a}};
+                },
+                [](const json& j) {
+                  auto& l = GunData::Instance().gunInfos;
+                  for (size_t i = 0; i < l.size(); ++i) l[i].isBought = j["gunInfos"][i]["isBought"].get<bool>();
+                }}});
+  return v;
+}
+
+bool IsIndex(const std::string& s) { return !s.empty() && s.size() < 9 && s.find_first_not_of("0123456789") == std::string::npos; }
+
+// The new value must be of the kind the field holds: an int for an int, a number for a float,
+// an array of ints for an array.
+bool SameKind(const json& old, const json& value) {
+  if (old.is_boolean()) return value.is_boolean();
+  if (old.is_string()) return value.is_string();
+  if (old.is_number_integer())
+    return value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+           value.get<int64_t>() <= std::numeric_limits<int>::max();
+  if (old.is_number()) return value.is_number();
+  if (old.is_array()) {
+    if (!value.is_array()) return false;
+    for (auto& x : value)
+      if (!x.is_number_integer()) return false;
+    return true;
+  }
+  return false;
+}
+
+bool SetInView(const RuntimeView& view, const std::string& rest, const json& value, std::string& error) {
+  json j = view.get();
+  json* at = &j;
+  std::string leaf;
+  size_t pos = 0;
+  while (pos <= rest.size()) {
+    size_t next = rest.find('.', pos);
+    std::string part = rest.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    pos = next == std::string::npos ? rest.size() + 1 : next + 1;
+    if (at->is_object() && at->contains(part)) {
+      at = &(*at)[part];
+      leaf = part;
+    } else if (at->is_array() && IsIndex(part) && std::stoul(part) < at->size()) {
+      at = &(*at)[std::stoul(part)];
+    } else {
+      error = "no runtime field at '" + rest + "'";
+      return false;
+    }
+  }
+  if (at->is_object() || (at->is_array() && leaf == view.list)) {
+    error = "'" + rest + "' is not a field";
+    return false;
+  }
+  for (auto& ro : view.readOnly)
+    if (leaf == ro) {
+      error = "'" + leaf + "' is authored, not runtime";
+      return false;
+    }
+  if (!SameKind(*at, value)) {
+    error = "value does not fit '" + rest + "'";
+    return false;
+  }
+  *at = value;
+  view.put(j);
+  return true;
+}
+
+// ---- persistent services ----
+
+json SaveManagerJson() {
+  auto* sm = SaveManager::HasInstance() ? SaveManager::Instance() : nullptr;
+  if (!sm) return nullptr;
+  return {{"fileName", sm->fileName},
+          {"firstRun", sm->firstRun},
+          {"saveLoaded", sm->saveLoaded},
+          {"saveSetAside", sm->saveSetAside},
+          {"saveCount", sm->saveCount},
+          {"lastSaveFailed", sm->lastSaveFailed},
+          {"fileExists", FileManager::Exists(sm->fileName)},
+          {"badFileExists", FileManager::Exists(sm->fileName + ".bad")}};
+}
+
+json TimeManagerJson() {
+  auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
+  if (!tm) return nullptr;
+  // Moments and countdowns of a cooldown that is not running mean nothing: null.
+  auto moment = [](const eng::DateTime& t) { return t.ticks == 0 ? json(nullptr) : json(eng::fmt::FormatRoundTrip(t)); };
+  bool chest = tm->freeChestOnCooldown, login = tm->loginRewardOnCooldown;
+  return {{"now", eng::fmt::FormatRoundTrip(tm->now)},
+          {"isInitialized", tm->isInitialized},
+          {"freeChestOnCooldown", tm->freeChestOnCooldown},
+          {"loginRewardOnCooldown", tm->loginRewardOnCooldown},
+          {"freeChestCooldown", tm->freeChestCooldown},
+          {"lastClaimFreeChestTime", moment(tm->lastClaimFreeChestTime)},
+          {"lastClaimLoginRewardTime", moment(tm->lastClaimLoginRewardTime)},
+          {"FreeChestTimeLeft", chest ? json(tm->FreeChestTimeLeft()) : json(nullptr)},
+          {"LoginRewardTimeLeft", login ? json(tm->LoginRewardTimeLeft()) : json(nullptr)},
+          {"FreeChestSecondsLeft", chest ? json(tm->FreeChestSecondsLeft()) : json(nullptr)},
+          {"LoginRewardSecondsLeft", login ? json(tm->LoginRewardSecondsLeft()) : json(nullptr)},
+          {"NextLoginRewardDays", tm->NextLoginRewardDays()},
+          {"UnPlayTime", tm->UnPlayTime()}};
+}
+
+json DailyJson() {
+  return {{"LastDayPlay", CheckRockInDay::LastDayPlay()},
+          {"CountRockInday", CheckRockInDay::CountRockInday()},
+          {"FirstReroll", CheckRockInDay::FirstReroll()},
+          {"CheckRockLimit", CheckRockInDay::CheckRockLimit()},
+          {"CheckFirstRock", CheckRockInDay::CheckFirstRock()},
+          {"CheckFirstReroll", CheckRockInDay::CheckFirstReroll()}};
+}
+
+json PrefValue(const std::string& key) {
+  auto v = eng::Preferences::Get(key);
+  if (!v) return nullptr;
+  if (auto* i = std::get_if<int>(&*v)) return *i;
+  if (auto* f = std::get_if<float>(&*v)) return FloatJson(*f);
+  return std::get<std::string>(*v);
+}
+
+json Prefs(Session&, const json& c) {
+  if (!c.contains("key")) {
+    json all = json::object();
+    for (auto& [k, _] : eng::Preferences::Dump().items()) all[k] = PrefValue(k);
+    return Ok({{"prefs", all}});
+  }
+  if (!c["key"].is_string()) return Fail("'key' must be a text");
+  std::string key = c["key"].get<std::string>();
+  bool del = c.value("delete", false);
+  if (del && c.contains("value")) return Fail("give either 'value' or 'delete'");
+  if (del) {
+    eng::Preferences::DeleteKey(key);
+    return Ok({{"value", nullptr}});
+  }
+  if (c.contains("value")) {
+    const json& v = c["value"];
+    if (v.is_number_integer()) {
+      auto x = v.get<int64_t>();
+      if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return Fail("int out of range");
+      eng::Preferences::SetInt(key, static_cast<int>(x));
+    } else if (v.is_number()) {
+      eng::Preferences::SetFloat(key, v.get<float>());
+    } else if (v.is_string()) {
+      eng::Preferences::SetString(key, v.get<std::string>());
+    } else {
+      return Fail("'value' must be a number or a text");
+    }
+  }
+  return Ok({{"value", PrefValue(key)}});
+}
+
+json Daily(Session&, const json& c) {
+  std::string op = c.value("op", "");
+  json result = nullptr;
+  if (op == "LoadData") CheckRockInDay::LoadData();
+  else if (op == "PlusRockCount") CheckRockInDay::PlusRockCount();
+  else if (op == "PlusReroll") CheckRockInDay::PlusReroll();
+  else if (op == "CheckRockLimit") result = CheckRockInDay::CheckRockLimit();
+  else if (op == "CheckFirstRock") result = CheckRockInDay::CheckFirstRock();
+  else if (op == "CheckFirstReroll") result = CheckRockInDay::CheckFirstReroll();
+  else if (!op.empty()) return Fail("unknown op '" + op + "'");
+  json out = {{"daily", DailyJson()}};
+  if (!result.is_null()) out["value"] = result;
+  return Ok(out);
+}
+
+json Timers(Session&, const json& c) {
+  auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
+  if (!tm) return Fail("TimeManager does not exist yet");
+  std::string op = c.value("op", "");
+  if (op == "SetClaimFreeChestTime") tm->SetClaimFreeChestTime();
+  else if (op == "SetReceiveLoginRewardTime") tm->SetReceiveLoginRewardTime();
+  else if (op == "StartCheckLoginReward") tm->StartCheckLoginReward();
+  else if (!op.empty()) return Fail("unknown op '" + op + "'");
+  return Ok({{"timers", TimeManagerJson()}});
+}
+
+}  // namespace
+
+void RegisterPersistenceCommands() {
+  for (auto& [name, view] : Views()) {
+    StatePaths::AddRoot(name, {[view = view](eng::World&) { return view.get(); },
+                               [view = view](eng::World&, const std::string& rest, const json& v, std::string& error) {
+                                 return SetInView(view, rest, v, error);
+                               }});
+  }
+  StatePaths::AddRoot("SaveManager", {[](eng::World&) { return SaveManagerJson(); }, nullptr});
+  StatePaths::AddRoot("TimeManager",
+                      {[](eng::World&) { return TimeManagerJson(); },
+                       [](eng::World&, const std::string& rest, const json& v, std::string& error) {
+                         auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
+                         if (!tm) {
+                           error = "TimeManager does not exist yet";
+                           return false;
+                         }
+                         if (rest != "freeChestCooldown" || !v.is_number() || v.get<double>() <= 0) {
+                           error = "only freeChestCooldown (hours, above 0) can be set";
+                           return false;
+                         }
+                         tm->freeChestCooldown = v.get<double>();
+                         return true;
+                       }});
+  StatePaths::AddRoot("CheckRockInDay", {[](eng::World&) { return DailyJson(); }, nullptr});
+
+  Session::AddCommand("prefs", Prefs,
+                      "read a preference by 'key' (null when absent); with 'value' write it (int, float or text), "
+                      "with 'delete':true remove it; without 'key' every preference");
+  Session::AddCommand(
+      "save",
+      [](Session&, const json&) {
+        auto* sm = SaveManager::HasInstance() ? SaveManager::Instance() : nullptr;
+        if (!sm) return Fail("SaveManager does not exist yet");
+        sm->SaveJsonData();
+        if (sm->lastSaveFailed) return Fail("the save file could not be written");
+        return Ok({{"saveCount", sm->saveCount}});
+      },
+      "write the save file now");
+  Session::AddCommand("daily", Daily,
+                      "daily counters: 'op' LoadData, PlusRockCount, PlusReroll, CheckRockLimit, CheckFirstRock or "
+                      "CheckFirstReroll; answers the counters");
+  Session::AddCommand("timers", Timers,
+                      "timers: 'op' SetClaimFreeChestTime, SetReceiveLoginRewardTime or StartCheckLoginReward; "
+                      "answers the TimeManager state");
+}

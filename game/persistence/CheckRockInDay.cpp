@@ -1,0 +1,39 @@
+#include "game/persistence/CheckRockInDay.h"
+
+#include "engine/core/World.h"
+#include "engine/format/DateTimeText.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "game/persistence/PreferenceKeys.h"
+
+using eng::Preferences;
+
+std::string CheckRockInDay::LastDayPlay() { return Preferences::GetString(PreferenceKeys::LAST_DAY_PLAY, ""); }
+void CheckRockInDay::LastDayPlay(const std::string& value) { Preferences::SetString(PreferenceKeys::LAST_DAY_PLAY, value); }
+int CheckRockInDay::CountRockInday() { return Preferences::GetInt(PreferenceKeys::ROCK_IN_DAY, 0); }
+void CheckRockInDay::CountRockInday(int value) { Preferences::SetInt(PreferenceKeys::ROCK_IN_DAY, value); }
+int CheckRockInDay::FirstReroll() { return Preferences::GetInt(PreferenceKeys::FIRST_REROLL, 0); }
+void CheckRockInDay::FirstReroll(int value) { Preferences::SetInt(PreferenceKeys::FIRST_REROLL, value); }
+
+std::string CheckRockInDay::TodayText() {
+  eng::DateTime now = eng::World::HasCurrent() ? eng::World::Current().clock().Now() : eng::DateTime::SystemNow();
+  return eng::fmt::DayText(now);
+}
+
+void CheckRockInDay::LoadData() {
+  std::string today = TodayText();
+  if (today == LastDayPlay()) {
+    eng::Log::Info("===> today == last day");
+    return;
+  }
+  eng::Log::Info("===> first play of the day");
+  LastDayPlay(today);
+  CountRockInday(0);
+  FirstReroll(0);
+}
+
+bool CheckRockInDay::CheckRockLimit() { return CountRockInday() < kRockDropsPerDay; }
+bool CheckRockInDay::CheckFirstRock() { return CountRockInday() == 0; }
+void CheckRockInDay::PlusRockCount() { CountRockInday(CountRockInday() + 1); }
+bool CheckRockInDay::CheckFirstReroll() { return FirstReroll() == 0; }
+void CheckRockInDay::PlusReroll() { FirstReroll(1); }

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "game/core/ContentCatalogues.h"
+#include "game/core/Singleton.h"
+#include "game/persistence/ISaveable.h"
+#include "game/persistence/SaveData.h"
+
+class GameManager;
+
+// Keeps the player's progress in "SaveData.dat": read once at start-up, written every 100
+// frames while a game runs and when the application quits.
+class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
+ public:
+  static constexpr const char* kFileName = "SaveData.dat";
+  // Where an unreadable save is kept, so that the next autosave cannot destroy it.
+  static constexpr const char* kBadFileName = "SaveData.dat.bad";
+  static constexpr int kAutosaveFrames = 100;
+
+  game::SlimeData* slimeData = nullptr;
+  game::LandData* landData = nullptr;
+  game::FarmData* farmData = nullptr;
+  game::BarnData* barnData = nullptr;
+  game::MissionData* missionData = nullptr;
+  game::OutfitData* outfitData = nullptr;
+  game::GunData* gunData = nullptr;
+  GameManager* gameManager = nullptr;
+  std::string fileName = kFileName;
+
+  // What happened to the file in this process, for tools and tests.
+  bool firstRun = false;       // the start-up found no earlier run and wrote the first-run keys
+  bool saveLoaded = false;     // a save was applied (at start-up or by a restore)
+  bool saveSetAside = false;   // an unreadable save was moved to kBadFileName
+  int saveCount = 0;           // successful writes
+  bool lastSaveFailed = false;
+
+  void SaveJsonData();
+  // False when nothing was applied (no file, or a file that is not a save).
+  bool LoadJsonData();
+  void PopulateSaveData(SaveData& data) override;
+  void LoadFromSaveData(const SaveData& data) override;
+
+  void Update() override;
+  void OnApplicationQuit() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ protected:
+  void OnSingletonCreated() override;
+
+ private:
+  void ApplyNewGamePurse();
+};

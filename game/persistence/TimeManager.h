@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/DateTime.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/Singleton.h"
+
+class GameManager;
+
+// The wall-clock cooldowns (free chest, login reward) and the time the game was away.
+// `now` is the game's own clock: the device clock at start and on resume, moved by real frame
+// time in between.
+class TimeManager : public SingletonBindAlive<TimeManager> {
+ public:
+  static constexpr const char* LAST_CLAIM_FREE_CHEST_TIME = "LastClaimFreeChestTime";
+  static constexpr const char* LAST_PLAY_TIME = "LastPlayTime";
+  static constexpr const char* FREE_CHEST_ON_COOLDOWN = "FreeChestClaim";
+  static constexpr const char* FMT = "O";
+
+  eng::DateTime now;
+  bool isInitialized = false;
+  eng::DateTime lastClaimFreeChestTime;
+  eng::DateTime lastClaimLoginRewardTime;
+  eng::DateTime lastPlayTime;
+  bool freeChestOnCooldown = false;
+  bool loginRewardOnCooldown = false;
+  double freeChestCooldown = 4;  // hours
+  GameManager* gameManager = nullptr;
+  game::RewardData* rewardData = nullptr;
+
+  // The HUD binds its decision about the login reward button and panel here.
+  std::function<void()> checkCanShowLoginReward;
+
+  void StartCheckLoginReward();
+  void SetClaimFreeChestTime();
+  void SetReceiveLoginRewardTime();
+  std::string FreeChestTimeLeft() const;
+  std::string LoginRewardTimeLeft() const;
+  double FreeChestSecondsLeft() const;
+  double LoginRewardSecondsLeft() const;
+  bool IsFreeChestOnCooldown() const { return freeChestOnCooldown; }
+  bool IsLoginRewardOnCooldown() const { return loginRewardOnCooldown; }
+  // Seconds since the game was last quit; 0 when it never was.
+  double UnPlayTime();
+  static std::string GetFormattedTime(double seconds);
+  // Waiting time of the login reward to be received next, in days.
+  int NextLoginRewardDays() const;
+
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ protected:
+  void OnSingletonCreated() override;
+
+ private:
+  void InitClock();
+  int64_t initFrame_ = -1;
+  eng::DateTime clockBase_;
+  double sinceBase_ = 0;
+};

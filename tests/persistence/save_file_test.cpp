@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Storage.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/persistence/SaveManager.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool LogHas(const std::vector<eng::LogLine>& lines, eng::LogLevel level, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const eng::LogLine& l) { return l.level == level && l.text.find(part) != std::string::npos; });
+}
+
+// A world with the game record and the save manager over in-memory files and preferences.
+struct SaveFixture : ::testing::Test {
+  std::shared_ptr<eng::MemoryStorage> storage = std::make_shared<eng::MemoryStorage>();
+  std::unique_ptr<eng::World> world;
+  GameManager* gm = nullptr;
+  SaveManager* sm = nullptr;
+
+  void SetUp() override {
+    eng::Storage::Set(storage);
+    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+    game::ReloadAllCatalogues();
+    eng::Log::Drain();
+    Boot();
+  }
+  void TearDown() override {
+    world.reset();
+    game::ReloadAllCatalogues();
+    eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
+    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+  }
+  // A fresh process on the same files: the catalogues come back as authored.
+  void Boot() {
+    world.reset();
+    game::ReloadAllCatalogues();
+    world = std::make_unique<eng::World>();
+    gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
+    sm = world->CreateObject("SaveManager")->AddComponent<SaveManager>();
+  }
+  std::string File(const std::string& name) {
+    std::string text, error;
+    storage->Read(name, text, error);
+    return text;
+  }
+  void PutFile(const std::string& name, const std::string& text) {
+    std::string error;
+    storage->Write(name, text, error);
+  }
+  // Applies a save given as JSON text.
+  void Apply(const std::string& text) {
+    SaveData d;
+    ASSERT_TRUE(d.LoadFromJson(text));
+    sm->LoadFromSaveData(d);
+  }
+  // The file as the game would write it now.
+  json Written() {
+    SaveData d;
+    sm->PopulateSaveData(d);
+    return json::parse(d.ToJson());
+  }
+};
+
+TEST(SaveDataFormat, MembersAreWrittenByNameInTheirOrder) {
+  SaveData d;
+  d.slimeDataStruct.push_back({3, true});
+  d.landDataStruct.push_back({"10/20", 0.1f, 2});
+  d.farmDataStruct.push_back({"10/20", 1, 2, 3, 4, 5});
+  d.barnDataStruct.push_back({1, 2, {1}, {2}, {3}});
+  d.missionDataStruct.push_back({4, "", 5, true});
+  d.outfitDataStruct.push_back({0, true});
+  d.gunDataStruct.push_back({1, false});
+  auto j = d.ToJsonValue();
+  std::vector<std::string> names;
+  for (auto& [k, v] : j.items()) names.push_back(k);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "playerLevel", "playerCoin", "playerAllCoin", "rockCount", "brickCount", "brickCountDuringEvent",
+                       "toolLevel", "earnCoinLevel", "spentCoinLevel", "earnRockLevel", "spentRockLevel",
+                       "playerAllRock", "slimeKingBuilded", "christmasTreeBuilded", "currentTicketInDay",
+                       "lastDayGetTicket", "eventStartTime", "tutorialState", "isLoginRewardOnCooldown",
+                       "currentReward", "lastDayGetLoginReward", "plortCount", "eggCount", "slimeDataStruct",
+                       "landDataStruct", "farmDataStruct", "barnDataStruct", "missionDataStruct",
+                       "outfitDataStruct", "gunDataStruct"}));
+  auto keys = [](const nlohmann::ordered_json& e) {
+    std::string s;
+    for (auto& [k, v] : e.items()) s += k + " ";
+    return s;
+  };
+  EXPECT_EQ(keys(j["slimeDataStruct"][0]), "slimeId isHached ");
+  EXPECT_EQ(keys(j["landDataStruct"][0]), "landId currentPrice currentRock ");
+  EXPECT_EQ(keys(j["farmDataStruct"][0]), "farmId slimeType farmState slime4Count plortCount rerollCount ");
+  EXPECT_EQ(keys(j["barnDataStruct"][0]), "barnID barnLevel plortInBarn levelWorker plortInWorker ");
+  EXPECT_EQ(keys(j["missionDataStruct"][0]), "missionId lastMission count isTake ");
+  EXPECT_EQ(keys(j["outfitDataStruct"][0]), "outfitId isBought ");
+  EXPECT_EQ(keys(j["gunDataStruct"][0]), "gunId isBought ");
+  // Empty texts are empty strings, floats their shortest form, inventories 16 entries.
+  EXPECT_EQ(j["lastDayGetTicket"], "");
+  EXPECT_EQ(j["missionDataStruct"][0]["lastMission"], "");
+  EXPECT_NE(d.ToJson().find("\"currentPrice\":0.1,"), std::string::npos);
+  EXPECT_EQ(j["plortCount"].size(), 16u);
+}
+
+TEST(SaveDataFormat, MissingMembersKeepStartingValuesAndNullTextReadsEmpty) {
+  SaveData d;
+  ASSERT_TRUE(d.LoadFromJson(R"({"rockCount":7,"lastDayGetTicket":null,"unknownMember":[1]})"));
+  EXPECT_EQ(d.rockCount, 7);
+  EXPECT_EQ(d.lastDayGetTicket, "");
+  EXPECT_EQ(d.playerLevel, 1);
+  EXPECT_EQ(d.plortCount, std::vector<int32_t>(16, 0));
+  EXPECT_TRUE(d.landDataStruct.empty());
+}
+
+TEST(SaveDataFormat, TextThatIsNotASaveLeavesTheRecordUntouched) {
+  const std::vector<std::string> bad = {"",
+                                        "{",
+                                        "[1,2]",
+                                        "\"text\"",
+                                        "null",
+                                        R"({"playerLevel":"high"})",
+                                        R"({"rockCount":1.5})",
+                                        R"({"plortCount":[1,"x"]})",
+                                        R"({"landDataStruct":[3]})",
+                                        R"({"rockCount":5,"barnDataStruct":[{"barnLevel":true}]})"};
+  for (const auto& text : bad) {
+    SaveData d;
+    d.rockCount = 42;
+    std::string why;
+    EXPECT_FALSE(d.LoadFromJson(text, &why)) << text;
+    EXPECT_FALSE(why.empty()) << text;
+    EXPECT_EQ(d.rockCount, 42) << text;
+  }
+}
+
+TEST_F(SaveFixture, RoundTripKeepsEveryField) {
+  gm->playerLevel = 7;
+  gm->playerCoin = 1234.5f;
+  gm->playerAllCoin = 98765.25f;
+  gm->playerRock = 11;
+  gm->playerBrick = 12;
+  gm->playerBrickDuringEvent = 13;
+  gm->toolLevel = 3;
+  gm->earnCoinLevel = 4;
+  gm->spentCoinLevel = 2;
+  gm->earnRockLevel = 5;
+  gm->spentRockLevel = 1;
+  gm->playerAllRock = 70;
+  gm->slimeKingBuilded = true;
+  gm->christmasTreeBuilded = true;
+  gm->currentTicketInDay = 2;
+  gm->lastDayGetTicket = "2026-12-23";
+  gm->eventStartTime = "2026-12-20T00:00:00.0000000+01:00";
+  gm->tutorialState = 9;
+  gm->isLoginRewardOnCooldown = true;
+  gm->currentReward = 3;
+  gm->lastDayGetLoginReward = "2026-12-23T10:00:00.0000000+01:00";
+  for (int i = 0; i < kSlimeKinds; ++i) {
+    gm->plortCount[i] = 100 + i;
+    gm->eggCount[i] = 200 + i;
+  }
+  auto& slimes = game::SlimeData::Instance().slimeInfos;
+  auto& lands = game::LandData::Instance().landInfos;
+  auto& farms = game::FarmData::Instance().farmInfos;
+  auto& barns = game::BarnData::Instance().barnInfos;
+  auto& missions = game::MissionData::Instance().missionInfos;
+  auto& outfits = game::OutfitData::Instance().outfitInfos;
+  auto& guns = game::GunData::Instance().gunInfos;
+  ASSERT_TRUE(slimes.size() > 2 && lands.size() > 2 && farms.size() > 2 && !barns.empty() && missions.size() > 1 &&
+              outfits.size() > 2 && guns.size() > 2);
+  slimes[2].isHatched = true;
+  lands[1].landIndex.currentPrice = 12.75f;
+  lands[1].landIndex.currentRock = 3;
+  farms[2] = {farms[2].farmId, 6, 2, 3, 14, 1};
+  barns[0].barnLevel = 4;
+  barns[0].plortInBarn = {5, 6, 7};
+  barns[0].levelWorker = {1, 0, 2};
+  barns[0].plortInWorker = {8, 0, 9};
+  missions[1].lastMission = "2026-12-22T00:00:00.0000000+01:00";
+  missions[1].count = 17;
+  missions[1].isTake = true;
+  outfits[2].isBought = true;
+  guns[1].isBought = true;
+  const json gameBefore = gm->ToJson();
+  const json fileBefore = Written();
+
+  sm->SaveJsonData();
+  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Info, "Save Successful"));
+  // Stored with the 16th kind for real.
+  EXPECT_EQ(json::parse(File("SaveData.dat"))["plortCount"][15], 115);
+
+  Boot();  // a second run: IsNotFirstOpen is set, so the file is read
+  EXPECT_TRUE(sm->saveLoaded);
+  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Info, "LoadComplete"));
+  EXPECT_EQ(gm->ToJson(), gameBefore);
+  EXPECT_EQ(Written(), fileBefore);
+  EXPECT_TRUE(game::SlimeData::Instance().slimeInfos[2].wasSet);
+}
+
+TEST_F(SaveFixture, ReconcileOfCataloguesWithTheSavedLists) {
+  json file = Written();
+  auto& lands = game::LandData::Instance().landInfos;
+  auto& farms = game::FarmData::Instance().farmInfos;
+  auto& barns = game::BarnData::Instance().barnInfos;
+
+  // One land more than the catalogue knows: ignored. One corral and one barn missing.
+  file["landDataStruct"].push_back({{"landId", "999/999"}, {"currentPrice", 1}, {"currentRock", 1}});
+  file["landDataStruct"][0]["currentPrice"] = 5.5;
+  const std::string goneFarm = farms[1].farmId;
+  const int authoredType = farms[1].slimeType;
+  file["farmDataStruct"].erase(1);
+  const int goneBarn = barns[0].barnID;
+  file["barnDataStruct"].erase(0);
+  file["slimeDataStruct"].erase(0);
+  file["missionDataStruct"].erase(0);
+
+  // Runtime state that the missing records must not keep.
+  farms[1].farmState = 2;
+  farms[1].slime4Count = 3;
+  farms[1].plortCount = 16;
+  farms[1].rerollCount = 2;
+  barns[0].barnLevel = 3;
+  barns[0].levelWorker = {1, 1};
+  game::SlimeData::Instance().slimeInfos[0].isHatched = true;
+  auto& m0 = game::MissionData::Instance().missionInfos[0];
+  m0.count = 4;
+  m0.isTake = true;
+  m0.lastMission = "x";
+  lands[3].landIndex.currentPrice = 1;
+
+  Apply(file.dump());
+  EXPECT_EQ(lands.size(), file["landDataStruct"].size() - 1);
+  EXPECT_FLOAT_EQ(lands[0].landIndex.currentPrice, 5.5f);
+  EXPECT_FLOAT_EQ(lands[3].landIndex.currentPrice, file["landDataStruct"][3]["currentPrice"].get<float>());
+
+  ASSERT_EQ(farms[1].farmId, goneFarm);
+  EXPECT_EQ(farms[1].slimeType, authoredType);
+  EXPECT_EQ(farms[1].farmState, 0);
+  EXPECT_EQ(farms[1].slime4Count, 0);
+  EXPECT_EQ(farms[1].plortCount, 0);
+  EXPECT_EQ(farms[1].rerollCount, 0);
+
+  ASSERT_EQ(barns[0].barnID, goneBarn);
+  EXPECT_EQ(barns[0].barnLevel, 0);
+  EXPECT_EQ(barns[0].plortInBarn, std::vector<int>(3, 0));
+  EXPECT_EQ(barns[0].levelWorker, std::vector<int>(3, 0));
+  EXPECT_EQ(barns[0].plortInWorker, std::vector<int>(3, 0));
+
+  EXPECT_FALSE(game::SlimeData::Instance().slimeInfos[0].isHatched);
+  EXPECT_EQ(m0.count, 0);
+  EXPECT_FALSE(m0.isTake);
+  EXPECT_EQ(m0.lastMission, "");
+  for (auto& f : farms) EXPECT_TRUE(f.wasSet);
+}
+
+TEST_F(SaveFixture, LandWithoutSavedRecordReturnsToBasePrices) {
+  auto& land = game::LandData::Instance().landInfos[0].landIndex;
+  land.currentPrice = land.basePrice / 2;
+  land.currentRock = land.baseRock + 5;
+  Apply(R"({"landDataStruct":[]})");
+  EXPECT_FLOAT_EQ(land.currentPrice, land.basePrice);
+  EXPECT_EQ(land.currentRock, land.baseRock);
+}
+
+TEST_F(SaveFixture, OwnedOutfitsAndGunsFollowTheSavedList) {
+  struct Case {
+    const char* name;
+    json saved;  // outfit list, and the same shape for guns
+    std::vector<int> owned;
+  };
+  const std::vector<Case> cases = {
+      {"empty list owns nothing, the default item included", json::array(), {}},
+      {"any element makes id 0 owned", json::array({{{"id", 2}, {"isBought", true}}}), {0, 2}},
+      {"id 0 owned even when saved as not bought", json::array({{{"id", 0}, {"isBought", false}}}), {0}},
+      {"the first matching element decides",
+       json::array({{{"id", 1}, {"isBought", false}}, {{"id", 1}, {"isBought", true}}}),
+       {0}},
+  };
+  auto& outfits = game::OutfitData::Instance().outfitInfos;
+  auto& guns = game::GunData::Instance().gunInfos;
+  for (const auto& c : cases) {
+    for (auto& o : outfits) o.isBought = true;
+    for (auto& g : guns) g.isBought = true;
+    json file = json::object();
+    file["outfitDataStruct"] = json::array();
+    file["gunDataStruct"] = json::array();
+    for (auto& e : c.saved) {
+      file["outfitDataStruct"].push_back({{"outfitId", e["id"]}, {"isBought", e["isBought"]}});
+      file["gunDataStruct"].push_back({{"gunId", e["id"]}, {"isBought", e["isBought"]}});
+    }
+    Apply(file.dump());
+    for (auto& o : outfits) {
+      bool expected = std::count(c.owned.begin(), c.owned.end(), o.oId) > 0;
+      EXPECT_EQ(o.isBought, expected) << c.name << ": outfit " << o.oId;
+    }
+    for (auto& g : guns) {
+      bool expected = std::count(c.owned.begin(), c.owned.end(), g.gId) > 0;
+      EXPECT_EQ(g.isBought, expected) << c.name << ": gun " << g.gId;
+    }
+  }
+}
+
+TEST_F(SaveFixture, ShortInventoryArraysFillTheRestWithZero) {
+  gm->plortCount.fill(9);
+  gm->eggCount.fill(9);
+  Apply(R"({"plortCount":[1,2,3,4,5,6,7,8,9,10],"eggCount":[]})");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(gm->plortCount[i], i + 1);
+  for (int i = 10; i < kSlimeKinds; ++i) EXPECT_EQ(gm->plortCount[i], 0) << i;
+  for (int i = 0; i < kSlimeKinds; ++i) EXPECT_EQ(gm->eggCount[i], 0) << i;
+}
+
+TEST_F(SaveFixture, FirstRunWritesTheStartKeysAndStartsWithThePurse) {
+  // The fixture's first boot was the first run of a fresh install.
+  EXPECT_TRUE(sm->firstRun);
+  EXPECT_FALSE(sm->saveLoaded);
+  EXPECT_EQ(eng::Preferences::GetInt("IsNotFirstOpen"), 1);
+  EXPECT_EQ(eng::Preferences::GetInt("Music"), 1);
+  EXPECT_EQ(eng::Preferences::GetInt("Sfx"), 1);
+  EXPECT_FLOAT_EQ(gm->playerCoin, 30);
+  EXPECT_FALSE(storage->Exists("SaveData.dat"));
+  EXPECT_FALSE(LogHas(eng::Log::Drain(), eng::LogLevel::Error, "Failed to read"));
+
+  // A fresh install reads Music as 0 until the first-run step has run.
+  eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+  EXPECT_EQ(eng::Preferences::GetInt("Music"), 0);
+}
+
+TEST_F(SaveFixture, MissingFileAfterAnEarlierRunIsLoggedAndPlayStartsFresh) {
+  Boot();  // not the first run any more, and no file was ever written
+  EXPECT_FALSE(sm->firstRun);
+  EXPECT_FALSE(sm->saveLoaded);
+  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Error, "Failed to read to memory://SaveData.dat with exception"));
+  EXPECT_FLOAT_EQ(gm->playerCoin, 30);
+}
+
+TEST_F(SaveFixture, UnreadableSaveIsSetAsideReplacingAnOlderOneAndNotOverwritten) {
+  PutFile("SaveData.dat.bad", "an older bad save");
+  for (const std::string bad : {"{\"playerLevel\":", "[1,2,3]", "{\"rockCount\":\"many\"}"}) {
+    PutFile("SaveData.dat", bad);
+    Boot();
+    auto log = eng::Log::Drain();
+    EXPECT_TRUE(sm->saveSetAside) << bad;
+    EXPECT_FALSE(sm->saveLoaded) << bad;
+    EXPECT_TRUE(LogHas(log, eng::LogLevel::Error, "SaveData.dat.bad")) << bad;
+    EXPECT_FALSE(storage->Exists("SaveData.dat")) << bad;
+    EXPECT_EQ(File("SaveData.dat.bad"), bad);
+    EXPECT_FLOAT_EQ(gm->playerCoin, 30) << bad;
+    // The next save makes a new file and leaves the set-aside one alone.
+    sm->SaveJsonData();
+    EXPECT_TRUE(SaveData().LoadFromJson(File("SaveData.dat")));
+    EXPECT_EQ(File("SaveData.dat.bad"), bad);
+  }
+}
+
+TEST_F(SaveFixture, AutosaveEveryHundredFramesOnlyWhileAGameRuns) {
+  struct Case {
+    GameState state;
+    int saves;  // in frames 0..249
+  };
+  for (Case c : {Case{GameState::Playing, 3}, Case{GameState::ReadyPlay, 3}, Case{GameState::Hatch, 3},
+                 Case{GameState::None, 0}, Case{GameState::GenerateData, 0}}) {
+    Boot();
+    gm->gameState = c.state;
+    for (int i = 0; i < 250; ++i) world->Frame(1.0f / 60);
+    EXPECT_EQ(sm->saveCount, c.saves) << GameStateName(c.state);
+    // Quitting writes whatever the state.
+    world->Quit();
+    EXPECT_EQ(sm->saveCount, c.saves + 1) << GameStateName(c.state);
+  }
+}
+
+// Storage that refuses every write.
+class RefusingStorage final : public eng::StorageBackend {
+ public:
+  bool Write(const std::string&, std::string_view, std::string& error) override {
+    error = "disk full";
+    return false;
+  }
+  bool Read(const std::string&, std::string& c, std::string& error) override {
+    error = "unreadable";
+    c = "stale";
+    return false;
+  }
+  bool Exists(const std::string&) override { return false; }
+  bool Rename(const std::string&, const std::string&, std::string& e) override { return false; }
+  bool Remove(const std::string&) override { return false; }
+  std::string FullPath(const std::string& name) const override { return "/nowhere/" + name; }
+};
+
+TEST_F(SaveFixture, WriteAndReadFailuresAreLoggedAndPlayGoesOn) {
+  eng::Storage::Set(std::make_shared<RefusingStorage>());
+  eng::Log::Drain();
+  sm->SaveJsonData();
+  auto log = eng::Log::Drain();
+  EXPECT_TRUE(sm->lastSaveFailed);
+  EXPECT_TRUE(LogHas(log, eng::LogLevel::Error, "Failed to write to /nowhere/SaveData.dat with exception disk full"));
+  EXPECT_FALSE(LogHas(log, eng::LogLevel::Info, "Save Successful"));
+  gm->playerRock = 5;
+  EXPECT_FALSE(sm->LoadJsonData());
+  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Error, "Failed to read to /nowhere/SaveData.dat with exception unreadable"));
+  EXPECT_EQ(gm->playerRock, 5);
+}
+
+}  // namespace
