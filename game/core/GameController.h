@@ -1,19 +1,177 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "engine/core/Prefab.h"
+#include "engine/math/Vec.h"
+#include "game/core/GameEnums.h"
+#include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 
-// The world controller of the play scene: the hub that holds the scene's references and
-// registers itself with the game record.
+class PlayCanvas;
+class CameraController;
+class PlayerController;
+class PlayerCollision;
+class Land;
+class Farm;
+
+// The aiming stick of the firefly minigame; the HUD's joystick widget writes it.
+struct AimJoystick {
+  float Horizontal = 0;
+  float Vertical = 0;
+  void Recenter() { Horizontal = Vertical = 0; }
+};
+
+// What the world controller asks of the special slimes, the pet, the brick shop and the remote
+// configuration. Those parts install their side when they are built; until then each call is a
+// no-op (or the documented default), so the ranch plays without them.
+struct GameControllerLinks {
+  // Special slimes, passed as the component the minigame runs on.
+  std::function<void(eng::Component&)> RockAttacked, RefillRock, EndRock;
+  std::function<void(eng::Component&)> RefillFirefly, EndFirefly;
+  std::function<void(eng::Component&)> RefillBunny, EndBunny;
+  std::function<bool(eng::Component&)> BunnyIsEating;
+  // The bunny's mesh that the swipe slides (local x).
+  std::function<eng::Transform*(eng::Component&)> BunnyMesh;
+  // HUD panels of the minigames, rain and island (the HUD installs them).
+  std::function<void(eng::Component&)> HudOnHavestRockSlime, HudOnFeedFireflySlime, HudOnHavestBunnySlime;
+  std::function<void()> HudShowRockAgain, HudEndRock, HudShowFireflyAgain, HudEndFirefly, HudShowBunnyAgain,
+      HudEndBunny;
+  std::function<void(float)> HudChangeCarrotSlider;
+  std::function<void(bool)> HudChangeIsland;
+  // Pet, statue and tree.
+  std::function<void()> FairyShowPink;
+  std::function<void()> ShowSlimeKingCoin, ShowChristmasCoin;
+  std::function<void()> SlimeKingCamera, ChristmasTreeCamera;
+  std::function<void(Land&)> OpenLandBySpecialEventStatue;
+  std::function<bool(Land&)> LandHasPrice;
+  // Start of the scene.
+  std::function<void()> StartCheckLoginReward, SetUpConfigData;
+  std::function<int()> LoginRewardCount;
+  // Remote values; the defaults are the remote configuration's own.
+  std::function<float()> slimeKingBonus;
+  std::function<bool()> eventIsOpening;
+  // Sounds of the shot and the statue (clip names).
+  std::function<void(const char*)> PlaySfx;
+};
+
+// The world controller of the play scene: the hub that holds the scene's references, lays the
+// world out from the saved state, pays for sold plorts and hands minigames to the HUD.
 class GameController : public SingletonBind<GameController> {
  public:
+  static GameControllerLinks& Links();
+
+  // --- HUD and camera ---
+  eng::Handle<PlayCanvas> playCanvas;
+  eng::Handle<CameraController> cameraController;
+  eng::Handle<eng::GameObject> fireflyGun, fireflyGunCarrotSpawner;
+  AimJoystick fireflyJoystick;
+  eng::Handle<eng::GameObject> crossHair, focusPoint, followEgg, vcam7Follower;
+
+  // --- icons (HUD targets of flying plorts, rock and coins), by screen position in pixels ---
+  std::array<eng::Vec2, kSlimeKinds> plortImages{};
+  eng::Vec2 rockImage{}, coinImage{};
+
+  // --- world ---
+  std::vector<eng::Handle<Land>> lands;
+  std::vector<eng::Handle<Farm>> farms;
+  eng::Handle<PlayerController> playerController;
+  eng::Handle<PlayerCollision> playerCollision;
+  eng::Handle<eng::GameObject> player;  // the player's root object
+  // The tutorial guide's object; empty once the tutorial is done.
+  eng::Handle<eng::GameObject> indicator;
+  eng::Handle<eng::GameObject> carrotRain, eventIslandAndPortal, basePotal, basePlayerPos, eventIslandPlayerPos;
+  eng::Handle<eng::GameObject> slimeKingStatue, contruction, christmasTree, christmasCoinParticle;
+  eng::Handle<Land> christmasTreeLand;
+  eng::Handle<eng::GameObject> fairyFollwer;
+
+  // --- templates read by other parts ---
+  const eng::Prefab* carrot = nullptr;
+  const eng::Prefab* carrotInRain = nullptr;
+  const eng::Prefab* fireflyCarrot = nullptr;
+  const eng::Prefab* bunnyCarrot = nullptr;
+  std::array<const eng::Prefab*, kSlimeKinds> flyPlortModels{};
+  std::array<const eng::Prefab*, kSlimeKinds> lastFlyPlortModels{};
+  std::array<const eng::Prefab*, kSlimeKinds> barnPlortModels{};
+  const eng::Prefab* rockPlort = nullptr;
+  const eng::Prefab* rockPlortOpenLand = nullptr;
+  const eng::Prefab* groundPlort = nullptr;
+  const eng::Prefab* giftSlime = nullptr;
+
+  // --- live state ---
+  PlayerPosition playerPosition = PlayerPosition::Base;
+  int32_t giftCount = 0;
+  bool isFishShopOpened = false;
+  eng::Handle<eng::Component> rockSlime, fireflySlime, bunnySlime;
+
+  // --- market multipliers ---
+  float slimeKingBonusCoins = 0;
+  float fairyBonusCoins = 0;
+  float pinkBonusCoins = 0.1f;
+
+  // --- firefly aiming ---
+  float maxX = 3, maxY = 2;
+  eng::Vec3 originLocalPos{};
+  float verticalMove = 0, horizontalMove = 0;
+  bool isShot = false;
+  float delayShotTime = 0.2f;
+  double shotTime = 0;
+
+  // --- bunny swiping ---
+  float sensitive = 6, travelDistance = 2.5f;
+  bool isSwiping = false;
+  float offsetX = 0;
+  float width = 1080;
+  eng::Vec2 lastMousePos{}, newMousePos{};
+
+  GameManager* gameManager = nullptr;
+
+  // --- called by other parts ---
+  void OnPlortTouchShop(float plortPrice);
+  void PlusSlimeCount(int slimeId);
+  void SpawnGiftSlime(Farm& farm, eng::Transform& spawnPos);
+
+  void OnHavestRockSlime(eng::Component& rockSlime);
+  void ShowTapRockAgainPanel();
+  void TapRockAgain();
+  void CloseTapRock();
+  void OnFeedFireflySlime(eng::Component& fireflySlime, eng::GameObject& crossHair, eng::GameObject& focusPoint);
+  void ShotCarrotToFirefly();
+  void ShowFeedFireflyAgain();
+  void FeedAgain();
+  void CloseFeedFirefly();
+  void OnHavestBunnySlime(eng::Component& bunnySlime);
+  void ShowBunnyAgainPanel();
+  void FeedBunnyAgain();
+  void CloseFeedBunny();
+  void BuildSlimeKing(eng::Component* brickShop);
+  void BuildChristmasTree(eng::Component* brickShop);
+  void CheckPetStatus();
+
   // The HUD binds its rate prompt here when it is built.
   std::function<void(bool directToStore)> showRatePanel;
   void ShowRatePanel(bool directToStore) {
     if (showRatePanel) showRatePanel(directToStore);
   }
 
+  // Designer values (aim reach, swipe) from the tuning content.
+  void ApplyTuning(const nlohmann::json& tuning);
+
+  void Start() override;
+  void Update() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
  protected:
   void OnSingletonCreated() override;
   void OnDestroy() override;
+
+ private:
+  eng::Sequence SlimeKingSequence();
+  eng::Sequence ChristmasTreeSequence();
+  void FireflyFrame();
+  void BunnyFrame();
+  void PlacePlayer(const eng::Handle<eng::GameObject>& at);
 };

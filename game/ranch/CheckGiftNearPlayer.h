@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Object.h"
+
+class GameController;
+class GiftSlime;
+
+// The gift slime's detection volume: opens the gift panel when the player walks into it, but not
+// in the first second after the gift appeared.
+class CheckGiftNearPlayer : public eng::Component {
+ public:
+  int playerLayer = 7;
+  eng::Handle<GiftSlime> gift;
+  eng::Collider* col = nullptr;
+  GameController* gameController = nullptr;
+  float oneSecond = 1;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnTriggerEnter(eng::Collider& other) override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  eng::Sequence Arm();
+};

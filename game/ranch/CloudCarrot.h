@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Prefab.h"
+#include "engine/render/Renderable.h"
+
+class GameController;
+
+// The rain cloud over a corral: drops a carrot every `delayTime` seconds around itself.
+class CloudCarrot : public eng::Component {
+ public:
+  float spawnRange = 2;
+  const eng::Prefab* carrot = nullptr;
+  float delayTime = 0.25f;
+  eng::Handle<eng::Renderable> meshRenderer;
+  float white = 1;         // opacity of the cloud seen from the player's side
+  float transparent = 0.35f;  // opacity while it stands between the camera and the player
+  double spawnTime = 0;
+  GameController* gameController = nullptr;
+
+  void Awake() override;
+  void FixedUpdate() override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

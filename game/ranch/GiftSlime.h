@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Object.h"
+
+namespace eng {
+class Rigidbody;
+}
+class GameController;
+class Farm;
+
+// The golden slime that sometimes pops out of a bursting big slime; it spins for `liveTime`
+// seconds and offers coins if the player touches it.
+class GiftSlime : public eng::Component {
+ public:
+  eng::Rigidbody* rigid = nullptr;
+  float rotateSpeed = 90;
+  float liveTime = 30;
+  GameController* gameController = nullptr;
+  double timeToDie = 0;
+  eng::Handle<Farm> farm;
+
+  // Removes the gift slime (once per spawn).
+  void PreRecycle();
+
+  void Awake() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  bool removed_ = true;
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/core/Object.h"
+
+namespace eng {
+class Rigidbody;
+}
+class GameController;
+
+// Shared flight of the plorts that go to a HUD icon by themselves: wait, then home in on the world
+// point under the icon and credit on arrival.
+class HudFlyingPlort : public eng::Component {
+ public:
+  eng::Rigidbody* rigid = nullptr;
+  float flySpeed = 25;
+  float rotateSpeed = 15;
+  GameController* gameController = nullptr;
+  bool isFollow = false;
+  double followTime = 0;
+
+  // Start the flight one second from now and stop listening for the minigame's end.
+  void OnEmptyRock();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ protected:
+  // True when this plort waits for a minigame panel to close before it flies.
+  virtual bool WaitsForEvent() const = 0;
+  // Screen position of the icon it flies to, in pixels.
+  virtual eng::Vec2 IconScreenPosition() const = 0;
+  virtual void Credit() = 0;
+
+ private:
+  bool listening_ = false;
+};
+
+// A plort dropped outside the corrals (special slimes, fishing); adds one plort of its kind.
+class GroundPlort : public HudFlyingPlort {
+ public:
+  int slimeType = 0;
+  bool isWaitEvent = false;
+
+ protected:
+  bool WaitsForEvent() const override { return isWaitEvent; }
+  eng::Vec2 IconScreenPosition() const override;
+  void Credit() override;
+};
