@@ -1,0 +1,128 @@
+// The game killed at random moments while it autosaves: the save on disk must always be a
+// whole save, never a torn one.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/persistence/SaveData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Starts `mirelot run` on the folder with its input on a pipe; returns the pid and the pipe.
+pid_t StartGame(const std::string& dir, int& input) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[0], STDIN_FILENO);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDOUT_FILENO);
+    dup2(devnull, STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(MIRELOT_BIN, MIRELOT_BIN, "run", "--data-dir", dir.c_str(), "--clock", "2026-12-23T10:00:00.0000000+01:00",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[0]);
+  input = fds[1];
+  return pid;
+}
+
+TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
+  std::string pattern = ::testing::TempDir() + "mirelot_kill_XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  ASSERT_NE(mkdtemp(buf.data()), nullptr);
+  const std::string dir = buf.data();
+  const fs::path save = fs::path(dir) / "SaveData.dat";
+
+  auto oldPipe = signal(SIGPIPE, SIG_IGN);  // writes to a game already killed must not end the test
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> killAfterMs(0, 60);
+  int runsWithFile = 0;
+  const int kRuns = 60;
+  for (int run = 0; run < kRuns; ++run) {
+    int input = -1;
+    pid_t pid = StartGame(dir, input);
+    ASSERT_GT(pid, 0);
+    // Enough work queued for many autosaves; the pipe holds it all, so writing never blocks.
+    std::string batch;
+    for (int k = 0; k < 150; ++k) {
+      batch += "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":" + std::to_string(run * 1000 + k) + "}\n";
+      batch += "{\"cmd\":\"frames\",\"n\":100}\n";
+      if (k % 5 == 0) batch += "{\"cmd\":\"save\"}\n";
+    }
+    ASSERT_LT(batch.size(), 60000u);
+    ssize_t written = write(input, batch.data(), batch.size());
+    (void)written;
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(input);
+
+    if (fs::exists(save)) {
+      ++runsWithFile;
+      std::string why;
+      SaveData d;
+      EXPECT_TRUE(d.LoadFromJson(ReadFile(save), &why)) << "run " << run << ": " << why;
+    }
+    // A torn save would have been set aside by the next start.
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "SaveData.dat.bad")) << "run " << run;
+    // The preferences are written the same way; a torn file would lose "IsNotFirstOpen".
+    if (fs::exists(fs::path(dir) / "Preferences.json")) {
+      auto prefs = nlohmann::json::parse(ReadFile(fs::path(dir) / "Preferences.json"), nullptr, false);
+      EXPECT_TRUE(prefs.is_object()) << "run " << run;
+    }
+  }
+  signal(SIGPIPE, oldPipe);
+  // Most runs live long enough to save; if none did the test proved nothing.
+  EXPECT_GT(runsWithFile, kRuns / 2);
+
+  // A last, calm run reads what the killed ones left.
+  std::string cmd = std::string(MIRELOT_BIN) + " run --data-dir " + dir +
+                    " 2>/dev/null <<'EOF'\n{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"get\",\"path\":\"SaveManager\"}\nEOF\n";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char chunk[4096];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
+  pclose(p);
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  auto answer = nlohmann::json::parse(line, nullptr, false);
+  EXPECT_EQ(answer["value"]["saveLoaded"], true) << out;
+  EXPECT_EQ(answer["value"]["saveSetAside"], false) << out;
+
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
