@@ -18,6 +18,7 @@
 
 #include "app/common/Session.h"
 #include "engine/format/DateTimeText.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 #include "game/core/ContentCatalogues.h"
@@ -171,6 +172,28 @@ TEST_F(SaveRuns, CorruptedSaveIsSetAsideAndTheNextAutosavesLeaveItAlone) {
   EXPECT_EQ(c[1]["value"]["saveLoaded"], true);
   EXPECT_EQ(c[1]["value"]["badFileExists"], true);
   EXPECT_EQ(ReadFile(fs::path(dir) / "SaveData.dat.bad"), garbage);
+}
+
+TEST_F(SaveRuns, PrefsCommandWritesByJsonKindAndSurvivesARestart) {
+  auto pref = [](const std::string& key, json extra) {
+    json c = Pref(key);
+    for (auto& [k, v] : extra.items()) c[k] = v;
+    return c;
+  };
+  auto a = RunGame(dir, kMorning,
+                   {pref("Music", {}), pref("Nothing", {}), pref("i", {{"value", 3}}), pref("f", {{"value", 0.25}}),
+                    pref("t", {{"value", "text"}}), pref("gone", {{"value", 1}}), pref("gone", {{"delete", true}})});
+  EXPECT_EQ(a[0]["value"], 1);  // the start-up ran when the game was made, before any frame
+  EXPECT_EQ(a[1]["value"], nullptr);
+  EXPECT_EQ(a[6]["value"], nullptr);
+  auto b = RunGame(dir, kMorning, {{{"cmd", "prefs"}}});
+  const json& all = b[0]["prefs"];
+  EXPECT_EQ(all["i"], 3);
+  EXPECT_TRUE(all["i"].is_number_integer());
+  EXPECT_EQ(all["f"], 0.25);
+  EXPECT_TRUE(all["f"].is_number_float());
+  EXPECT_EQ(all["t"], "text");
+  EXPECT_FALSE(all.contains("gone"));
 }
 
 using DailyRuns = DataDirFixture;
@@ -333,6 +356,20 @@ TEST_F(TimerRuns, LoginRewardThatBecameReadyWhileClosedPostsNothing) {
   EXPECT_FALSE(tm().IsLoginRewardOnCooldown());
   EXPECT_FALSE(GameManager::Instance()->isLoginRewardOnCooldown);
   EXPECT_EQ(loginEvents, 0);
+}
+
+TEST_F(TimerRuns, StoredClaimTimeThatDoesNotParseLeavesTheChestOffCooldown) {
+  Start(kStart);
+  Quit();
+  eng::Preferences::SetInt("FreeChestClaim", 1);
+  eng::Preferences::SetString("LastClaimFreeChestTime", "23/12/2026 10:00");
+  eng::Log::Drain();
+  Start(kStart);
+  EXPECT_FALSE(tm().IsFreeChestOnCooldown());
+  bool logged = false;
+  for (auto& l : eng::Log::Drain()) logged |= l.level == eng::LogLevel::Error && l.text.find("23/12/2026 10:00") != std::string::npos;
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(chestEvents, 0);
 }
 
 }  // namespace
