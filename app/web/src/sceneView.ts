@@ -174,7 +174,8 @@ export class SceneView {
         g = new THREE.OctahedronGeometry(0.5).scale(x, y, z);
         break;
       case 'ring':
-        g = new THREE.TorusGeometry(0.42, 0.08, 10, 32).rotateX(Math.PI / 2).scale(x, y / 0.16, z);
+        // flat however tall its box: a ring's thickness follows its width
+        g = new THREE.TorusGeometry(0.42, 0.08, 10, 32).rotateX(Math.PI / 2).scale(x, Math.min(y, 0.16 * Math.min(x, z)) / 0.16, z);
         break;
       default:
         g = new THREE.BoxGeometry(x, y, z);

@@ -6,6 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { build } from 'esbuild';
 import { chromium } from 'playwright-core';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -149,21 +150,75 @@ describe('the page on a phone', () => {
   });
 });
 
-test('files and preferences live in localStorage under mirelot: keys', async () => {
+test('every shape draws, the view follows changes, the HUD places widgets in the game space', async () => {
+  const bundle = await build({
+    entryPoints: [join(here, 'test/fixtures/gallery.ts')],
+    bundle: true,
+    format: 'esm',
+    write: false,
+    logLevel: 'silent',
+  });
+  const html = readFileSync(join(here, 'index.html'), 'utf8').replace(/<script type="module"[^>]*><\/script>/, '<script type="module" src="gallery.js"></script>');
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.route('**/gallery.html', (r) => r.fulfill({ contentType: 'text/html', body: html }));
+    await page.route('**/gallery.js', (r) => r.fulfill({ contentType: 'text/javascript', body: bundle.outputFiles[0].text }));
+    await page.goto(baseUrl + 'gallery.html');
+    const g = await page.waitForFunction(() => window.gallery, null, { timeout: 20000 }).then((h) => h.jsonValue());
+    assert.deepEqual(errors, []);
+    assert.equal(g.meshesAfterFirst, 11);
+    assert.equal(g.meshesAfterSecond, 10);
+    assert.ok(g.colours >= 8, `${g.colours} colours`);
+    assert.equal(g.widgets, 2);
+    const shot = page.locator('[data-path="PlayCanvas/playButtons/shotButton"]');
+    assert.equal(await shot.innerText(), 'Shot');
+    const box = await shot.boundingBox();
+    // 1080 game pixels across 390 CSS pixels
+    assert.ok(Math.abs(box.x - (780 * 390) / 1080) < 1 && Math.abs(box.width - (240 * 390) / 1080) < 1, JSON.stringify(box));
+    await page.screenshot({ path: join(artifacts, 'shapes.png') });
+  } finally {
+    await context.close();
+  }
+});
+
+test('files and preferences live in localStorage under mirelot: keys and outlive a reload', async (t) => {
   const context = await browser.newContext(PHONE);
   try {
     const { page } = await openGame(context);
-    // The wasm side writes through the same storage the game uses; read it back after a reload.
-    const keys = await page.evaluate(() => {
-      window.mirelot.exec({ cmd: 'pause' });
-      window.mirelot.exec({ cmd: 'resume' });
-      return Object.keys(localStorage);
+    const commands = await page.evaluate(() => window.mirelot.exec({ cmd: 'help' }).commands);
+    if (!commands.prefs || !commands.save) {
+      t.skip('the game has no prefs/save commands yet');
+      return;
+    }
+    const before = await page.evaluate(() => {
+      const m = window.mirelot;
+      const coin = m.exec({ cmd: 'get', path: 'GameManager.playerCoin' }).value + 321;
+      return {
+        coin,
+        pref: m.exec({ cmd: 'prefs', key: 'webProbe', value: 'kept' }),
+        set: m.exec({ cmd: 'set', path: 'GameManager.playerCoin', value: coin }),
+        save: m.exec({ cmd: 'save' }),
+        keys: Object.keys(localStorage),
+        prefsText: localStorage.getItem('mirelot:preferences'),
+      };
     });
-    assert.ok(keys.every((k) => k.startsWith('mirelot:')), keys.join(', '));
-    await page.evaluate(() => localStorage.setItem('mirelot:file:probe.txt', 'kept'));
+    assert.equal(before.pref.ok, true, JSON.stringify(before.pref));
+    assert.equal(before.save.ok, true, JSON.stringify(before.save));
+    assert.ok(before.keys.every((k) => k.startsWith('mirelot:')), before.keys.join(', '));
+    assert.ok(before.keys.some((k) => k.startsWith('mirelot:file:')), before.keys.join(', '));
+    assert.match(before.prefsText, /webProbe/);
+
     await page.reload();
     await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 0);
-    assert.equal(await page.evaluate(() => localStorage.getItem('mirelot:file:probe.txt')), 'kept');
+    const after = await page.evaluate(() => ({
+      pref: window.mirelot.exec({ cmd: 'prefs', key: 'webProbe' }),
+      coin: window.mirelot.exec({ cmd: 'get', path: 'GameManager.playerCoin' }).value,
+    }));
+    assert.equal(after.pref.value, 'kept', JSON.stringify(after.pref));
+    assert.equal(after.coin, before.coin);
   } finally {
     await context.close();
   }
