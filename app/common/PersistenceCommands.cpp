@@ -39,7 +39,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                 {"sId"},
                 [] {
                   json a = json::array();
-                  for (auto& s : SlimeData::Instance().slimeInfos) a.push_back({{"sId", s.sId}, {"isHatched", s.isHatched}});
+                  for (auto& s : SlimeData::Instance().slimeInfos)
+                    a.push_back({{"sId", s.sId}, {"isHatched", s.isHatched}});
                   return json{{"slimeInfos", a}};
                 },
                 [](const json& j) {
@@ -114,31 +115,33 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                     l[i].plortInWorker = Ints(e["plortInWorker"]);
                   }
                 }}});
-  v.push_back({"MissionData",
-               {"missionInfos",
-                {"missionId"},
-                [] {
-                  json a = json::array();
-                  for (auto& m : MissionData::Instance().missionInfos)
-                    a.push_back(
-                        {{"missionId", m.missionId}, {"lastMission", m.lastMission}, {"count", m.count}, {"isTake", m.isTake}});
-                  return json{{"missionInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = MissionData::Instance().missionInfos;
-                  for (size_t i = 0; i < l.size(); ++i) {
-                    const json& e = j["missionInfos"][i];
-                    l[i].lastMission = e["lastMission"].get<std::string>();
-                    l[i].count = e["count"].get<int>();
-                    l[i].isTake = e["isTake"].get<bool>();
-                  }
-                }}});
+  v.push_back(
+      {"MissionData",
+       {"missionInfos",
+        {"missionId"},
+        [] {
+          json a = json::array();
+          for (auto& m : MissionData::Instance().missionInfos)
+            a.push_back(
+                {{"missionId", m.missionId}, {"lastMission", m.lastMission}, {"count", m.count}, {"isTake", m.isTake}});
+          return json{{"missionInfos", a}};
+        },
+        [](const json& j) {
+          auto& l = MissionData::Instance().missionInfos;
+          for (size_t i = 0; i < l.size(); ++i) {
+            const json& e = j["missionInfos"][i];
+            l[i].lastMission = e["lastMission"].get<std::string>();
+            l[i].count = e["count"].get<int>();
+            l[i].isTake = e["isTake"].get<bool>();
+          }
+        }}});
   v.push_back({"OutfitData",
                {"outfitInfos",
                 {"oId"},
                 [] {
                   json a = json::array();
-                  for (auto& o : OutfitData::Instance().outfitInfos) a.push_back({{"oId", o.oId}, {"isBought", o.isBought}});
+                  for (auto& o : OutfitData::Instance().outfitInfos)
+                    a.push_back({{"oId", o.oId}, {"isBought", o.isBought}});
                   return json{{"outfitInfos", a}};
                 },
                 [](const json& j) {
@@ -160,7 +163,9 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
   return v;
 }
 
-bool IsIndex(const std::string& s) { return !s.empty() && s.size() < 9 && s.find_first_not_of("0123456789") == std::string::npos; }
+bool IsIndex(const std::string& s) {
+  return !s.empty() && s.size() < 9 && s.find_first_not_of("0123456789") == std::string::npos;
+}
 
 // The new value must be of the kind the field holds: an int for an int, a number for a float,
 // an array of ints for an array.
@@ -236,7 +241,9 @@ json TimeManagerJson() {
   auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
   if (!tm) return nullptr;
   // Moments and countdowns of a cooldown that is not running mean nothing: null.
-  auto moment = [](const eng::DateTime& t) { return t.ticks == 0 ? json(nullptr) : json(eng::fmt::FormatRoundTrip(t)); };
+  auto moment = [](const eng::DateTime& t) {
+    return t.ticks == 0 ? json(nullptr) : json(eng::fmt::FormatRoundTrip(t));
+  };
   bool chest = tm->freeChestOnCooldown, login = tm->loginRewardOnCooldown;
   return {{"now", eng::fmt::FormatRoundTrip(tm->now)},
           {"isInitialized", tm->isInitialized},
@@ -254,12 +261,10 @@ json TimeManagerJson() {
 }
 
 json DailyJson() {
-  return {{"LastDayPlay", CheckRockInDay::LastDayPlay()},
-          {"CountRockInday", CheckRockInDay::CountRockInday()},
-          {"FirstReroll", CheckRockInDay::FirstReroll()},
-          {"CheckRockLimit", CheckRockInDay::CheckRockLimit()},
-          {"CheckFirstRock", CheckRockInDay::CheckFirstRock()},
-          {"CheckFirstReroll", CheckRockInDay::CheckFirstReroll()}};
+  return {
+      {"LastDayPlay", CheckRockInDay::LastDayPlay()},       {"CountRockInday", CheckRockInDay::CountRockInday()},
+      {"FirstReroll", CheckRockInDay::FirstReroll()},       {"CheckRockLimit", CheckRockInDay::CheckRockLimit()},
+      {"CheckFirstRock", CheckRockInDay::CheckFirstRock()}, {"CheckFirstReroll", CheckRockInDay::CheckFirstReroll()}};
 }
 
 json PrefValue(const std::string& key) {
@@ -304,13 +309,20 @@ json Prefs(Session&, const json& c) {
 json Daily(Session&, const json& c) {
   std::string op = c.value("op", "");
   json result = nullptr;
-  if (op == "LoadData") CheckRockInDay::LoadData();
-  else if (op == "PlusRockCount") CheckRockInDay::PlusRockCount();
-  else if (op == "PlusReroll") CheckRockInDay::PlusReroll();
-  else if (op == "CheckRockLimit") result = CheckRockInDay::CheckRockLimit();
-  else if (op == "CheckFirstRock") result = CheckRockInDay::CheckFirstRock();
-  else if (op == "CheckFirstReroll") result = CheckRockInDay::CheckFirstReroll();
-  else if (!op.empty()) return Fail("unknown op '" + op + "'");
+  if (op == "LoadData")
+    CheckRockInDay::LoadData();
+  else if (op == "PlusRockCount")
+    CheckRockInDay::PlusRockCount();
+  else if (op == "PlusReroll")
+    CheckRockInDay::PlusReroll();
+  else if (op == "CheckRockLimit")
+    result = CheckRockInDay::CheckRockLimit();
+  else if (op == "CheckFirstRock")
+    result = CheckRockInDay::CheckFirstRock();
+  else if (op == "CheckFirstReroll")
+    result = CheckRockInDay::CheckFirstReroll();
+  else if (!op.empty())
+    return Fail("unknown op '" + op + "'");
   json out = {{"daily", DailyJson()}};
   if (!result.is_null()) out["value"] = result;
   return Ok(out);
@@ -320,10 +332,14 @@ json Timers(Session&, const json& c) {
   auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
   if (!tm) return Fail("TimeManager does not exist yet");
   std::string op = c.value("op", "");
-  if (op == "SetClaimFreeChestTime") tm->SetClaimFreeChestTime();
-  else if (op == "SetReceiveLoginRewardTime") tm->SetReceiveLoginRewardTime();
-  else if (op == "StartCheckLoginReward") tm->StartCheckLoginReward();
-  else if (!op.empty()) return Fail("unknown op '" + op + "'");
+  if (op == "SetClaimFreeChestTime")
+    tm->SetClaimFreeChestTime();
+  else if (op == "SetReceiveLoginRewardTime")
+    tm->SetReceiveLoginRewardTime();
+  else if (op == "StartCheckLoginReward")
+    tm->StartCheckLoginReward();
+  else if (!op.empty())
+    return Fail("unknown op '" + op + "'");
   return Ok({{"timers", TimeManagerJson()}});
 }
 
@@ -337,21 +353,20 @@ void RegisterPersistenceCommands() {
                                }});
   }
   StatePaths::AddRoot("SaveManager", {[](eng::World&) { return SaveManagerJson(); }, nullptr});
-  StatePaths::AddRoot("TimeManager",
-                      {[](eng::World&) { return TimeManagerJson(); },
-                       [](eng::World&, const std::string& rest, const json& v, std::string& error) {
-                         auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
-                         if (!tm) {
-                           error = "TimeManager does not exist yet";
-                           return false;
-                         }
-                         if (rest != "freeChestCooldown" || !v.is_number() || v.get<double>() <= 0) {
-                           error = "only freeChestCooldown (hours, above 0) can be set";
-                           return false;
-                         }
-                         tm->freeChestCooldown = v.get<double>();
-                         return true;
-                       }});
+  StatePaths::AddRoot("TimeManager", {[](eng::World&) { return TimeManagerJson(); },
+                                      [](eng::World&, const std::string& rest, const json& v, std::string& error) {
+                                        auto* tm = TimeManager::HasInstance() ? TimeManager::Instance() : nullptr;
+                                        if (!tm) {
+                                          error = "TimeManager does not exist yet";
+                                          return false;
+                                        }
+                                        if (rest != "freeChestCooldown" || !v.is_number() || v.get<double>() <= 0) {
+                                          error = "only freeChestCooldown (hours, above 0) can be set";
+                                          return false;
+                                        }
+                                        tm->freeChestCooldown = v.get<double>();
+                                        return true;
+                                      }});
   StatePaths::AddRoot("CheckRockInDay", {[](eng::World&) { return DailyJson(); }, nullptr});
 
   Session::AddCommand("prefs", Prefs,

@@ -9,7 +9,9 @@
 using eng::Preferences;
 
 std::string CheckRockInDay::LastDayPlay() { return Preferences::GetString(PreferenceKeys::LAST_DAY_PLAY, ""); }
-void CheckRockInDay::LastDayPlay(const std::string& value) { Preferences::SetString(PreferenceKeys::LAST_DAY_PLAY, value); }
+void CheckRockInDay::LastDayPlay(const std::string& value) {
+  Preferences::SetString(PreferenceKeys::LAST_DAY_PLAY, value);
+}
 int CheckRockInDay::CountRockInday() { return Preferences::GetInt(PreferenceKeys::ROCK_IN_DAY, 0); }
 void CheckRockInDay::CountRockInday(int value) { Preferences::SetInt(PreferenceKeys::ROCK_IN_DAY, value); }
 int CheckRockInDay::FirstReroll() { return Preferences::GetInt(PreferenceKeys::FIRST_REROLL, 0); }

@@ -5,11 +5,11 @@
 // default of the read (0, 0.0, empty text) unless noted.
 namespace PreferenceKeys {
 // Start-up and settings.
-inline constexpr const char* IS_NOT_FIRST_OPEN = "IsNotFirstOpen";  // int flag; the save is read only when 1
-inline constexpr const char* MUSIC = "Music";                       // int flag
-inline constexpr const char* SFX = "Sfx";                           // int flag
+inline constexpr const char* IS_NOT_FIRST_OPEN = "IsNotFirstOpen";   // int flag; the save is read only when 1
+inline constexpr const char* MUSIC = "Music";                        // int flag
+inline constexpr const char* SFX = "Sfx";                            // int flag
 inline constexpr const char* APP_OPEN_AD = GameDefine::APP_OPEN_AD;  // int flag
-inline constexpr const char* COUNTRY = "Country";                   // text, read with "NO_COUNTRY"
+inline constexpr const char* COUNTRY = "Country";                    // text, read with "NO_COUNTRY"
 inline constexpr const char* NO_COUNTRY = "NO_COUNTRY";
 
 // Lifetime action counters of the analytics.
@@ -27,11 +27,11 @@ inline constexpr const char* EVENT_SLIMEINVASION = "EVENT_SLIMEINVASION";
 inline constexpr const char* SHOP_CLICK = "SHOP_Click";
 
 // Player choices and one-off panels.
-inline constexpr const char* AVATAR_ID = GameDefine::AVATAR_ID;            // int; presence is tested too
-inline constexpr const char* CURRENT_OUTFIT = GameDefine::CURRENT_OUTFIT;  // int
-inline constexpr const char* DONE_TUTORIAL = "DoneTutorial";              // int flag
-inline constexpr const char* EVENT_PANEL_SHOWED = "EventPanelShowed";      // int flag
-inline constexpr const char* EVENT_MISSION_SHOWED = "EventMissionShowed";  // int flag
+inline constexpr const char* AVATAR_ID = GameDefine::AVATAR_ID;                     // int; presence is tested too
+inline constexpr const char* CURRENT_OUTFIT = GameDefine::CURRENT_OUTFIT;           // int
+inline constexpr const char* DONE_TUTORIAL = "DoneTutorial";                        // int flag
+inline constexpr const char* EVENT_PANEL_SHOWED = "EventPanelShowed";               // int flag
+inline constexpr const char* EVENT_MISSION_SHOWED = "EventMissionShowed";           // int flag
 inline constexpr const char* LOGIN_REWARD_PANEL_SHOWED = "LoginRewardPanelShowed";  // int flag
 
 // Special event.
@@ -47,7 +47,7 @@ inline constexpr const char* ROCK_IN_DAY = "RockInDay";      // int
 inline constexpr const char* FIRST_REROLL = "FirstReroll";   // int flag
 
 // Timers.
-inline constexpr const char* FREE_CHEST_CLAIM = GameDefine::FREE_CHEST_CLAIM;          // int flag
+inline constexpr const char* FREE_CHEST_CLAIM = GameDefine::FREE_CHEST_CLAIM;        // int flag
 inline constexpr const char* LAST_CLAIM_FREE_CHEST_TIME = "LastClaimFreeChestTime";  // text, "O" form
-inline constexpr const char* LAST_PLAY_TIME = "LastPlayTime";                          // text, "O" form
+inline constexpr const char* LAST_PLAY_TIME = "LastPlayTime";                        // text, "O" form
 }  // namespace PreferenceKeys

@@ -75,9 +75,12 @@ void Read(const json& j, const char* key, bool& out) {
 void Read(const json& j, const char* key, std::string& out) {
   auto* v = Member(j, key);
   if (!v) return;
-  if (v->is_null()) out.clear();  // a text that holds nothing
-  else if (v->is_string()) out = v->get<std::string>();
-  else Bad(key, "a text");
+  if (v->is_null())
+    out.clear();  // a text that holds nothing
+  else if (v->is_string())
+    out = v->get<std::string>();
+  else
+    Bad(key, "a text");
 }
 void Read(const json& j, const char* key, std::vector<int32_t>& out) {
   auto* v = Member(j, key);

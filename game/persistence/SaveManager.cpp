@@ -138,7 +138,8 @@ void SaveManager::PopulateSaveData(SaveData& d) {
     for (auto& b : barnData->barnInfos)
       d.barnDataStruct.push_back({b.barnID, b.barnLevel, b.plortInBarn, b.levelWorker, b.plortInWorker});
   if (missionData)
-    for (auto& m : missionData->missionInfos) d.missionDataStruct.push_back({m.missionId, m.lastMission, m.count, m.isTake});
+    for (auto& m : missionData->missionInfos)
+      d.missionDataStruct.push_back({m.missionId, m.lastMission, m.count, m.isTake});
   if (outfitData)
     for (auto& o : outfitData->outfitInfos) d.outfitDataStruct.push_back({o.oId, o.isBought});
   if (gunData)
@@ -199,7 +200,8 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
   }
   if (slimeData)
     for (auto& s : slimeData->slimeInfos) {
-      auto* saved = FindSaved(d.slimeDataStruct, [&](const SaveData::SlimeDataStruct& e) { return e.slimeId == s.sId; });
+      auto* saved =
+          FindSaved(d.slimeDataStruct, [&](const SaveData::SlimeDataStruct& e) { return e.slimeId == s.sId; });
       s.isHatched = saved ? saved->isHached : false;
       s.wasSet = true;
     }
@@ -213,7 +215,8 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
     }
   if (farmData)
     for (auto& f : farmData->farmInfos) {
-      auto* saved = FindSaved(d.farmDataStruct, [&](const SaveData::FarmDataStruct& e) { return e.farmId == f.farmId; });
+      auto* saved =
+          FindSaved(d.farmDataStruct, [&](const SaveData::FarmDataStruct& e) { return e.farmId == f.farmId; });
       if (saved) {
         f.slimeType = saved->slimeType;
         f.farmState = saved->farmState;
@@ -228,7 +231,8 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
     }
   if (barnData)
     for (auto& b : barnData->barnInfos) {
-      auto* saved = FindSaved(d.barnDataStruct, [&](const SaveData::BarnDataStruct& e) { return e.barnID == b.barnID; });
+      auto* saved =
+          FindSaved(d.barnDataStruct, [&](const SaveData::BarnDataStruct& e) { return e.barnID == b.barnID; });
       if (saved) {
         b.barnLevel = saved->barnLevel;
         b.plortInBarn = saved->plortInBarn;
@@ -244,8 +248,8 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
     }
   if (missionData)
     for (auto& m : missionData->missionInfos) {
-      auto* saved =
-          FindSaved(d.missionDataStruct, [&](const SaveData::MissionDataStruct& e) { return e.missionId == m.missionId; });
+      auto* saved = FindSaved(d.missionDataStruct,
+                              [&](const SaveData::MissionDataStruct& e) { return e.missionId == m.missionId; });
       m.lastMission = saved ? saved->lastMission : std::string();
       m.count = saved ? saved->count : 0;
       m.isTake = saved ? saved->isTake : false;

@@ -28,10 +28,10 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   std::string fileName = kFileName;
 
   // What happened to the file in this process, for tools and tests.
-  bool firstRun = false;       // the start-up found no earlier run and wrote the first-run keys
-  bool saveLoaded = false;     // a save was applied (at start-up or by a restore)
-  bool saveSetAside = false;   // an unreadable save was moved to kBadFileName
-  int saveCount = 0;           // successful writes
+  bool firstRun = false;      // the start-up found no earlier run and wrote the first-run keys
+  bool saveLoaded = false;    // a save was applied (at start-up or by a restore)
+  bool saveSetAside = false;  // an unreadable save was moved to kBadFileName
+  int saveCount = 0;          // successful writes
   bool lastSaveFailed = false;
 
   void SaveJsonData();

@@ -25,7 +25,8 @@ void TimeManager::OnSingletonCreated() {
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_discarded() && j.is_object() && j.contains("TimeManager") && j["TimeManager"].is_object()) {
       const auto& t = j["TimeManager"];
-      if (t.contains("freeChestCooldown") && t["freeChestCooldown"].is_number() && t["freeChestCooldown"].get<double>() > 0)
+      if (t.contains("freeChestCooldown") && t["freeChestCooldown"].is_number() &&
+          t["freeChestCooldown"].get<double>() > 0)
         freeChestCooldown = t["freeChestCooldown"].get<double>();
     }
   }

@@ -1,7 +1,7 @@
 // The game killed at random moments while it autosaves: the save on disk must always be a
 // whole save, never a torn one.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/persistence/SaveData.h"
 
@@ -73,7 +72,8 @@ TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
     // Enough work queued for many autosaves; the pipe holds it all, so writing never blocks.
     std::string batch;
     for (int k = 0; k < 150; ++k) {
-      batch += "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":" + std::to_string(run * 1000 + k) + "}\n";
+      batch +=
+          "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":" + std::to_string(run * 1000 + k) + "}\n";
       batch += "{\"cmd\":\"frames\",\"n\":100}\n";
       if (k % 5 == 0) batch += "{\"cmd\":\"save\"}\n";
     }
@@ -105,8 +105,9 @@ TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
   EXPECT_GT(runsWithFile, kRuns / 2);
 
   // A last, calm run reads what the killed ones left.
-  std::string cmd = std::string(MIRELOT_BIN) + " run --data-dir " + dir +
-                    " 2>/dev/null <<'EOF'\n{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"get\",\"path\":\"SaveManager\"}\nEOF\n";
+  std::string cmd =
+      std::string(MIRELOT_BIN) + " run --data-dir " + dir +
+      " 2>/dev/null <<'EOF'\n{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"get\",\"path\":\"SaveManager\"}\nEOF\n";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char chunk[4096];

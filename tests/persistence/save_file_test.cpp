@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -88,14 +87,36 @@ TEST(SaveDataFormat, MembersAreWrittenByNameInTheirOrder) {
   auto j = d.ToJsonValue();
   std::vector<std::string> names;
   for (auto& [k, v] : j.items()) names.push_back(k);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "playerLevel", "playerCoin", "playerAllCoin", "rockCount", "brickCount", "brickCountDuringEvent",
-                       "toolLevel", "earnCoinLevel", "spentCoinLevel", "earnRockLevel", "spentRockLevel",
-                       "playerAllRock", "slimeKingBuilded", "christmasTreeBuilded", "currentTicketInDay",
-                       "lastDayGetTicket", "eventStartTime", "tutorialState", "isLoginRewardOnCooldown",
-                       "currentReward", "lastDayGetLoginReward", "plortCount", "eggCount", "slimeDataStruct",
-                       "landDataStruct", "farmDataStruct", "barnDataStruct", "missionDataStruct",
-                       "outfitDataStruct", "gunDataStruct"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"playerLevel",
+                                             "playerCoin",
+                                             "playerAllCoin",
+                                             "rockCount",
+                                             "brickCount",
+                                             "brickCountDuringEvent",
+                                             "toolLevel",
+                                             "earnCoinLevel",
+                                             "spentCoinLevel",
+                                             "earnRockLevel",
+                                             "spentRockLevel",
+                                             "playerAllRock",
+                                             "slimeKingBuilded",
+                                             "christmasTreeBuilded",
+                                             "currentTicketInDay",
+                                             "lastDayGetTicket",
+                                             "eventStartTime",
+                                             "tutorialState",
+                                             "isLoginRewardOnCooldown",
+                                             "currentReward",
+                                             "lastDayGetLoginReward",
+                                             "plortCount",
+                                             "eggCount",
+                                             "slimeDataStruct",
+                                             "landDataStruct",
+                                             "farmDataStruct",
+                                             "barnDataStruct",
+                                             "missionDataStruct",
+                                             "outfitDataStruct",
+                                             "gunDataStruct"}));
   auto keys = [](const nlohmann::ordered_json& e) {
     std::string s;
     for (auto& [k, v] : e.items()) s += k + " ";
@@ -342,7 +363,8 @@ TEST_F(SaveFixture, MissingFileAfterAnEarlierRunIsLoggedAndPlayStartsFresh) {
   Boot();  // not the first run any more, and no file was ever written
   EXPECT_FALSE(sm->firstRun);
   EXPECT_FALSE(sm->saveLoaded);
-  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Error, "Failed to read to memory://SaveData.dat with exception"));
+  EXPECT_TRUE(
+      LogHas(eng::Log::Drain(), eng::LogLevel::Error, "Failed to read to memory://SaveData.dat with exception"));
   EXPECT_FLOAT_EQ(gm->playerCoin, 30);
 }
 
@@ -410,7 +432,8 @@ TEST_F(SaveFixture, WriteAndReadFailuresAreLoggedAndPlayGoesOn) {
   EXPECT_FALSE(LogHas(log, eng::LogLevel::Info, "Save Successful"));
   gm->playerRock = 5;
   EXPECT_FALSE(sm->LoadJsonData());
-  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Error, "Failed to read to /nowhere/SaveData.dat with exception unreadable"));
+  EXPECT_TRUE(LogHas(eng::Log::Drain(), eng::LogLevel::Error,
+                     "Failed to read to /nowhere/SaveData.dat with exception unreadable"));
   EXPECT_EQ(gm->playerRock, 5);
 }
 

@@ -10,11 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/common/Session.h"
 #include "engine/format/DateTimeText.h"
@@ -54,7 +53,8 @@ std::vector<json> RunGame(const std::string& dir, const std::string& clock, cons
   {
     std::ofstream out(script);
     for (auto& c : commands) out << c.dump() << "\n";
-    out << R"({"cmd":"quit"})" << "\n";
+    out << R"({"cmd":"quit"})"
+        << "\n";
   }
   std::string cmd = std::string(MIRELOT_BIN) + " run --data-dir " + dir + " --clock " + clock + " --script " + script +
                     " 2>/dev/null";
@@ -105,13 +105,13 @@ struct DataDirFixture : ::testing::Test {
 using SaveRuns = DataDirFixture;
 
 TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
-  auto a = RunGame(dir, kMorning,
-               {Frames(3), Pref("IsNotFirstOpen"), Pref("Music"), Pref("Sfx"), Get("SaveManager"),
-                Get("GameManager.playerCoin"), Get("TimeManager.UnPlayTime"),
-                Set("GameManager.playerCoin", 1234.5), Set("GameManager.plortCount.15", 7),
-                Set("GameManager.eggCount.15", 2), Set("LandData.landInfos.2.landIndex.currentPrice", 11.5),
-                Set("FarmData.farmInfos.0.plortCount", 12), Set("OutfitData.outfitInfos.3.isBought", true),
-                Set("BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1})), Frames(100), Log()});
+  auto a = RunGame(
+      dir, kMorning,
+      {Frames(3), Pref("IsNotFirstOpen"), Pref("Music"), Pref("Sfx"), Get("SaveManager"), Get("GameManager.playerCoin"),
+       Get("TimeManager.UnPlayTime"), Set("GameManager.playerCoin", 1234.5), Set("GameManager.plortCount.15", 7),
+       Set("GameManager.eggCount.15", 2), Set("LandData.landInfos.2.landIndex.currentPrice", 11.5),
+       Set("FarmData.farmInfos.0.plortCount", 12), Set("OutfitData.outfitInfos.3.isBought", true),
+       Set("BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1})), Frames(100), Log()});
   EXPECT_EQ(a[1]["value"], 1);
   EXPECT_EQ(a[2]["value"], 1);
   EXPECT_EQ(a[3]["value"], 1);
@@ -124,10 +124,10 @@ TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
 
   // An hour later.
   auto b = RunGame(dir, "2026-12-23T11:00:00.0000000+01:00",
-               {Frames(3), Get("SaveManager"), Get("GameManager.playerCoin"), Get("GameManager.plortCount.15"),
-                Get("GameManager.eggCount.15"), Get("LandData.landInfos.2.landIndex.currentPrice"),
-                Get("FarmData.farmInfos.0.plortCount"), Get("OutfitData.outfitInfos"),
-                Get("BarnData.barnInfos.1.levelWorker"), Get("TimeManager.UnPlayTime"), Log()});
+                   {Frames(3), Get("SaveManager"), Get("GameManager.playerCoin"), Get("GameManager.plortCount.15"),
+                    Get("GameManager.eggCount.15"), Get("LandData.landInfos.2.landIndex.currentPrice"),
+                    Get("FarmData.farmInfos.0.plortCount"), Get("OutfitData.outfitInfos"),
+                    Get("BarnData.barnInfos.1.levelWorker"), Get("TimeManager.UnPlayTime"), Log()});
   EXPECT_EQ(b[1]["value"]["saveLoaded"], true);
   EXPECT_EQ(b[1]["value"]["firstRun"], false);
   EXPECT_EQ(b[2]["value"], 1234.5);
@@ -156,8 +156,8 @@ TEST_F(SaveRuns, CorruptedSaveIsSetAsideAndTheNextAutosavesLeaveItAlone) {
   std::ofstream(fs::path(dir) / "SaveData.dat", std::ios::trunc) << garbage;
 
   auto b = RunGame(dir, kMorning,
-               {Frames(3), Get("SaveManager"), Get("GameManager.playerRock"), Get("GameManager.playerCoin"), Log(),
-                Frames(200), Get("SaveManager")});
+                   {Frames(3), Get("SaveManager"), Get("GameManager.playerRock"), Get("GameManager.playerCoin"), Log(),
+                    Frames(200), Get("SaveManager")});
   EXPECT_EQ(b[1]["value"]["saveSetAside"], true);
   EXPECT_EQ(b[1]["value"]["saveLoaded"], false);
   EXPECT_EQ(b[2]["value"], 0);   // nothing of the broken file was applied
@@ -199,18 +199,21 @@ TEST_F(SaveRuns, PrefsCommandWritesByJsonKindAndSurvivesARestart) {
 using DailyRuns = DataDirFixture;
 
 TEST_F(DailyRuns, FirstRerollAtOneMinuteToMidnightIsBackAfterMidnight) {
-  auto a = RunGame(dir, "2026-12-23T23:59:00.0000000+01:00",
-               {Frames(3), Daily("LoadData"), Log(), Daily("PlusReroll"), Frames(60 * 90), Daily("CheckFirstReroll")});
+  auto a =
+      RunGame(dir, "2026-12-23T23:59:00.0000000+01:00",
+              {Frames(3), Daily("LoadData"), Log(), Daily("PlusReroll"), Frames(60 * 90), Daily("CheckFirstReroll")});
   EXPECT_TRUE(LogHas(a[2], "info", "===> first play of the day"));
   EXPECT_EQ(a[1]["daily"]["LastDayPlay"], "2026-12-23");
   // Midnight passed within the run: the counters wait for the next start of the play scene.
   EXPECT_EQ(a[5]["value"], false);
 
-  auto b = RunGame(dir, "2026-12-23T23:59:50.0000000+01:00", {Frames(3), Daily("LoadData"), Log(), Daily("CheckFirstReroll")});
+  auto b = RunGame(dir, "2026-12-23T23:59:50.0000000+01:00",
+                   {Frames(3), Daily("LoadData"), Log(), Daily("CheckFirstReroll")});
   EXPECT_TRUE(LogHas(b[2], "info", "===> today == last day"));
   EXPECT_EQ(b[3]["value"], false);
 
-  auto c = RunGame(dir, "2026-12-24T00:00:30.0000000+01:00", {Frames(3), Daily("LoadData"), Log(), Daily("CheckFirstReroll")});
+  auto c = RunGame(dir, "2026-12-24T00:00:30.0000000+01:00",
+                   {Frames(3), Daily("LoadData"), Log(), Daily("CheckFirstReroll")});
   EXPECT_TRUE(LogHas(c[2], "info", "===> first play of the day"));
   EXPECT_EQ(c[1]["daily"]["LastDayPlay"], "2026-12-24");
   EXPECT_EQ(c[3]["value"], true);
@@ -233,7 +236,7 @@ TEST_F(DailyRuns, FiftyRockDropsCloseTheAllowanceUntilTheNextDay) {
   auto b = RunGame(dir, "2026-12-23T22:00:00.0000000+01:00", {Frames(3), Daily("LoadData"), Daily("CheckRockLimit")});
   EXPECT_EQ(b[2]["value"], false);
   auto c = RunGame(dir, "2026-12-24T08:00:00.0000000+01:00",
-               {Frames(3), Daily("LoadData"), Daily("CheckRockLimit"), Daily("CheckFirstRock")});
+                   {Frames(3), Daily("LoadData"), Daily("CheckRockLimit"), Daily("CheckFirstRock")});
   EXPECT_EQ(c[2]["value"], true);
   EXPECT_EQ(c[3]["value"], true);
 }
@@ -367,7 +370,8 @@ TEST_F(TimerRuns, StoredClaimTimeThatDoesNotParseLeavesTheChestOffCooldown) {
   Start(kStart);
   EXPECT_FALSE(tm().IsFreeChestOnCooldown());
   bool logged = false;
-  for (auto& l : eng::Log::Drain()) logged |= l.level == eng::LogLevel::Error && l.text.find("23/12/2026 10:00") != std::string::npos;
+  for (auto& l : eng::Log::Drain())
+    logged |= l.level == eng::LogLevel::Error && l.text.find("23/12/2026 10:00") != std::string::npos;
   EXPECT_TRUE(logged);
   EXPECT_EQ(chestEvents, 0);
 }
