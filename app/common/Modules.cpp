@@ -2,10 +2,12 @@
 
 // One line per module: declare its registration function and call it below.
 void RegisterPersistenceCommands();
+void RegisterUiCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterPersistenceCommands();
+  RegisterUiCommands();
 }

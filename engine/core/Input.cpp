@@ -9,6 +9,10 @@ void Input::QueueJoystick(Vec2 value) {
   float l = value.Length();
   queuedJoystick_ = l > 1 ? value / l : value;
 }
+void Input::OverrideJoystick(Vec2 value) {
+  float l = value.Length();
+  joystick_ = l > 1 ? value / l : value;
+}
 void Input::QueueKey(int key, bool down) {
   auto it = std::find(keysDown_.begin(), keysDown_.end(), key);
   if (down && it == keysDown_.end()) keysDown_.push_back(key);

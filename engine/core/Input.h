@@ -22,6 +22,8 @@ class Input {
   void QueueJoystick(Vec2 value);  // -1..1 on each axis; the on-screen stick writes here too
   void QueueKey(int key, bool down);
   void SetScreenSize(Vec2 size) { screenSize = size; }
+  // For this frame only (after BeginFrame): the on-screen stick while a finger holds it.
+  void OverrideJoystick(Vec2 value);
 
   // --- read by the game ---
   const Pointer& pointer() const { return pointer_; }
