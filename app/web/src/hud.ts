@@ -1,48 +1,44 @@
-// The HUD as DOM boxes, built from the game's `ui` widget dump. The game owns layout and hit
-// testing; the page only shows the boxes and their texts, so pointer input goes to the game.
+// The HUD as DOM boxes, built from the game's `ui` dump. The game owns layout and hit testing;
+// the page only shows the boxes and their texts, and pointer input goes to the game.
 //
-// Expected answer: { ok, screen: [w, h], widgets: [{ path, type, rect: [x, y, w, h], text?,
-// visible?/active?, alpha?, color?, interactable? }] } with rects in screen pixels from the
-// top-left. A tree ({ root: { ..., children: [...] } }) and {x, y, width, height} rects are
-// read too.
+// The dump: { ok, screen: [w, h], root: { kind: "Screen", children: [canvas nodes] } }, each node
+// { name, kind, path, rect: [x, y, w, h] in screen pixels (y down from the top-left), alpha (with
+// its parents'), active?, interactable?, text?, fontSize?, color? "#rrggbbaa", alignment?,
+// sprite?, fill?, fillMethod?, pressed?, children? }.
 
 export interface Widget {
-  path?: string;
   name?: string;
-  type?: string;
   kind?: string;
-  rect?: number[] | { x: number; y: number; width?: number; height?: number; w?: number; h?: number };
-  x?: number;
-  y?: number;
-  width?: number;
-  height?: number;
-  text?: string;
-  visible?: boolean;
-  active?: boolean;
+  path?: string;
+  rect?: number[];
   alpha?: number;
-  color?: number | string;
+  active?: boolean;
   interactable?: boolean;
+  text?: string;
+  fontSize?: number;
+  color?: string;
+  alignment?: string;
+  sprite?: string;
+  fill?: number;
+  fillMethod?: string;
+  pressed?: boolean;
   children?: Widget[];
 }
 
 export interface UiDump {
   ok: boolean;
   screen?: number[];
-  referenceResolution?: number[];
-  widgets?: Widget[];
   root?: Widget;
 }
 
-interface Box {
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-}
+// The layout's reference screen: font sizes are in its units.
+const REFERENCE = [1080, 1920];
+const FILLED = new Set(['Image', 'Button', 'Toggle', 'Slider', 'ScrollView', 'InputField', 'Joystick']);
 
 export class Hud {
   private readonly nodes = new Map<string, HTMLDivElement>();
   private available: boolean | null = null;
+  private joystick = false;
 
   constructor(private readonly layer: HTMLElement) {}
 
@@ -55,41 +51,36 @@ export class Hud {
     return this.nodes.size;
   }
 
-  // screenW/H: the size, in the game's pixels, of the screen the layer covers.
-  update(dump: UiDump | null, screenW: number, screenH: number): void {
-    if (!dump || !dump.ok) {
+  // Whether the game shows its own on-screen stick (then the page's stays hidden).
+  get hasJoystick(): boolean {
+    return this.joystick;
+  }
+
+  update(dump: UiDump | null, fallbackScreen: [number, number]): void {
+    if (!dump || !dump.ok || !dump.root) {
       if (this.available === null) this.available = false;
       return;
     }
     this.available = true;
-    const space = dump.screen ?? [screenW, screenH];
-    const sx = this.layer.clientWidth / (space[0] || screenW);
-    const sy = this.layer.clientHeight / (space[1] || screenH);
-    const list: Widget[] = dump.widgets ? dump.widgets : dump.root ? flatten(dump.root, '') : [];
+    const screen = dump.screen && dump.screen[0] > 0 && dump.screen[1] > 0 ? dump.screen : fallbackScreen;
+    const sx = this.layer.clientWidth / screen[0];
+    const sy = this.layer.clientHeight / screen[1];
+    const fontScale = Math.min(screen[0] / REFERENCE[0], screen[1] / REFERENCE[1]) * sy;
     const seen = new Set<string>();
-    list.forEach((w, i) => {
-      const key = w.path ?? w.name ?? `#${i}`;
-      const box = rectOf(w);
-      if (!box || w.visible === false || w.active === false) return;
-      seen.add(key);
-      let el = this.nodes.get(key);
-      if (!el) {
-        el = document.createElement('div');
-        el.className = `widget widget-${(w.type ?? w.kind ?? 'rect').toLowerCase()}`;
-        el.dataset.path = key;
-        this.nodes.set(key, el);
-        this.layer.appendChild(el);
+    let order = 0;
+    this.joystick = false;
+    const visit = (w: Widget) => {
+      if (w.active === false) return;
+      const r = w.rect;
+      if (r && r.length >= 4 && w.kind !== 'Canvas') {
+        const key = w.path || `#${order}`;
+        seen.add(key);
+        if (w.kind === 'Joystick') this.joystick = true;
+        this.place(key, w, r, sx, sy, fontScale, order++);
       }
-      el.style.transform = `translate(${box.x * sx}px, ${box.y * sy}px)`;
-      el.style.width = `${box.w * sx}px`;
-      el.style.height = `${box.h * sy}px`;
-      el.style.opacity = String(w.alpha ?? 1);
-      el.style.fontSize = `${Math.max(10, Math.min(box.h * sy * 0.55, 28))}px`;
-      if (w.color !== undefined) el.style.color = typeof w.color === 'number' ? '#' + w.color.toString(16).padStart(6, '0') : w.color;
-      el.classList.toggle('disabled', w.interactable === false);
-      const text = w.text ?? '';
-      if (el.textContent !== text) el.textContent = text;
-    });
+      for (const c of w.children ?? []) visit(c);
+    };
+    visit(dump.root);
     for (const [key, el] of this.nodes) {
       if (!seen.has(key)) {
         el.remove();
@@ -97,20 +88,61 @@ export class Hud {
       }
     }
   }
+
+  private place(key: string, w: Widget, r: number[], sx: number, sy: number, fontScale: number, order: number): void {
+    let el = this.nodes.get(key);
+    const kind = w.kind ?? 'Widget';
+    if (!el || el.dataset.kind !== kind) {
+      el?.remove();
+      el = document.createElement('div');
+      el.className = `widget widget-${kind.toLowerCase()}`;
+      el.dataset.path = key;
+      el.dataset.kind = kind;
+      this.nodes.set(key, el);
+      this.layer.appendChild(el);
+    }
+    el.style.zIndex = String(order);
+    el.style.transform = `translate(${r[0] * sx}px, ${r[1] * sy}px)`;
+    el.style.width = `${r[2] * sx}px`;
+    el.style.height = `${r[3] * sy}px`;
+    el.style.opacity = String(w.alpha ?? 1);
+    const colour = cssColour(w.color);
+    if (kind === 'Text' || kind === 'InputField') {
+      if (colour && kind === 'Text') el.style.color = colour;
+      const px = (w.fontSize ?? 36) * fontScale;
+      el.style.fontSize = `${Math.max(8, Math.min(px, r[3] * sy))}px`;
+      const [v, h] = alignment(w.alignment);
+      el.style.alignItems = v;
+      el.style.justifyContent = h;
+      el.style.textAlign = h === 'flex-start' ? 'left' : h === 'flex-end' ? 'right' : 'center';
+      const text = w.text ?? '';
+      if (el.textContent !== text) el.textContent = text;
+    }
+    if (FILLED.has(kind) && colour) {
+      el.style.backgroundColor = colour;
+      if (w.fill !== undefined && /Horizontal/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(0 ${(1 - w.fill) * 100}% 0 0)`;
+      else if (w.fill !== undefined && /Vertical/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(${(1 - w.fill) * 100}% 0 0 0)`;
+      else el.style.clipPath = '';
+    }
+    if (w.sprite) el.title = w.sprite;
+    el.classList.toggle('disabled', w.interactable === false);
+    el.classList.toggle('pressed', w.pressed === true);
+  }
 }
 
-function flatten(w: Widget, parent: string): Widget[] {
-  const path = w.path ?? (parent ? `${parent}/${w.name ?? ''}` : w.name ?? '');
-  if (w.visible === false || w.active === false) return [];
-  const out: Widget[] = [{ ...w, path }];
-  for (const c of w.children ?? []) out.push(...flatten(c, path));
-  return out;
+// "#rrggbbaa" -> rgba(); anything else is passed through.
+function cssColour(c: string | undefined): string | null {
+  if (!c) return null;
+  const m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})?$/i.exec(c);
+  if (!m) return c;
+  const a = m[4] === undefined ? 1 : parseInt(m[4], 16) / 255;
+  return `rgba(${parseInt(m[1], 16)}, ${parseInt(m[2], 16)}, ${parseInt(m[3], 16)}, ${Math.round(a * 1000) / 1000})`;
 }
 
-function rectOf(w: Widget): Box | null {
-  const r = w.rect;
-  if (Array.isArray(r) && r.length >= 4) return { x: r[0], y: r[1], w: r[2], h: r[3] };
-  if (r && !Array.isArray(r)) return { x: r.x, y: r.y, w: r.width ?? r.w ?? 0, h: r.height ?? r.h ?? 0 };
-  if (w.x !== undefined && w.y !== undefined) return { x: w.x, y: w.y, w: w.width ?? 0, h: w.height ?? 0 };
-  return null;
+// Text anchors such as "UpperLeft", "MiddleCenter", "LowerRight" -> flex placement.
+function alignment(a: string | undefined): [string, string] {
+  const s = a ?? 'MiddleCenter';
+  const v = s.startsWith('Upper') ? 'flex-start' : s.startsWith('Lower') ? 'flex-end' : 'center';
+  const h = s.endsWith('Left') ? 'flex-start' : s.endsWith('Right') ? 'flex-end' : 'center';
+  return [v, h];
 }

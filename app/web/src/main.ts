@@ -87,7 +87,9 @@ async function start(): Promise<void> {
     const answer = bridge.exec(command);
     if (!answer.ok) console.warn(`${command.cmd}: ${answer.error}`);
   };
-  new InputController(screen, el('stick'), el('knob'), send, toGame);
+  // The page's stick stands in until the game shows one of its own.
+  const stick = el('stick');
+  new InputController(screen, stick, el('knob'), send, toGame);
 
   // Hidden pages get no frames; tell the game so it can save, as a phone app going to background.
   document.addEventListener('visibilitychange', () => {
@@ -114,8 +116,9 @@ async function start(): Promise<void> {
       if (scene.ok) view.update(scene.objects as SceneObject[]);
       if (hud.enabled) {
         const ui = bridge.exec({ cmd: 'ui' }) as UiDump;
-        if (ui.ok && Array.isArray(ui.screen)) uiSpace = [ui.screen[0], ui.screen[1]];
-        hud.update(ui, gameScreen[0], gameScreen[1]);
+        if (ui.ok && Array.isArray(ui.screen) && ui.screen[0] > 0 && ui.screen[1] > 0) uiSpace = [ui.screen[0], ui.screen[1]];
+        hud.update(ui, gameScreen);
+        if (stick.hidden !== hud.hasJoystick) stick.hidden = hud.hasJoystick;
       }
       view.render();
       api.frames++;

@@ -172,9 +172,11 @@ test('every shape draws, the view follows changes, the HUD places widgets in the
     assert.equal(g.meshesAfterFirst, 11);
     assert.equal(g.meshesAfterSecond, 10);
     assert.ok(g.colours >= 8, `${g.colours} colours`);
-    assert.equal(g.widgets, 2);
+    assert.equal(g.widgets, 3);
     const shot = page.locator('[data-path="PlayCanvas/playButtons/shotButton"]');
-    assert.equal(await shot.innerText(), 'Shot');
+    const label = page.locator('[data-path="PlayCanvas/playButtons/shotButton/label"]');
+    assert.equal(await label.innerText(), 'Shot');
+    assert.equal(await shot.evaluate((e) => getComputedStyle(e).backgroundColor), 'rgb(52, 120, 246)');
     const box = await shot.boundingBox();
     // 1080 game pixels across 390 CSS pixels
     assert.ok(Math.abs(box.x - (780 * 390) / 1080) < 1 && Math.abs(box.width - (240 * 390) / 1080) < 1, JSON.stringify(box));
