@@ -127,4 +127,6 @@ class Farm : public eng::Component {
   eng::Sequence MinusPlortSequence(eng::Handle<Plort> plort, bool isPlayer, eng::Handle<eng::Component> byWorker);
   eng::Sequence RerollSequence();
   bool listening_ = false;
+  // The record of a corral that has none in the catalogue (and of the generation mode).
+  game::FarmInfo ownRecord_;
 };

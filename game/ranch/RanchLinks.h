@@ -31,13 +31,17 @@ Farm* PlayerFarm();
 // The player's position; false when there is no player in the scene.
 bool PlayerPosition(eng::Vec3& out);
 
+// The tutorial guide is present (installed, or the world controller holds its object).
+bool GuidePresent();
+
 // --- hooks of parts that install themselves ---
 struct Hooks {
-  // Barn workers: their kind, their actions, and a plort added to their backpack.
+  // Barn workers: the slime id of a worker component (-1 for any other component), their actions,
+  // and a plort added to their backpack.
   std::function<int(eng::Component& worker)> workerKind;
   std::function<void(eng::Component& worker)> workerShot, workerVacuum, workerWalk, workerAddPlort;
-  // Tutorial guide.
-  std::function<void()> guideShow, guideGoToShop0, guideGoToShop1;
+  // The gift panel (reward panels).
+  std::function<void(GiftSlime&)> showGiftPanel;
   // Missions: the running mission's index, and progress on it.
   std::function<int()> currentMission;
   std::function<void(int)> missionPlusCount;
@@ -47,6 +51,9 @@ struct Hooks {
   std::function<void()> sfxStopLoop;
 };
 Hooks& Links();
+
+// The analytics event of a kind's first hatch.
+void LogEventNewSlime(const std::string& slimeName);
 
 // Sound helpers (one-shot, one of a set, loop).
 void Sfx(const std::string& clip);

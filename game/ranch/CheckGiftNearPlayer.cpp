@@ -1,0 +1,28 @@
+#include "game/ranch/CheckGiftNearPlayer.h"
+
+#include "engine/physics/Collider.h"
+#include "game/core/GameController.h"
+#include "game/ranch/GiftSlime.h"
+#include "game/ranch/RanchLinks.h"
+
+void CheckGiftNearPlayer::Awake() {
+  col = gameObject().GetComponent<eng::Collider>();
+  if (!gift) gift.Reset(gameObject().GetComponentInParent<GiftSlime>());
+  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+}
+
+void CheckGiftNearPlayer::OnEnable() {
+  if (col) col->SetEnabled(false);
+  StartSequence(Arm());
+}
+
+eng::Sequence CheckGiftNearPlayer::Arm() {
+  co_await eng::Wait(oneSecond);
+  if (col) col->SetEnabled(true);
+}
+
+void CheckGiftNearPlayer::OnTriggerEnter(eng::Collider& other) {
+  if (other.gameObject().layer != playerLayer || !gift) return;
+  RanchLinks::ShowGiftPanel(*gift);
+  if (col) col->SetEnabled(false);
+}

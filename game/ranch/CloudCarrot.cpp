@@ -1,0 +1,25 @@
+#include "game/ranch/CloudCarrot.h"
+
+#include "engine/random/Random.h"
+#include "game/core/GameController.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/RanchLinks.h"
+
+void CloudCarrot::Awake() {
+  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  if (gameController && gameController->carrotInRain) carrot = gameController->carrotInRain;
+  if (!meshRenderer) meshRenderer.Reset(gameObject().GetComponent<eng::Renderable>());
+}
+
+void CloudCarrot::FixedUpdate() {
+  double now = gameObject().world().time.time;
+  if (now <= spawnTime) return;
+  auto& rnd = eng::GlobalRandom();
+  eng::Vec3 at = transform().position() +
+                 eng::Vec3(rnd.Range(-spawnRange, spawnRange), 0, rnd.Range(-spawnRange, spawnRange));
+  if (carrot) PoolManager::Instance()->Spawn(carrot, at, rnd.Rotation());
+  spawnTime = now + delayTime;
+  eng::Vec3 player;
+  if (meshRenderer && RanchLinks::PlayerPosition(player))
+    meshRenderer->opacity = transform().position().z < player.z ? transparent : white;
+}

@@ -1,0 +1,89 @@
+#include "game/ranch/Slime.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/random/Random.h"
+#include "game/core/GameController.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/RanchLinks.h"
+
+void AppearancePush(eng::Rigidbody* body, float strength) {
+  if (!body) return;
+  auto& rnd = eng::GlobalRandom();
+  float x = rnd.Range(-1.f, 1.f), y = rnd.Range(0.f, 1.f), z = rnd.Range(-1.f, 1.f);
+  body->AddForce(eng::Vec3(x, y, z) * strength, eng::ForceMode::Force);
+}
+
+void Slime::Awake() {
+  farmLayer = 10;
+  carrotLayer = 14;
+  rigid = gameObject().GetComponent<eng::Rigidbody>();
+  baseScale = transform().localScale;
+}
+
+void Slime::OnEnable() {
+  // Pooled slimes come back as new ones.
+  carrotCount = 0;
+  exploded = false;
+  transform().localScale = baseScale;
+  if (slimeState == SlimeState::Slime4) AppearancePush(rigid, expSpeed);
+}
+
+void Slime::OnTriggerEnter(eng::Collider& other) {
+  if (other.gameObject().layer != farmLayer) return;
+  Farm* f = other.gameObject().GetComponentInParent<Farm>();
+  if (!f) return;
+  farm.Reset(f);
+  if (slimeState == SlimeState::Slime4) f->AddSlime4();
+  else f->AddSlime1();
+}
+
+void Slime::OnCollisionEnter(const eng::Collision& collision) {
+  if (!collision.collider) return;
+  eng::GameObject& other = collision.collider->gameObject();
+  if (other.layer != carrotLayer || !other.activeInHierarchy()) return;
+  eng::Vec3 at = other.transform.position();
+  CheckCarrot();
+  if (heart) PoolManager::Instance()->Spawn(heart, at);
+  PoolManager::Instance()->Recycle(&other);
+}
+
+void Slime::CheckCarrot() {
+  carrotCount += 1;
+  float s = 1 + 0.2f * static_cast<float>(carrotCount);
+  transform().localScale = eng::Scale(baseScale, eng::Vec3(s, s, s));
+  if (carrotCount == CarrotsNeeded()) Explosive();
+}
+
+void Slime::Explosive() {
+  if (exploded) return;
+  exploded = true;
+  auto* pool = PoolManager::Instance();
+  eng::Vec3 at = transform().position();
+  if (explosion) pool->Spawn(explosion, at);
+  RanchLinks::SfxNearPlayer("slimeExplode", at, true);
+  int kind = slimeInfo ? slimeInfo->sId : 0;
+  SlimeKindTemplates t = SlimeTemplates(kind);
+  Farm* f = farm.get();
+  auto spawnFour = [&](const eng::Prefab* prefab, eng::Handle<eng::GameObject> container) {
+    if (!prefab) return;
+    for (int i = 0; i < 4; ++i) {
+      eng::GameObject* o = pool->Spawn(prefab, container ? &container->transform : nullptr, {}, {});
+      if (o) o->transform.SetPosition(at + eng::Vec3(0, 1, 0));
+    }
+  };
+  if (slimeState == SlimeState::Slime1) {
+    spawnFour(t.slime4, f ? f->slimeContainer : eng::Handle<eng::GameObject>());
+    GameController* gc = GameController::HasInstance() ? GameController::Instance() : nullptr;
+    if (f && gc && !RanchLinks::GuidePresent() && eng::GlobalRandom().Range(0.f, 1.f) < 0.7f && f->giftCount <= 0 &&
+        gc->playerPosition == PlayerPosition::Base && gc->giftCount <= 4) {
+      f->giftCount += 1;
+      gc->SpawnGiftSlime(*f, transform());
+    }
+    pool->Recycle(&gameObject());
+  } else {
+    spawnFour(t.plort, f ? f->plortContainer : eng::Handle<eng::GameObject>());
+    if (f) f->MinusSlime4(*this);
+    else pool->Recycle(&gameObject());
+  }
+}

@@ -1,0 +1,382 @@
+#include "game/scenes/RanchPrefabs.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderable.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameController.h"
+#include "game/core/GameEnums.h"
+#include "game/player/AutoRecycle.h"
+#include "game/ranch/Carrot.h"
+#include "game/ranch/CheckGiftNearPlayer.h"
+#include "game/ranch/CloudCarrot.h"
+#include "game/ranch/Egg.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/FlyPlort.h"
+#include "game/ranch/GiftSlime.h"
+#include "game/ranch/GroundPlort.h"
+#include "game/ranch/HatchableEgg.h"
+#include "game/ranch/LastFlyPlort.h"
+#include "game/ranch/Plort.h"
+#include "game/ranch/RockPlort.h"
+#include "game/ranch/Slime.h"
+
+using eng::GameObject;
+using eng::Prefab;
+using eng::Renderable;
+using eng::Vec3;
+
+namespace RanchPrefabs {
+
+namespace {
+
+const nlohmann::json& Tuning() {
+  static nlohmann::json t = game::LoadContentAsset("Tuning");
+  return t;
+}
+float Tune(const char* cls, const char* field, float fallback) {
+  const auto& t = Tuning();
+  if (!t.is_object() || !t.contains(cls) || !t[cls].is_object()) return fallback;
+  return t[cls].value(field, fallback);
+}
+
+const game::SlimeInfo* Kind(int id) {
+  auto& infos = game::SlimeData::Instance().slimeInfos;
+  return id >= 0 && id < static_cast<int>(infos.size()) ? &infos[static_cast<size_t>(id)] : nullptr;
+}
+uint32_t KindColor(int id) {
+  const game::SlimeInfo* k = Kind(id);
+  if (!k || k->color.size() != 7 || k->color[0] != '#') return 0xffffff;
+  return static_cast<uint32_t>(std::strtoul(k->color.c_str() + 1, nullptr, 16));
+}
+
+Renderable* Look(GameObject& o, Renderable::Shape shape, uint32_t color, Vec3 size, Vec3 offset = {}) {
+  auto* r = o.AddComponent<Renderable>();
+  r->shape = shape;
+  r->color = color;
+  r->size = size;
+  r->offset = offset;
+  return r;
+}
+
+eng::Rigidbody* Body(GameObject& o, float mass = 1) {
+  auto* b = o.AddComponent<eng::Rigidbody>();
+  b->mass = mass;
+  b->drag = 0.5f;
+  return b;
+}
+
+// Templates live for the process; pools key on their addresses.
+struct Store {
+  std::vector<std::unique_ptr<Prefab>> owned;
+  Prefab* Make(std::string name, std::function<void(GameObject&)> build) {
+    owned.push_back(std::make_unique<Prefab>());
+    owned.back()->name = std::move(name);
+    owned.back()->build = std::move(build);
+    return owned.back().get();
+  }
+};
+Store& store() {
+  static Store s;
+  return s;
+}
+
+template <class F>
+const Prefab& PerKind(std::vector<Prefab*>& cache, int id, const char* what, F build) {
+  if (cache.empty()) cache.assign(kSlimeKinds, nullptr);
+  size_t i = id >= 0 && id < kSlimeKinds ? static_cast<size_t>(id) : 0;
+  if (!cache[i]) {
+    int kind = static_cast<int>(i);
+    cache[i] = store().Make(std::string(what) + "_" + std::to_string(kind), [build, kind](GameObject& o) { build(o, kind); });
+  }
+  return *cache[i];
+}
+
+void BuildSlime(GameObject& o, int kind, SlimeState stage) {
+  bool big = stage == SlimeState::Slime1;
+  o.layer = Layer(LayerIngame::Slime);
+  float r = big ? 0.45f : 0.28f;
+  Body(o);
+  o.AddComponent<eng::SphereCollider>(r)->center = {0, r, 0};
+  Look(o, Renderable::Shape::Blob, KindColor(kind), {2 * r, 2 * r, 2 * r}, {0, r, 0})->style = "glossy";
+  auto* s = o.AddComponent<Slime>();
+  s->slimeState = stage;
+  s->slimeInfo = Kind(kind);
+  s->expSpeed = Tune("Slime", "expSpeed", 150);
+  s->heart = &Heart();
+  s->explosion = &Explosion();
+}
+
+void BuildEffect(GameObject& o, uint32_t color, Renderable::Shape shape, float size, float life) {
+  Look(o, shape, color, {size, size, size})->castShadow = false;
+  o.AddComponent<AutoRecycle>()->liveTime = life;
+}
+
+SlimeKindTemplates Lookup(int id) { return {&Slime1(id), &Slime4(id), &Plort(id)}; }
+
+}  // namespace
+
+const Prefab& Slime1(int id) {
+  static std::vector<Prefab*> cache;
+  return PerKind(cache, id, "Slime1", [](GameObject& o, int k) { BuildSlime(o, k, SlimeState::Slime1); });
+}
+
+const Prefab& Slime4(int id) {
+  static std::vector<Prefab*> cache;
+  return PerKind(cache, id, "Slime4", [](GameObject& o, int k) { BuildSlime(o, k, SlimeState::Slime4); });
+}
+
+const Prefab& Plort(int id) {
+  static std::vector<Prefab*> cache;
+  return PerKind(cache, id, "Plort", [](GameObject& o, int k) {
+    o.layer = Layer(LayerIngame::Plort);
+    Body(o, 0.5f);
+    o.AddComponent<eng::SphereCollider>(0.18f);
+    Look(o, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
+    auto* p = o.AddComponent<::Plort>();
+    p->expSpeed = Tune("Plort", "expSpeed", 100);
+    p->vacuumSpeed = Tune("Plort", "vacuumSpeed", 12);
+    p->rotateSpeed = Tune("Plort", "rotateSpeed", 12);
+  });
+}
+
+const Prefab& GroundPlort(int id) {
+  static std::vector<Prefab*> cache;
+  return PerKind(cache, id, "GroundPlort", [](GameObject& o, int k) {
+    o.layer = Layer(LayerIngame::GroundPlort);
+    Body(o, 0.5f);
+    o.AddComponent<eng::SphereCollider>(0.18f);
+    Look(o, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
+    auto* p = o.AddComponent<::GroundPlort>();
+    p->slimeType = k;
+    p->isWaitEvent = true;  // drops of the minigames wait for their panel to close
+    p->flySpeed = Tune("GroundPlort", "flySpeed", 25);
+    p->rotateSpeed = Tune("GroundPlort", "rotateSpeed", 15);
+  });
+}
+
+namespace {
+void BuildSalePlort(GameObject& o, int k, bool bundle) {
+  o.layer = Layer(LayerIngame::Plort);
+  auto* b = Body(o, 0.5f);
+  b->isKinematic = true;
+  b->useGravity = false;
+  o.AddComponent<eng::SphereCollider>(0.2f)->isTrigger = true;
+  Look(o, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
+  ::FlyPlort* sale = bundle ? o.AddComponent<::LastFlyPlort>() : o.AddComponent<::FlyPlort>();
+  sale->slimeInfo = Kind(k);
+}
+}  // namespace
+
+const Prefab& FlyPlort(int id) {
+  static std::vector<Prefab*> cache;
+  return PerKind(cache, id, "FlyPlort", [](GameObject& o, int k) { BuildSalePlort(o, k, false); });
+}
+
+const Prefab& LastFlyPlort(int id) {
+  static std::vector<Prefab*> cache;
+  return PerKind(cache, id, "LastFlyPlort", [](GameObject& o, int k) { BuildSalePlort(o, k, true); });
+}
+
+namespace {
+const Prefab* MakeRock(bool openLand) {
+  return store().Make(openLand ? "RockPlortOpenLand" : "RockPlort", [openLand](GameObject& o) {
+    o.layer = Layer(LayerIngame::GroundPlort);
+    Body(o, 0.5f);
+    o.AddComponent<eng::SphereCollider>(0.2f);
+    Look(o, Renderable::Shape::Crystal, 0x4fc3f7, {0.4f, 0.4f, 0.4f})->style = "gem";
+    auto* r = o.AddComponent<::RockPlort>();
+    r->isFromOpenLand = openLand;
+    r->flySpeed = Tune("RockPlort", "flySpeed", 25);
+    r->rotateSpeed = Tune("RockPlort", "rotateSpeed", 15);
+  });
+}
+}  // namespace
+
+const Prefab& RockPlort() {
+  static const Prefab* p = MakeRock(false);
+  return *p;
+}
+const Prefab& RockPlortOpenLand() {
+  static const Prefab* p = MakeRock(true);
+  return *p;
+}
+
+const Prefab& Egg() {
+  static const Prefab* p = store().Make("Egg", [](GameObject& o) {
+    Look(o, Renderable::Shape::Sphere, 0xfff3d6, {0.7f, 0.9f, 0.7f}, {0, 0.45f, 0});
+    o.AddComponent<::Egg>()->explosion = &Explosion();
+  });
+  return *p;
+}
+
+namespace {
+const Prefab* MakeHatchable(bool eventEgg) {
+  return store().Make(eventEgg ? "EventHatchableEgg" : "HatchableEgg", [eventEgg](GameObject& o) {
+    Look(o, Renderable::Shape::Sphere, eventEgg ? 0xb3e5fc : 0xffe0b2, {1.0f, 1.3f, 1.0f}, {0, 0.65f, 0})->style =
+        "speckled";
+    auto* e = o.AddComponent<::HatchableEgg>();
+    e->isEventEgg = eventEgg;
+    e->explosion = &Explosion();
+    e->confetti = &Confetti();
+  });
+}
+}  // namespace
+
+const Prefab& HatchableEgg() {
+  static const Prefab* p = MakeHatchable(false);
+  return *p;
+}
+const Prefab& EventHatchableEgg() {
+  static const Prefab* p = MakeHatchable(true);
+  return *p;
+}
+
+namespace {
+const Prefab* MakeCarrot(bool rain) {
+  return store().Make(rain ? "CarrotInRain" : "Carrot", [rain](GameObject& o) {
+    o.layer = Layer(LayerIngame::Carrot);
+    Body(o, 1);
+    o.AddComponent<eng::SphereCollider>(0.15f);
+    Look(o, Renderable::Shape::Cone, 0xff8a1f, {0.2f, 0.45f, 0.2f});
+    auto* c = o.AddComponent<::Carrot>();
+    // The gun's carrots leave at about 10 units a second; rain carrots just fall.
+    c->forceOnStart = !rain;
+    c->speed = 10;
+  });
+}
+}  // namespace
+
+const Prefab& Carrot() {
+  static const Prefab* p = MakeCarrot(false);
+  return *p;
+}
+const Prefab& CarrotInRain() {
+  static const Prefab* p = MakeCarrot(true);
+  return *p;
+}
+
+const Prefab& GiftSlime() {
+  static const Prefab* p = store().Make("GiftSlime", [](GameObject& o) {
+    o.layer = Layer(LayerIngame::GiftSlime);
+    Body(o);
+    o.AddComponent<eng::SphereCollider>(0.45f)->center = {0, 0.45f, 0};
+    Look(o, Renderable::Shape::Blob, 0xffd700, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0})->style = "gold";
+    auto* g = o.AddComponent<::GiftSlime>();
+    g->rotateSpeed = Tune("GiftSlime", "rotateSpeed", 90);
+    GameObject* detect = o.world().CreateObject("Detect", &o.transform);
+    detect->layer = Layer(LayerIngame::GiftSlime);
+    detect->AddComponent<eng::SphereCollider>(1.2f)->isTrigger = true;
+    auto* check = detect->AddComponent<CheckGiftNearPlayer>();
+    check->gift.Reset(g);
+  });
+  return *p;
+}
+
+const Prefab& Explosion() {
+  static const Prefab* p =
+      store().Make("Explosion", [](GameObject& o) { BuildEffect(o, 0xffffff, Renderable::Shape::Ring, 1.5f, 0.6f); });
+  return *p;
+}
+const Prefab& Heart() {
+  static const Prefab* p =
+      store().Make("Heart", [](GameObject& o) { BuildEffect(o, 0xff4f81, Renderable::Shape::Sphere, 0.3f, 0.6f); });
+  return *p;
+}
+const Prefab& Confetti() {
+  static const Prefab* p =
+      store().Make("Confetti", [](GameObject& o) { BuildEffect(o, 0xffeb3b, Renderable::Shape::Ring, 3.f, 2.f); });
+  return *p;
+}
+
+void Install(GameController& gc) {
+  SetSlimeTemplateLookup(&Lookup);
+  gc.carrot = &Carrot();
+  gc.carrotInRain = &CarrotInRain();
+  gc.groundPlort = &GroundPlort(0);
+  gc.rockPlort = &RockPlort();
+  gc.rockPlortOpenLand = &RockPlortOpenLand();
+  gc.giftSlime = &GiftSlime();
+  for (int k = 0; k < kSlimeKinds; ++k) {
+    gc.flyPlortModels[static_cast<size_t>(k)] = &FlyPlort(k);
+    gc.lastFlyPlortModels[static_cast<size_t>(k)] = &LastFlyPlort(k);
+  }
+}
+
+Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, const CorralSpec& spec) {
+  SetSlimeTemplateLookup(&Lookup);
+  const float h = kCorralHalfSize;
+  GameObject* root = world.CreateObject("Farm", parent);
+  root->transform.SetPosition(position);
+  root->layer = Layer(LayerIngame::Farm);
+  // The volume reaches past the pen so the player standing at the fence counts as inside.
+  auto* volume = root->AddComponent<eng::BoxCollider>(Vec3(2 * h + 3, 3, 2 * h + 3));
+  volume->isTrigger = true;
+  volume->center = {0, 1.5f, 0};
+
+  auto child = [&](const char* name, Vec3 local) {
+    GameObject* c = world.CreateObject(name, &root->transform);
+    c->transform.localPosition = local;
+    return c;
+  };
+  GameObject* floor = child("Floor", {0, -0.25f, 0});
+  floor->layer = Layer(LayerIngame::Walkable);
+  floor->AddComponent<eng::BoxCollider>(Vec3(2 * h, 0.5f, 2 * h));
+  Look(*floor, Renderable::Shape::Box, 0xc8a165, {2 * h, 0.5f, 2 * h})->style = "dirt";
+  // Low fences: slimes and plorts stay in, carrots and the vacuum pass over them.
+  const float wallH = 0.8f, t = 0.2f;
+  struct WallSpec {
+    const char* name;
+    Vec3 at, size;
+  };
+  WallSpec walls[4] = {{"WallN", {0, wallH / 2, h}, {2 * h + t, wallH, t}},
+                       {"WallS", {0, wallH / 2, -h}, {2 * h + t, wallH, t}},
+                       {"WallE", {h, wallH / 2, 0}, {t, wallH, 2 * h + t}},
+                       {"WallW", {-h, wallH / 2, 0}, {t, wallH, 2 * h + t}}};
+  for (auto& w : walls) {
+    GameObject* o = child(w.name, w.at);
+    o->layer = Layer(LayerIngame::FarmWall);
+    o->AddComponent<eng::BoxCollider>(w.size);
+    Look(*o, Renderable::Shape::Box, 0x8d6e63, w.size)->style = "wood";
+  }
+  GameObject* slimes = child("SlimeContainer", {});
+  GameObject* plorts = child("PlortContainer", {});
+  GameObject* sign = child("Sign", {0, 1.4f, -h - 0.4f});
+  auto* board = Look(*sign, Renderable::Shape::Label, 0xfff8e1, {1.6f, 0.8f, 0.1f});
+  board->style = "board_nothing";
+  GameObject* fog = child("Fog", {0, 1, 0});
+  auto* fogLook = Look(*fog, Renderable::Shape::Box, 0xe0e0e0, {2 * h + 0.5f, 2, 2 * h + 0.5f});
+  fogLook->opacity = 0.6f;
+  fogLook->style = "fog";
+  fogLook->castShadow = false;
+  GameObject* cloud = child("Cloud", {0, 6, 0});
+  auto* cloudLook = Look(*cloud, Renderable::Shape::Blob, 0xffffff, {4, 1.2f, 4});
+  cloudLook->style = "cloud";
+  auto* cc = cloud->AddComponent<CloudCarrot>();
+  cc->carrot = &CarrotInRain();
+  cc->spawnRange = Tune("CloudCarrot", "spawnRange", 2);
+  cc->delayTime = Tune("CloudCarrot", "delayTime", 0.25f);
+  cc->meshRenderer.Reset(cloudLook);
+  cloud->SetActive(false);
+
+  auto* farm = root->AddComponent<Farm>();
+  farm->slimeType = spec.slimeType;
+  farm->isFirstFarm = spec.isFirstFarm;
+  farm->isSecondFarm = spec.isSecondFarm;
+  farm->rainRange = Tune("Farm", "rainRange", 45);
+  farm->farmFog.Reset(fog);
+  farm->farmBoardImage.Reset(board);
+  farm->cloud.Reset(cloud);
+  farm->slimeContainer.Reset(slimes);
+  farm->plortContainer.Reset(plorts);
+  farm->eggPrefab = &Egg();
+  bool eventKind = spec.slimeType >= 11 && spec.slimeType <= 14;
+  farm->hatchableEggPrefab = eventKind ? &EventHatchableEgg() : &HatchableEgg();
+  farm->explosion = &Explosion();
+  return farm;
+}
+
+}  // namespace RanchPrefabs
