@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"  // the handles' bodies live there
 #include "engine/math/Vec.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"  // the handles' bodies live there
 #include "engine/math/Vec.h"
 #include "engine/tween/Ease.h"
 
