@@ -31,6 +31,10 @@ void VirtualCamera::OnEnable() {
   UpdateState(0);
 }
 
+void VirtualCamera::Prioritize() {
+  if (isLive()) gameObject().world().cameras().Register(this);
+}
+
 void VirtualCamera::OnDisable() { gameObject().world().cameras().Unregister(this); }
 
 void VirtualCamera::UpdateState(float dt) {

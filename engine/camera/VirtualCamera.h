@@ -37,6 +37,8 @@ class VirtualCamera : public Component {
   void LookAt(GameObject* target);
   const std::string& Name() const;
   bool isLive() const { return isActiveAndEnabled(); }
+  // Counts as made live now (showing an already shown shot does not), so it wins among equals.
+  void Prioritize();
   // The pose worked out at the rig's last update.
   const CameraPose& State() const { return state_; }
   uint64_t activation() const { return activation_; }

@@ -56,6 +56,12 @@ TEST_F(CameraTest, HigherPriorityBeatsNewerAndDisablingTheComponentHidesTheShot)
   VirtualCamera* b = Shot("b", {1, 0, 0});
   Run(1);
   EXPECT_EQ(rig.ActiveCameraName(), "a");
+  b->priority = 20;
+  Run(1);
+  EXPECT_EQ(rig.ActiveCameraName(), "b");  // equal priority: the newer
+  a->Prioritize();
+  Run(1);
+  EXPECT_EQ(rig.ActiveCameraName(), "a");
   a->SetEnabled(false);
   Run(40);
   EXPECT_EQ(rig.ActiveCameraName(), "b");
