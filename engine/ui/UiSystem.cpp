@@ -174,6 +174,7 @@ void UiSystem::ProcessInput(Input& input) {
 }
 
 void UiSystem::HandlePress(Vec2 position) {
+  if (capture_) ReleaseCapture(position, true);  // a release the shell never sent
   Widget* hit = Raycast(position);
   pressOnUi_ = hit != nullptr;
   pressPosition_ = position;
