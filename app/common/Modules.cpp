@@ -3,6 +3,7 @@
 // One line per module: declare its registration function and call it below.
 void RegisterPersistenceCommands();
 void RegisterUiCommands();
+void RegisterPlayerCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -10,4 +11,5 @@ void RegisterModuleCommands() {
   done = true;
   RegisterPersistenceCommands();
   RegisterUiCommands();
+  RegisterPlayerCommands();
 }

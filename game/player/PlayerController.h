@@ -8,6 +8,9 @@
 namespace eng {
 class Rigidbody;
 }
+namespace eng::ui {
+class Joystick;
+}
 namespace game {
 class OutfitData;
 }
@@ -17,14 +20,8 @@ class PlayerCollision;
 class CharacterBoy;
 class Bridge;
 
-// The on-screen stick the player walks with. The HUD's joystick widget writes it; until a widget
-// is bound it reads the engine's joystick input (what the automation and the shells queue).
-struct PlayerJoystick {
-  float Horizontal = 0;
-  float Vertical = 0;
-  bool visible = true;
-  void Recenter() { Horizontal = Vertical = 0; }
-};
+// The model template of an outfit (the character with its gun), or null for an unknown outfit.
+const eng::Prefab* CharacterModelTemplate(int outfitId);
 
 // Moves the player across the island with the joystick and carries out the character's actions.
 class PlayerController : public eng::Component {
@@ -41,7 +38,7 @@ class PlayerController : public eng::Component {
   uint32_t platformLayerMask = 0;
   eng::Handle<eng::GameObject> checkLeft, checkRight, checkForward, checkBackward;
   bool canMove = false;
-  PlayerJoystick joystick;
+  eng::ui::Joystick* joystick = nullptr;  // the HUD stick; without one the input's stick is read
   eng::Handle<PlayerCollision> playerCollision;
   float animSpeed = 0;
   int tossLayer = 1;
@@ -77,8 +74,14 @@ class PlayerController : public eng::Component {
 
   void OnPlayerChooseOutfit(int choosingOutfitID);
 
+  // The stick this frame (widget, or the input when no widget is bound), -1..1 per axis.
+  eng::Vec2 Stick() const;
+  // Hides or shows the HUD stick; hiding also recentres it.
+  void ShowJoystick(bool shown);
+
   // Counters that tests and the state dump read.
   int carrotsSpawned = 0;
+  int fishingPulls = 0;
 
   void Awake() override;
   void Start() override;

@@ -1,5 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/scenes/PlayScene.h"
+
 #include "engine/render/Renderable.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEnums.h"
@@ -33,17 +35,7 @@ void BuildIntro(eng::World& world) {
   world.CreateObject("Loader")->AddComponent<SceneLoader>();
 }
 
-void BuildMenu(eng::World& world) {
-  world.CreateObject("GameController")->AddComponent<GameController>();
-  auto* ground = world.CreateObject("Ground");
-  auto* r = ground->AddComponent<eng::Renderable>();
-  r->shape = eng::Renderable::Shape::Box;
-  r->size = {60, 1, 60};
-  r->offset = {0, -0.5f, 0};
-  r->color = 0x6cc24a;
-  r->style = "grass";
-  if (auto* gm = GameManager::Instance()) gm->gameState = GameState::ReadyPlay;
-}
+void BuildMenu(eng::World& world) { BuildPlayScene(world); }
 
 void BuildEventIsland(eng::World& world) { world.CreateObject("EventGameController"); }
 

@@ -16,7 +16,7 @@ class HudPanels {
   virtual void ShowOpenNewLandPanel() {}
   virtual void FirstShowChecks() {}
 
-  static HudPanels& Current() { return current_ ? *current_ : none_; }
+  static HudPanels& Current() { return current_ ? *current_ : None(); }
   static void Install(HudPanels* panels) { current_ = panels; }
   static void Uninstall(HudPanels* panels) {
     if (current_ == panels) current_ = nullptr;
@@ -24,5 +24,8 @@ class HudPanels {
 
  private:
   static inline HudPanels* current_ = nullptr;
-  static inline HudPanels none_{};
+  static HudPanels& None() {
+    static HudPanels none;
+    return none;
+  }
 };

@@ -1,0 +1,184 @@
+// Automation of the player, the lands, the markets, the HUD and the camera: their state roots and
+// the walk_to / teleport commands.
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/Session.h"
+#include "app/common/StatePaths.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GameController.h"
+#include "game/core/GameFloat.h"
+#include "game/player/CameraController.h"
+#include "game/player/CharacterBoy.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/Land.h"
+#include "game/ranch/Shop.h"
+#include "game/ui/PlayCanvas.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Scene names hold '/', so they are matched whole rather than as paths.
+eng::GameObject* FindNamed(eng::World& w, const std::string& name) {
+  for (auto* o : w.Objects())
+    if (o->name == name && !o->destroyed()) return o;
+  return nullptr;
+}
+
+PlayerController* ThePlayer(eng::World& w) { return w.FindObjectOfType<PlayerController>(true); }
+
+json V3(eng::Vec3 v) { return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+
+std::string ActionOf(const PlayerController& p) {
+  if (p.isToss) return "toss";
+  if (!p.isHoldGun) return "walk";
+  if (p.characterBoy && p.characterBoy->gun && p.characterBoy->gun->currentMaterial == p.characterBoy->gun->shotColor) return "shot";
+  return "vacuum";
+}
+
+json PlayerState(eng::World& w) {
+  PlayerController* p = ThePlayer(w);
+  if (!p) return nullptr;
+  json j{{"position", V3(p->transform().position())},
+         {"state", ActionOf(*p)},
+         {"speed", FloatJson(p->speed)},
+         {"canMove", p->canMove},
+         {"isHoldGun", p->isHoldGun},
+         {"isToss", p->isToss},
+         {"animSpeed", FloatJson(p->animSpeed)},
+         {"carrotsSpawned", p->carrotsSpawned}};
+  if (p->playerCollision) {
+    PlayerCollision& c = *p->playerCollision;
+    j["farm"] = c.farm ? json(c.farm->gameObject().name) : json(nullptr);
+    j["shop"] = c.shopTransform ? json(c.shopTransform->name) : json(nullptr);
+    j["land"] = c.land ? json(c.land->landId) : json(nullptr);
+    j["isBuyingLandByCoin"] = c.isBuyingLandByCoin;
+    j["isBuyingLandByRock"] = c.isBuyingLandByRock;
+    j["coinParam"] = FloatJson(c.coinParam);
+  }
+  return j;
+}
+
+json LandsState(eng::World& w) {
+  json a = json::array();
+  for (auto* l : w.FindObjectsOfType<Land>(true)) {
+    eng::Vec3 p = l->transform().position();
+    json e{{"id", l->landId}, {"x", FloatJson(p.x)}, {"z", FloatJson(p.z)}, {"basePrice", FloatJson(l->basePrice)},
+           {"baseRock", l->baseRock}, {"status", l->Status()}, {"priceText", l->currentPriceText},
+           {"rockText", l->currentRockText}};
+    if (l->landInfo) {
+      e["currentPrice"] = FloatJson(l->landInfo->landIndex.currentPrice);
+      e["currentRock"] = l->landInfo->landIndex.currentRock;
+    }
+    a.push_back(e);
+  }
+  return a;
+}
+
+json MarketsState(eng::World& w) {
+  json a = json::array();
+  for (auto* s : w.FindObjectsOfType<Shop>(true)) {
+    json kinds = json::array();
+    for (auto& k : s->slimeInfos) kinds.push_back(k.sId);
+    a.push_back({{"name", s->gameObject().name}, {"slimeInfos", kinds}, {"plortPrices", s->plortPrices},
+                 {"isSelling", s->isSelling}, {"intParam", s->intParam}, {"plortCount", s->plortCount},
+                 {"active", s->gameObject().activeInHierarchy()}});
+  }
+  return a;
+}
+
+json HudState(eng::World& w) {
+  PlayCanvas* hud = w.FindObjectOfType<PlayCanvas>(true);
+  if (!hud) return nullptr;
+  json plorts = json::object();
+  for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
+    if (PlayCanvas::Shown(hud->plortImage[i])) plorts[std::to_string(i)] = PlayCanvas::TextOf(hud->plortText[i]);
+  return {{"buttons", hud->VisibleButtons()}, {"panels", hud->VisiblePanels()},
+          {"levelText", PlayCanvas::TextOf(hud->levelText)}, {"coinText", PlayCanvas::TextOf(hud->coinText)},
+          {"rockText", PlayCanvas::TextOf(hud->rockText)}, {"brickText", PlayCanvas::TextOf(hud->brickText)},
+          {"plorts", plorts}, {"isBannerShowed", hud->isBannerShowed}};
+}
+
+json CameraState(eng::World& w) { return {{"shot", w.cameras().ActiveCameraName()}}; }
+
+bool ReadOnly(eng::World&, const std::string&, const json&, std::string& error) {
+  error = "read only";
+  return false;
+}
+
+void Teleport(PlayerController& p, eng::Vec3 to) {
+  p.transform().SetPosition(to);
+  if (p.rigid) {
+    p.rigid->velocity = {0, 0, 0};
+    p.rigid->MovePosition(to);
+  }
+}
+
+json WalkTo(Session& s, const json& c) {
+  eng::World& w = s.world();
+  PlayerController* p = ThePlayer(w);
+  if (!p) return Fail("no player in this scene");
+  eng::Vec3 target;
+  if (c.contains("target")) {
+    if (!c["target"].is_string()) return Fail("'target' must be an object name");
+    eng::GameObject* o = FindNamed(w, c["target"].get<std::string>());
+    if (!o) return Fail("no object named '" + c["target"].get<std::string>() + "'");
+    target = o->transform.position();
+  } else if (c.contains("x") && c.contains("z") && c["x"].is_number() && c["z"].is_number()) {
+    target = {c["x"].get<float>(), 0, c["z"].get<float>()};
+  } else {
+    return Fail("give 'target' or numbers 'x' and 'z'");
+  }
+  const float reach = c.value("within", 1.0f);
+  const long limit = c.value("timeout", 1200L);
+  long frames = 0;
+  bool arrived = false;
+  for (; frames <= limit && !s.quitRequested(); ++frames) {
+    eng::Vec3 d = target - p->transform().position();
+    d.y = 0;
+    if (d.Length() <= reach) {
+      arrived = true;
+      break;
+    }
+    if (frames == limit) break;
+    eng::Vec3 dir = d.Normalized();
+    // Slow down close to the target so one frame's step does not overshoot it.
+    float push = std::min(1.f, std::max(0.25f, d.Length() / 2.f));
+    w.input.QueueJoystick({dir.x * push, dir.z * push});
+    s.Step();
+  }
+  w.input.QueueJoystick({0, 0});
+  s.Step();
+  return Ok({{"arrived", arrived}, {"frames", frames}, {"position", V3(p->transform().position())}});
+}
+
+}  // namespace
+
+void RegisterPlayerCommands() {
+  StatePaths::AddRoot("player", {PlayerState, ReadOnly});
+  StatePaths::AddRoot("lands", {LandsState, ReadOnly});
+  StatePaths::AddRoot("markets", {MarketsState, ReadOnly});
+  StatePaths::AddRoot("hud", {HudState, ReadOnly});
+  StatePaths::AddRoot("camera", {CameraState, ReadOnly});
+  Session::AddCommand("walk_to", WalkTo,
+                      "steer the joystick each frame toward 'target' (an object name) or 'x','z' until within 1 unit "
+                      "('within') or 'timeout' frames (1200); arrived, frames");
+  Session::AddCommand(
+      "teleport",
+      [](Session& s, const json& c) {
+        PlayerController* p = ThePlayer(s.world());
+        if (!p) return Fail("no player in this scene");
+        if (!c.contains("x") || !c.contains("z") || !c["x"].is_number() || !c["z"].is_number())
+          return Fail("give numbers 'x' and 'z'");
+        eng::Vec3 at{c["x"].get<float>(), p->transform().position().y, c["z"].get<float>()};
+        Teleport(*p, at);
+        return Ok({{"position", V3(at)}});
+      },
+      "put the player at x, z (height kept)");
+}

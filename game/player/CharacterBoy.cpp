@@ -1,0 +1,127 @@
+#include "game/player/CharacterBoy.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderable.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameEnums.h"
+#include "game/player/PlayerController.h"
+
+void Gun::ShotColor() {
+  currentMaterial = shotColor;
+  if (gunMeshRenderer)
+    if (auto* r = gunMeshRenderer->GetComponent<eng::Renderable>()) r->color = 0xff8a1c;
+}
+
+void Gun::VacuumColor() {
+  currentMaterial = vacuumColor;
+  if (gunMeshRenderer)
+    if (auto* r = gunMeshRenderer->GetComponent<eng::Renderable>()) r->color = 0x3fb6ff;
+}
+
+void CharacterBoy::SetUpPlayer(PlayerController& player) {
+  playerController.Reset(&player);
+  player.carrotSpawnPos = carrotSpawnPos;
+  SetTrigger("ShowOff");
+}
+
+void CharacterBoy::TossCarrot() {
+  if (isPlayer && playerController) playerController->TossCarrot();
+  // A worker's model forwards to its worker once workers exist.
+}
+
+void CharacterBoy::ReleaseHook() {
+  if (isPlayer && playerController) playerController->ReleaseHook();
+}
+
+void CharacterBoy::PlayUpgradeVfx() {
+  ++upgradeVfxPlays;
+  if (upgradeVfx) upgradeVfx->SetActive(true);
+}
+
+void CharacterBoy::Start() {}
+
+namespace {
+
+eng::Renderable* Look(eng::GameObject& o, eng::Renderable::Shape shape, uint32_t color, eng::Vec3 size, eng::Vec3 offset = {}) {
+  auto* r = o.AddComponent<eng::Renderable>();
+  r->shape = shape;
+  r->color = color;
+  r->size = size;
+  r->offset = offset;
+  return r;
+}
+
+uint32_t OutfitColor(int id) {
+  static const uint32_t colors[] = {0x3d7a3a, 0x8b5a2b, 0xc9a227, 0x6b8e9e, 0x9aa0a6, 0x5b3f9e, 0x2b2b2b};
+  return colors[(id % 7 + 7) % 7];
+}
+
+// The character model: body, the gun in front with its vacuum volume and collection point,
+// and four carrot release points in a fan ahead of the character.
+void BuildModel(eng::GameObject& o, int outfitId) {
+  auto* boy = o.AddComponent<CharacterBoy>();
+  Look(o, eng::Renderable::Shape::Capsule, OutfitColor(outfitId), {0.7f, 1.4f, 0.7f}, {0, 0.7f, 0});
+  eng::World& w = o.world();
+  auto* gunObj = w.CreateObject("Gun", &o.transform);
+  gunObj->transform.localPosition = {0.3f, 0.8f, 0.5f};
+  auto* gun = gunObj->AddComponent<Gun>();
+  auto* mesh = w.CreateObject("GunMesh", &gunObj->transform);
+  Look(*mesh, eng::Renderable::Shape::Cylinder, 0x3fb6ff, {0.25f, 0.7f, 0.25f});
+  mesh->transform.localRotation = eng::Quat::Euler(90, 0, 0);
+  gun->gunMeshRenderer.Reset(mesh);
+  auto* spawn = w.CreateObject("spawnPoint", &gunObj->transform);
+  spawn->transform.localPosition = {0, 0, 0.5f};
+  gun->spawnPoint.Reset(spawn);
+  auto* tornado = w.CreateObject("Tornado", &gunObj->transform);
+  tornado->layer = Layer(LayerIngame::Tornado);
+  tornado->transform.localPosition = {0, -0.4f, 0.4f};
+  auto* cone = tornado->AddComponent<eng::SphereCollider>(2.5f);
+  cone->isTrigger = true;
+  cone->center = {0, 0, 2.0f};
+  auto* fx = Look(*tornado, eng::Renderable::Shape::Cone, 0xbfe9ff, {1.6f, 3.0f, 1.6f}, {0, 0, 1.6f});
+  fx->opacity = 0.35f;
+  fx->castShadow = false;
+  auto* harvest = w.CreateObject("HarvestPoint", &tornado->transform);
+  harvest->layer = Layer(LayerIngame::HarvestPoint);
+  auto* mouth = harvest->AddComponent<eng::SphereCollider>(0.6f);
+  mouth->isTrigger = true;
+  tornado->SetActive(false);
+  gun->tornado.Reset(tornado);
+  gunObj->SetActive(false);
+  boy->gun.Reset(gun);
+  for (int i = 0; i < 4; ++i) {
+    auto* p = w.CreateObject("carrotSpawnPos" + std::to_string(i), &o.transform);
+    p->transform.localPosition = {-0.45f + 0.3f * i, 1.0f, 0.6f};
+    p->transform.localRotation = eng::Quat::Euler(0, -30.f + 20.f * i, 0);
+    boy->carrotSpawnPos[size_t(i)].Reset(p);
+  }
+  auto* vfx = w.CreateObject("upgradeVfx", &o.transform);
+  Look(*vfx, eng::Renderable::Shape::Ring, 0xffe066, {2, 0.1f, 2});
+  vfx->SetActive(false);
+  boy->upgradeVfx.Reset(vfx);
+  for (const char* name : {"fishingRod", "hook", "fishingLine"}) {
+    auto* part = w.CreateObject(name, &o.transform);
+    part->SetActive(false);
+    if (std::string(name) == "fishingRod") boy->fishingRod.Reset(part);
+    else if (std::string(name) == "hook") boy->hook.Reset(part);
+    else boy->fishingLine.Reset(part);
+  }
+}
+
+}  // namespace
+
+const eng::Prefab* CharacterModelTemplate(int outfitId) {
+  auto& outfits = game::OutfitData::Instance().outfitInfos;
+  if (outfitId < 0 || (!outfits.empty() && outfitId >= int(outfits.size()))) return nullptr;
+  static std::map<int, std::unique_ptr<eng::Prefab>> templates;
+  auto& slot = templates[outfitId];
+  if (!slot) {
+    slot = std::make_unique<eng::Prefab>();
+    slot->name = outfits.empty() ? "CharacterBoy" : outfits[size_t(outfitId)].model;
+    slot->build = [outfitId](eng::GameObject& o) { BuildModel(o, outfitId); };
+  }
+  return slot.get();
+}

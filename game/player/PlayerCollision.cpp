@@ -1,0 +1,161 @@
+#include "game/player/PlayerCollision.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/format/Format.h"
+#include "engine/physics/Collider.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/player/WorldLinks.h"
+#include "game/player/TutorialGuide.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/Land.h"
+#include "game/ui/PlayCanvas.h"
+
+namespace {
+// Each frame of the drain raises the loop's pitch a little, up to this.
+constexpr float kPitchStep = 0.02f;
+constexpr float kMaxPitch = 2.0f;
+}  // namespace
+
+bool PlayerCollision::LandAcceptsPayment(const Land& l) const {
+  TutorialGuide* guide = TutorialGuide::Current();
+  if (!guide) return true;
+  return (guide->tutState == TutorialState::OpenShop && l.tutorialLandIndex == 0) ||
+         (guide->tutState == TutorialState::OpenLand && l.tutorialLandIndex == 1) ||
+         (guide->tutState == TutorialState::OpenUpLand && l.tutorialLandIndex == 2);
+}
+
+void PlayerCollision::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }
+void PlayerCollision::OnTriggerExit(eng::Collider& other) { ExitVolume(other.gameObject()); }
+
+void PlayerCollision::EnterVolume(eng::GameObject& other) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (other.layer == landLayer) {
+    Land* l = other.GetComponentInParent<Land>();
+    if (!l || !l->landInfo || !LandAcceptsPayment(*l)) return;
+    land.Reset(l);
+    if (gm->playerCoin > 0 || gm->playerRock >= 1) {
+      bool signShown = l->textObj && l->textObj->activeSelf();
+      if (signShown && l->landInfo->landIndex.currentPrice > 0) GetLandByCoin();
+      else if (signShown && l->landInfo->landIndex.currentPrice <= 0) GetLandByRock();
+    }
+  } else if (other.layer == farmLayer) {
+    Farm* f = ranch::FarmOf(other);
+    if (!f) return;
+    farm.Reset(f);
+    if (gm->tutorialState >= 1) {
+      if (PlayCanvas* hud = playCanvas ? playCanvas.get() : ranch::Canvas()) hud->ShowButton(ranch::FarmState(*f));
+    }
+  }
+}
+
+void PlayerCollision::ExitVolume(eng::GameObject& other) {
+  if (other.layer == landLayer) {
+    if (!TutorialGuide::Current()) {
+      StopGetLandByCoin();
+      StopGetLandByRock();
+    } else if (land) {
+      StopGetLandByCoin();
+      StopGetLandByRock();
+      land.Reset();
+    }
+  } else if (other.layer == farmLayer) {
+    // Only the corral the player is in; a neighbour's volume edge must not end the action.
+    Farm* f = ranch::FarmOf(other);
+    if (f && farm && farm.get() != f) return;
+    if (playerController && (playerController->isHoldGun || playerController->isToss)) playerController->Walk();
+    if (PlayCanvas* hud = playCanvas ? playCanvas.get() : ranch::Canvas()) hud->HideAllButton();
+    farm.Reset();
+  }
+}
+
+void PlayerCollision::GetLandByCoin() {
+  GameManager* gm = GameManager::Instance();
+  if (!land || !gm) return;
+  isBuyingLandByCoin = true;
+  startPlayerCoin = gm->playerCoin;
+  startLandCoin = land->landInfo->landIndex.currentPrice;
+  auto& audio = gameObject().world().audio();
+  audio.PlayLoop("unlock_pop");
+}
+
+void PlayerCollision::StopGetLandByCoin() {
+  coinParam = 0;
+  isBuyingLandByCoin = false;
+  gameObject().world().audio().StopLoop();
+}
+
+void PlayerCollision::GetLandByRock() { isBuyingLandByRock = true; }
+
+void PlayerCollision::StopGetLandByRock() {
+  isBuyingLandByRock = false;
+  if (!land || !land->landInfo) return;
+  auto& r = land->landInfo->landIndex;
+  // The volume is switched off once the plot is open, so an open plot is never opened twice.
+  if (r.currentPrice <= 0 && r.currentRock <= 0 && land->landCollider && land->landCollider->activeSelf()) {
+    land->OnLandOpen();
+    auto& audio = gameObject().world().audio();
+    audio.StopLoop();
+    audio.PlayOneShot("unlock_ting");
+  }
+}
+
+void PlayerCollision::Update() {
+  CoinDrain();
+  RockDrain();
+}
+
+void PlayerCollision::CoinDrain() {
+  if (!isBuyingLandByCoin) {
+    coinParam = 0;
+    return;
+  }
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !land || !land->landInfo) {
+    StopGetLandByCoin();
+    return;
+  }
+  auto& r = land->landInfo->landIndex;
+  if (gm->playerCoin > 0 && r.currentPrice > 0 && gm->gameState == GameState::Playing) {
+    if (gm->playerCoin >= r.currentPrice) {
+      r.currentPrice = std::clamp(r.currentPrice - coinParam, 0.f, land->basePrice);
+      gm->playerCoin = startPlayerCoin - (startLandCoin - r.currentPrice);
+      if (r.currentPrice == 0) GetLandByRock();
+    } else {
+      gm->playerCoin = std::clamp(gm->playerCoin - coinParam, 0.f, 1e19f);
+      r.currentPrice = startLandCoin - (startPlayerCoin - gm->playerCoin);
+    }
+    coinParam += 1;
+    land->currentPriceText = eng::fmt::SignText(r.currentPrice);
+    land->WriteLabels();
+    auto& audio = gameObject().world().audio();
+    audio.SetLoopPitch(std::min(kMaxPitch, audio.sfxLoop().pitch() + kPitchStep));
+  } else {
+    StopGetLandByCoin();
+  }
+  Events::PostEvent(EventID::OnCoinChange);
+}
+
+void PlayerCollision::RockDrain() {
+  if (!isBuyingLandByRock) return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !land || !land->landInfo) {
+    isBuyingLandByRock = false;
+    return;
+  }
+  auto& r = land->landInfo->landIndex;
+  if (gm->playerRock > 0 && r.currentRock > 0 && gm->gameState == GameState::Playing) {
+    bool enough = gm->playerRock >= r.currentRock;
+    gm->playerRock -= 1;
+    r.currentRock -= 1;
+    if (enough && r.currentRock == 0) StopGetLandByRock();
+    land->WriteLabels();
+  } else {
+    StopGetLandByRock();
+  }
+  Events::PostEvent(EventID::OnRockChange);
+}

@@ -1,0 +1,51 @@
+#include "game/ranch/FlyingCoin.h"
+
+#include "engine/format/Format.h"
+#include "engine/random/Random.h"
+#include "game/core/PoolManager.h"
+#include "game/ui/PlayCanvas.h"
+
+int FlyingCoin::Divisor(CoinType type) { return type == CoinType::DailyReward ? 25 : 55; }
+
+void FlyingCoin::OnEnable() {
+  auto& rng = eng::GlobalRandom();
+  auto pick = [&] {
+    return easeTypes.empty() ? eng::kDefaultEase : easeTypes[size_t(rng.Range(0, int(easeTypes.size())))];
+  };
+  ax_ = {position.x, endPos.x, rng.Range(0.9f, 1.1f), 0, pick()};
+  ay_ = {position.y, endPos.y, rng.Range(0.9f, 1.1f), 0, pick()};
+  as_ = {scale, type == CoinType::Mission ? scale : 0.5f, 0.9f, 0, eng::EaseType::Linear};
+  flying_ = true;
+  if (!isLastCoin && coin == 0) {
+    float total = owner ? owner->ShowerTotal() : (type == CoinType::Gift && playCanvas ? playCanvas->giftCoins : 0.f);
+    coin = eng::fmt::RoundHalfEvenF(total / float(Divisor(type)));
+  }
+}
+
+// A reused piece starts empty so that its next shower computes its own value.
+void FlyingCoin::OnDisable() {
+  coin = 0;
+  isLastCoin = false;
+  flying_ = false;
+}
+
+void FlyingCoin::Update() {
+  if (!flying_) return;
+  float dt = gameObject().world().time.deltaTime;
+  auto step = [dt](Axis& a) {
+    a.t = std::min(a.duration, a.t + dt);
+    return a.from + (a.to - a.from) * eng::Ease(a.ease, a.duration > 0 ? a.t / a.duration : 1);
+  };
+  position = {step(ax_), step(ay_)};
+  scale = step(as_);
+}
+
+void FlyingCoin::FixedUpdate() {
+  if (!flying_ || (position - endPos).Length() >= 0.1f) return;
+  flying_ = false;
+  if (playCanvas) {
+    playCanvas->OnFlyCoinTouchCoinContainer(coin);
+    if (isLastCoin) playCanvas->CheckShowEventAndMission();
+  }
+  PoolManager::Instance()->Recycle(&gameObject());
+}

@@ -1,0 +1,67 @@
+#include "game/ranch/FlyingCoin3D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/format/Format.h"
+#include "engine/random/Random.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/FlyingCoin.h"
+#include "game/ui/PlayCanvas.h"
+#include "engine/ui/Widget.h"
+
+void FlyingCoin3D::OnEnable() {
+  auto& world = gameObject().world();
+  followTime = world.time.time + 1.5;
+  if (!isLastCoin && coin == 0 && coinCount > 0) {
+    float total = owner ? owner->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);
+    coin = eng::fmt::RoundHalfEvenF(total / float(coinCount));
+  }
+  auto& rng = eng::GlobalRandom();
+  velocity = {rng.Range(-1.f, 1.f) * 25, rng.Range(0.f, 1.f) * 5, rng.Range(-1.f, 1.f) * 5};
+}
+
+void FlyingCoin3D::OnDisable() {
+  coin = 0;
+  isLastCoin = false;
+}
+
+eng::Vec3 FlyingCoin3D::Target() const {
+  auto& world = gameObject().world();
+  eng::Vec2 screen{world.input.screenSize.x * 0.1f, world.input.screenSize.y * 0.05f};
+  if (playCanvas && playCanvas->coinText) screen = playCanvas->coinText->ScreenRect().Center();
+  eng::Ray ray = world.cameras().ScreenToWorldRay(screen);
+  return ray.origin + ray.direction * 10.f;
+}
+
+void FlyingCoin3D::FixedUpdate() {
+  auto& world = gameObject().world();
+  float dt = world.time.fixedDeltaTime;
+  eng::Vec3 pos = transform().position();
+  if (world.time.time > followTime) {
+    eng::Vec3 target = Target();
+    eng::Vec3 want = (target - pos).Normalized();
+    eng::Vec3 dir = velocity.Normalized();
+    float cosAngle = std::clamp(Dot(dir, want), -1.f, 1.f);
+    float angle = std::acos(cosAngle) * 57.29578f;
+    if (angle > rotateSpeed && dir.SqrLength() > 0) {
+      float t = rotateSpeed / angle;
+      dir = (dir + (want - dir) * t).Normalized();
+    } else {
+      dir = want;
+    }
+    velocity = dir * flySpeed;
+    if ((target - pos).Length() < 0.5f) {
+      if (playCanvas) {
+        playCanvas->OnFlyCoinTouchCoinContainer(coin);
+        if (isLastCoin) playCanvas->CheckShowEventAndMission();
+      }
+      PoolManager::Instance()->Recycle(&gameObject());
+      return;
+    }
+  } else {
+    velocity.y -= 9.81f * dt;
+  }
+  transform().SetPosition(pos + velocity * dt);
+}

@@ -1,0 +1,215 @@
+#include "game/ranch/Land.h"
+
+#include "engine/format/Format.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderable.h"
+#include "engine/tween/Tween.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameManager.h"
+#include "game/core/PoolManager.h"
+#include "game/player/ActionLog.h"
+#include "game/player/WorldLinks.h"
+#include "game/player/TutorialGuide.h"
+#include "game/ui/PlayCanvas.h"
+
+namespace {
+const char* kSpecialNames[] = {"None", "Shop1", "Shop2", "FishShop", "Barn1", "UpgradeHouse", "Barn2", "ShopMiniPlort1"};
+}
+
+const char* SpecialLandName(SpecialLand s) {
+  int i = static_cast<int>(s);
+  return i >= 0 && i < 8 ? kSpecialNames[i] : "None";
+}
+
+bool SpecialLandFromName(const std::string& name, SpecialLand& out) {
+  for (int i = 0; i < 8; ++i)
+    if (name == kSpecialNames[i]) {
+      out = static_cast<SpecialLand>(i);
+      return true;
+    }
+  return false;
+}
+
+void Land::Awake() {
+  landData = &game::LandData::Instance();
+  rockPlort = ranch::RockPlortOpenLandTemplate();
+  landLayer = 8;
+  eng::Vec3 p = transform().position();
+  landId = eng::fmt::FormatGeneral(p.x) + "/" + eng::fmt::FormatGeneral(p.z);
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->gameState == GameState::GenerateData) {
+    game::LandInfo info;
+    info.landIndex = {landId, basePrice, basePrice, baseRock, baseRock};
+    landData->landInfos.push_back(info);
+    landInfo = &landData->landInfos.back();
+    return;
+  }
+  for (auto& info : landData->landInfos)
+    if (info.landIndex.id == landId) {
+      landInfo = &info;
+      break;
+    }
+  if (!landInfo) eng::Log::Error("Land " + landId + " has no record in LandData");
+  if (baseRock <= 0) {
+    coinImagePosition = {-25, 0};
+    if (rockImage) rockImage->SetActive(false);
+  }
+  WriteLabels();
+}
+
+void Land::Start() {
+  CheckStartStatus();
+  if (PlayCanvas* hud = ranch::Canvas()) coinToShowAd = hud->allCoinToShowAds;
+}
+
+void Land::SetShown(eng::Handle<eng::GameObject>& o, bool shown, bool scaleZero) {
+  if (!o) return;
+  o->SetActive(shown);
+  if (scaleZero) o->transform.localScale = {0, 0, 0};
+}
+
+void Land::WriteLabels() {
+  if (!landInfo) return;
+  currentPriceText = eng::fmt::SignText(landInfo->landIndex.currentPrice);
+  currentRockText = std::to_string(landInfo->landIndex.currentRock);
+  if (textObj)
+    if (auto* label = textObj->GetComponent<eng::Renderable>())
+      label->text = baseRock > 0 ? currentPriceText + " + " + currentRockText + " gems" : currentPriceText;
+}
+
+std::string Land::Status() const {
+  if (!landInfo) return "closed";
+  const auto& r = landInfo->landIndex;
+  if (IsOpen(r)) return "open";
+  if (IsLinked(r)) return "linked";
+  return textObj && textObj->activeSelf() ? "forSale" : "closed";
+}
+
+void Land::CheckStartStatus() {
+  GameManager* gm = GameManager::Instance();
+  bool generating = gm && gm->gameState == GameState::GenerateData;
+  if (!generating && landInfo) {
+    platformMinimapShown = true;
+    if (IsOpen(landInfo->landIndex)) {
+      SetShown(textObj, false, false);
+      SetMinimap(true, true);
+      SetShown(groundObj, true, false);
+      if (groundObj) groundObj->transform.localScale = {1, 1, 1};
+      if (landCollider) landCollider->SetActive(false);
+      for (auto& o : onGroundObj)
+        if (o) {
+          o->SetActive(true);
+          o->transform.localScale = {1, 1, 1};
+        }
+      if (miniGameSlime) miniGameSlime->SetActive(true);
+    } else {
+      SetShown(groundObj, false, true);
+      for (auto& o : onGroundObj) SetShown(o, false, true);
+      if (miniGameSlime) miniGameSlime->SetActive(false);
+      bool isNear = false;
+      nearLands.clear();
+      for (auto& near : landInfo->nearLandIndexs) {
+        for (auto* l : gameObject().world().FindObjectsOfType<Land>(true))
+          if (l->landId == near.id) {
+            nearLands.push_back(l);
+            if (l->landInfo) {
+              const auto& r = l->landInfo->landIndex;
+              if (r.currentPrice > -50 && r.currentPrice <= 0 && r.currentRock < 1) isNear = true;
+            }
+            break;
+          }
+      }
+      SetShown(textObj, isNear, false);
+      SetMinimap(false, isNear);
+      WriteLabels();
+    }
+  }
+  if (farm) ranch::FarmLoadData(*farm, landId);
+  started_ = true;
+}
+
+void Land::SetMinimap(bool isOpen, bool isNear) {
+  bool carries = specialLand != SpecialLand::None || miniGameSlime || farm;
+  if (isOpen) {
+    platformMinimap = MinimapTile::PlatformColor;
+    specialMinimapShown = carries;
+  } else {
+    platformMinimap = !isNear ? MinimapTile::None
+                      : specialLand != SpecialLand::None ? MinimapTile::StarMark
+                                                         : MinimapTile::QuestionMark;
+    specialMinimapShown = false;
+  }
+}
+
+void Land::OnLandOpen() { Open(true); }
+
+void Land::OpenLandBySpecialEventStatue() { Open(false); }
+
+void Land::Open(bool withTutorialAndReward) {
+  if (withTutorialAndReward)
+    if (TutorialGuide* guide = TutorialGuide::Current()) {
+      if (tutorialLandIndex == 0) guide->FirstHatch();
+      else if (tutorialLandIndex == 1) {
+        guide->Show();
+        guide->SecondFarm();
+      } else if (tutorialLandIndex == 2) guide->GoToBarn();
+    }
+  if (landInfo) {
+    landInfo->landIndex.currentPrice = 0;
+    landInfo->landIndex.currentRock = 0;
+  }
+  WriteLabels();
+  SetShown(textObj, false, false);
+  SetMinimap(true, true);
+  if (landCollider) landCollider->SetActive(false);
+  ActionLog::Current().LogEventUnlock();
+  if (specialLand != SpecialLand::None) ActionLog::Current().LogEventUnlockHouse(SpecialLandName(specialLand));
+  if (!groundObj) {
+    AfterGroundGrown(withTutorialAndReward);
+    return;
+  }
+  groundObj->SetActive(true);
+  groundObj->transform.localScale = {0, 0, 0};
+  eng::DOScale(groundObj->transform, 1.f, 1.f).SetEase(eng::EaseType::OutBack).OnComplete([this, withTutorialAndReward] {
+    AfterGroundGrown(withTutorialAndReward);
+  });
+}
+
+void Land::AfterGroundGrown(bool withReward) {
+  if (groundObj) groundObj->transform.localScale = {1, 1, 1};
+  for (auto& o : onGroundObj)
+    if (o) {
+      o->SetActive(true);
+      o->transform.localScale = {0, 0, 0};
+      eng::DOScale(o->transform, 1.f, 1.f).SetEase(eng::EaseType::Linear);
+    }
+  if (rockPlort)
+    if (auto* rock = PoolManager::Instance()->Spawn(rockPlort, transform().position() + eng::Vec3{0, 2.5f, 0}))
+      rock->SetActive(true);
+  // A linked neighbour opens in turn and may reach back to this plot; copy the list first.
+  auto neighbours = nearLands;
+  for (auto& n : neighbours)
+    if (n) n->OnNearLandOpen();
+  GameManager* gm = GameManager::Instance();
+  if (withReward && gm && coinToShowAd < gm->playerAllCoin && basePrice > 0)
+    if (PlayCanvas* hud = ranch::Canvas()) hud->ShowOpenNewLandPanel();
+  if (miniGameSlime) miniGameSlime->SetActive(true);
+}
+
+void Land::OnNearLandOpen() {
+  if (!landInfo) return;
+  auto& r = landInfo->landIndex;
+  if (IsLinked(r)) {
+    OnLandOpen();
+  } else if (r.currentPrice > 0 || r.currentRock > 0) {
+    SetShown(groundObj, false, false);
+    for (auto& o : onGroundObj) SetShown(o, false, false);
+    SetShown(textObj, true, false);
+    SetMinimap(false, true);
+    WriteLabels();
+  }
+}
+
+void Land::OnSaveLandData() {
+  if (landData && landInfo) landData->landInfos.push_back(*landInfo);
+}

@@ -1,0 +1,307 @@
+#include "game/scenes/PlayScene.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameController.h"
+#include "game/core/GameEnums.h"
+#include "game/core/GameManager.h"
+#include "game/player/AutoRecycle.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/player/WorldLinks.h"
+#include "game/ranch/CheckPlayerNearShop.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/Land.h"
+#include "game/ranch/Shop.h"
+#include "game/ranch/ToolShop.h"
+#include "game/ui/PlayCanvas.h"
+#include "game/ui/PlayCanvasLayout.h"
+#include "game/ui/ToolShopUI.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kPlotSize = 20;
+// The purchase volume reaches this far past the plot's edge, so a player on the open
+// neighbour can stand on it.
+constexpr float kVolumeReach = 2;
+
+eng::Renderable* Look(eng::GameObject& o, eng::Renderable::Shape shape, uint32_t color, eng::Vec3 size, eng::Vec3 offset = {},
+                      const std::string& style = "") {
+  auto* r = o.AddComponent<eng::Renderable>();
+  r->shape = shape;
+  r->color = color;
+  r->size = size;
+  r->offset = offset;
+  r->style = style;
+  return r;
+}
+
+eng::GameObject* Child(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Vec3 local = {}) {
+  auto* o = w.CreateObject(name, &parent.transform);
+  o->transform.localPosition = local;
+  return o;
+}
+
+eng::Vec3 Vec(const json& a, eng::Vec3 fallback = {}) {
+  if (!a.is_array() || a.size() < 3) return fallback;
+  return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
+
+std::vector<game::SlimeInfo> Kinds(const json& ids) {
+  std::vector<game::SlimeInfo> out;
+  const auto& all = game::SlimeData::Instance().slimeInfos;
+  for (auto& id : ids) {
+    int i = id.get<int>();
+    if (i >= 0 && size_t(i) < all.size()) out.push_back(all[size_t(i)]);
+  }
+  return out;
+}
+
+uint32_t BuildingColor(const std::string& kind) {
+  if (kind == "Market" || kind == "FishShop") return 0xe8b04a;
+  if (kind == "ToolShop") return 0x9a6b3f;
+  if (kind == "Barn") return 0xb5483b;
+  if (kind == "Portal") return 0x7e57c2;
+  if (kind == "ChristmasTree") return 0x2e7d32;
+  return 0xc8b89a;
+}
+
+// A market with its price sign that faces the camera while the player is near.
+eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::string& name, const json& kinds) {
+  auto* o = Child(w, land, name, {0, 0, 0});
+  o->layer = Layer(LayerIngame::Shop);
+  Look(*o, eng::Renderable::Shape::Box, BuildingColor("Market"), {5, 3, 4}, {0, 1.5f, 2});
+  auto* volume = o->AddComponent<eng::BoxCollider>(eng::Vec3{6, 3, 6});
+  volume->isTrigger = true;
+  volume->center = {0, 1.5f, 0};
+  auto* shop = o->AddComponent<Shop>();
+  shop->slimeInfos = Kinds(kinds);
+  auto* near = Child(w, *o, "near", {});
+  auto* nearVolume = near->AddComponent<eng::BoxCollider>(eng::Vec3{10, 3, 10});
+  nearVolume->isTrigger = true;
+  auto* checker = near->AddComponent<CheckPlayerNearShop>();
+  auto* info = Child(w, *o, "showInfo", {0, 4, 0});
+  std::string prices;
+  for (auto& k : shop->slimeInfos) prices += (prices.empty() ? "" : "  ") + k.sname;
+  Look(*info, eng::Renderable::Shape::Label, 0xffffff, {4, 1, 0})->text = prices;
+  info->SetActive(false);
+  checker->showInfo.Reset(info);
+  return o;
+}
+
+Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameController& gc) {
+  std::string id = plot.value("id", "");
+  eng::Vec3 at{plot.value("x", 0.f), 0, plot.value("z", 0.f)};
+  auto* o = w.CreateObject("Land " + id, &island.transform);
+  o->transform.localPosition = at;
+  auto* land = o->AddComponent<Land>();
+  land->basePrice = plot.value("basePrice", 0.f);
+  land->baseRock = plot.value("baseRock", 0);
+  land->tutorialLandIndex = plot.value("tutorialLandIndex", -1);
+  SpecialLandFromName(plot.value("specialLand", "None"), land->specialLand);
+
+  auto* ground = Child(w, *o, "ground");
+  ground->layer = Layer(LayerIngame::Walkable);
+  Look(*ground, eng::Renderable::Shape::Box, 0x6cc24a, {kPlotSize, 1, kPlotSize}, {0, -0.5f, 0}, "grass");
+  ground->AddComponent<eng::BoxCollider>(eng::Vec3{kPlotSize, 1, kPlotSize})->center = {0, -0.5f, 0};
+  land->groundObj.Reset(ground);
+
+  auto* volume = Child(w, *o, "landCollider");
+  volume->layer = Layer(LayerIngame::Land);
+  auto* box = volume->AddComponent<eng::BoxCollider>(eng::Vec3{kPlotSize + 2 * kVolumeReach, 4, kPlotSize + 2 * kVolumeReach});
+  box->isTrigger = true;
+  box->center = {0, 1, 0};
+  land->landCollider.Reset(volume);
+
+  auto* sign = Child(w, *o, "sign", {0, 2, 0});
+  Look(*sign, eng::Renderable::Shape::Label, 0xffd54f, {4, 1.5f, 0});
+  land->coinImage.Reset(Child(w, *sign, "coinImage"));
+  land->rockImage.Reset(Child(w, *sign, "rockImage"));
+  land->textObj.Reset(sign);
+
+  if (plot.contains("farm")) {
+    if (Farm* farm = ranch::BuildCorral(w, o->transform, id, plot["farm"])) {
+      land->farm.Reset(farm);
+      land->onGroundObj.push_back(&farm->gameObject());
+    }
+  }
+  if (plot.contains("shop")) {
+    std::string kind = plot.value("building", "Market") == "FishShop" ? "FishShop" : "Market";
+    land->onGroundObj.push_back(BuildMarket(w, *o, kind + " " + id, plot["shop"].value("slimeInfos", json::array())));
+  }
+  std::string building = plot.value("building", "");
+  if (building == "ToolShop") {
+    auto* t = Child(w, *o, "ToolShop " + id);
+    Look(*t, eng::Renderable::Shape::Box, BuildingColor("ToolShop"), {5, 4, 4}, {0, 2, 3});
+    auto* door = t->AddComponent<eng::BoxCollider>(eng::Vec3{4, 3, 3});
+    door->isTrigger = true;
+    door->center = {0, 1.5f, 0};
+    t->AddComponent<ToolShop>();
+    land->onGroundObj.push_back(t);
+  } else if (!building.empty() && building != "FishShop") {
+    auto* b = Child(w, *o, building + " " + id);
+    Look(*b, eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0});
+    land->onGroundObj.push_back(b);
+  }
+  if (plot.contains("barn")) {
+    auto* b = Child(w, *o, "Barn " + id, {0, 0, 4});
+    Look(*b, eng::Renderable::Shape::Box, BuildingColor("Barn"), {8, 5, 6}, {0, 2.5f, 0});
+    land->onGroundObj.push_back(b);
+  }
+  for (auto& extra : plot.value("onGround", json::array())) {
+    auto* e = Child(w, *o, extra.get<std::string>() + " " + id, {-6, 0, -6});
+    Look(*e, eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0});
+    land->onGroundObj.push_back(e);
+  }
+  if (plot.contains("miniGameSlime")) {
+    auto* s = Child(w, *o, plot["miniGameSlime"].get<std::string>() + " " + id);
+    Look(*s, eng::Renderable::Shape::Blob, 0xb0bec5, {2.5f, 2, 2.5f}, {0, 1, 0});
+    s->SetActive(false);
+    land->miniGameSlime.Reset(s);
+  }
+  ranch::AddLand(gc, *land);
+  return land;
+}
+
+eng::GameObject* BuildPlayer(eng::World& w, eng::GameObject& island, eng::Vec3 at) {
+  auto* o = w.CreateObject("Player", &island.transform);
+  o->layer = Layer(LayerIngame::Player);
+  o->transform.localPosition = at;
+  o->AddComponent<eng::Rigidbody>();
+  o->AddComponent<eng::SphereCollider>(0.5f);
+  o->AddComponent<PlayerCollision>();
+  auto* pc = o->AddComponent<PlayerController>();
+  pc->platformLayerMask = LayerMask(LayerIngame::Walkable);
+  // The probes keep world axes while the player turns, so they ride on a follower.
+  auto* probes = w.CreateObject("PlayerProbes", &island.transform);
+  probes->transform.localPosition = at;
+  probes->AddComponent<FollowPlayer>()->player.Reset(o);
+  constexpr float kProbe = 0.8f;
+  pc->checkLeft.Reset(Child(w, *probes, "checkLeft", {-kProbe, 0, 0}));
+  pc->checkRight.Reset(Child(w, *probes, "checkRight", {kProbe, 0, 0}));
+  pc->checkForward.Reset(Child(w, *probes, "checkForward", {0, 0, kProbe}));
+  pc->checkBackward.Reset(Child(w, *probes, "checkBackward", {0, 0, -kProbe}));
+  return o;
+}
+
+CameraController* BuildCameras(eng::World& w, eng::GameObject& island, eng::GameObject& player, eng::GameObject& followEgg) {
+  auto* main = w.CreateObject("Main Camera", &island.transform);
+  w.cameras().SetOutputObject(main);
+  auto* cams = w.CreateObject("Cameras", &island.transform);
+  auto* cc = cams->AddComponent<CameraController>();
+  struct Shot {
+    const char* name;
+    eng::Handle<eng::GameObject>* slot;
+    eng::GameObject* target;
+    eng::Vec3 offset;
+  };
+  Shot shots[] = {
+      {"vcam1", &cc->vcam1, &player, cc->baseOffset},   {"vcam2", &cc->vcam2, &followEgg, {0, 7, -8}},
+      {"vcam3", &cc->vcam3, &player, {0, 8, -9}},       {"vcam4", &cc->vcam4, &player, {0, 22, -16}},
+      {"vcam5_1", &cc->vcam5_1, &player, {-6, 6, -6}},  {"vcam5_2", &cc->vcam5_2, &player, {-8, -1, 0}},
+      {"vcam6", &cc->vcam6, &followEgg, {0, 3, -7}},    {"vcam7", &cc->vcam7, &followEgg, {0, 8, -12}},
+      {"vcam8", &cc->vcam8, &followEgg, {0, 10, -12}},  {"vcam9", &cc->vcam9, &followEgg, {0, 4, -7}},
+      {"vcam10", &cc->vcam10, &followEgg, {0, 9, -13}},
+  };
+  for (auto& s : shots) {
+    auto* o = w.CreateObject(s.name, &cams->transform);
+    auto* v = o->AddComponent<eng::VirtualCamera>();
+    v->follow.Reset(s.target);
+    v->lookAt.Reset(s.target);
+    v->followOffset = s.offset;
+    s.slot->Reset(o);
+    if (std::string(s.name) != "vcam1") o->SetActive(false);
+  }
+  for (const char* fx : {"waterFilter", "underWater"}) {
+    auto* o = w.CreateObject(fx, &cams->transform);
+    o->SetActive(false);
+    (std::string(fx) == "waterFilter" ? cc->waterFilter : cc->underWater).Reset(o);
+  }
+  auto* zoom = cams->AddComponent<ZoomCamera>();
+  zoom->freecamTransposer.Reset(cc);
+  return cc;
+}
+
+}  // namespace
+
+void BuildPlayScene(eng::World& w) {
+  const json layout = game::LoadContentAsset("IslandLayout");
+  const json tuning = game::LoadContentAsset("Tuning");
+  const json world = layout.value("world", json::object());
+
+  // Everything is built inactive and woken at once, so every component sees its scene values
+  // (and every other object) when it wakes.
+  // The player steps over the corral fences, which only keep slimes and plorts in.
+  eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::Player), Layer(LayerIngame::FarmWall));
+  auto* island = w.CreateObject("Island");
+  island->SetActive(false);
+
+  auto* gcObj = w.CreateObject("GameController", &island->transform);
+  auto* gc = gcObj->AddComponent<GameController>();
+  if (tuning.is_object()) gc->ApplyTuning(tuning);
+  ranch::InstallTemplates(*gc);
+
+  auto* followEgg = w.CreateObject("FollowEgg", &island->transform);
+  auto* basePos = w.CreateObject("basePlayerPos", &island->transform);
+  basePos->transform.localPosition = Vec(world.value("basePlayerPos", json()), {0, 0.5f, 0});
+  auto* eventPos = w.CreateObject("eventIslandPlayerPos", &island->transform);
+  eventPos->transform.localPosition =
+      Vec(world.value("eventIsland", json::object()).value("playerPos", json()), {0, 0.5f, -150});
+
+  for (auto& plot : layout.value("plots", json::array())) BuildPlot(w, *island, plot, *gc);
+
+  auto* player = BuildPlayer(w, *island, basePos->transform.localPosition);
+  CameraController* cams = BuildCameras(w, *island, *player, *followEgg);
+
+  auto* minimap = w.CreateObject("Minimap", &island->transform);
+  auto* minimapCam = w.CreateObject("MinimapCamera", &island->transform);
+  minimapCam->transform.localPosition = {0, 60, 0};
+  minimapCam->SetActive(false);
+  auto* mm = minimap->AddComponent<MinimapController>();
+  mm->minimapCameraTransform.Reset(minimapCam);
+  mm->playerTransform.Reset(player);
+  minimap->SetActive(false);
+
+  auto* hudObj = w.CreateObject("PlayCanvas", &island->transform);
+  PlayCanvas* hud = BuildPlayCanvas(w, *hudObj);
+  if (tuning.is_object() && tuning.contains("ToolShopUI")) {
+    const json& t = tuning["ToolShopUI"];
+    hud->toolShopUI->baseCoinToUpLevel = t.value("baseCoinToUpLevel", 3000.f);
+    hud->toolShopUI->luckPerLevel = t.value("luckPerLevel", 5.f);
+  }
+  auto* pc = player->GetComponent<PlayerController>();
+  pc->joystick = dynamic_cast<eng::ui::Joystick*>(hud->joystickWidget);
+  auto* collision = player->GetComponent<PlayerCollision>();
+  collision->playCanvas.Reset(hud);
+
+  ranch::SceneRefs refs;
+  refs.playCanvas = hud;
+  refs.playerController = pc;
+  refs.playerCollision = collision;
+  refs.cameraController = cams;
+  refs.basePlayerPos = basePos;
+  refs.eventIslandPlayerPos = eventPos;
+  refs.followEgg = followEgg;
+  ranch::WireController(*gc, refs);
+  // The HUD icons that flying plorts, rock and coins aim at.
+  for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
+    if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();
+  if (hud->rockImage) gc->rockImage = hud->rockImage->ScreenRect().Center();
+  if (hud->coinText) gc->coinImage = hud->coinText->ScreenRect().Center();
+
+  island->SetActive(true);
+  if (auto* gm = GameManager::Instance()) gm->gameState = GameState::ReadyPlay;
+}

@@ -1,0 +1,412 @@
+#include "game/ui/PlayCanvas.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/format/Format.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameManager.h"
+#include "game/player/ActionLog.h"
+#include "game/player/CameraController.h"
+#include "game/player/CharacterBoy.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/player/TutorialGuide.h"
+#include "game/player/WorldLinks.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/HatchableEgg.h"
+#include "game/ui/HudPanels.h"
+#include "game/ui/ToolShopUI.h"
+
+namespace {
+enum FarmStateValue { kReadyHatch = 0, kNoEgg = 1, kEgg = 2, kOneSlime = 3, kFourSlimes = 4, kPlort = 5, kTutorialReroll = 6 };
+bool IsEventKind(int kind) { return kind >= 11 && kind <= 14; }
+}  // namespace
+
+// ---------------------------------------------------------------- widget helpers
+
+std::string PlayCanvas::TextOf(const eng::ui::Widget* w) {
+  if (auto* t = dynamic_cast<const eng::ui::Text*>(w)) return t->text;
+  return {};
+}
+void PlayCanvas::SetText(eng::ui::Widget* w, const std::string& text) {
+  if (auto* t = dynamic_cast<eng::ui::Text*>(w)) t->text = text;
+}
+void PlayCanvas::SetShown(eng::ui::Widget* w, bool shown) {
+  if (w) w->SetActive(shown);
+}
+bool PlayCanvas::Shown(const eng::ui::Widget* w) { return w && w->activeInHierarchy(); }
+
+std::vector<std::string> PlayCanvas::VisibleButtons() const {
+  std::vector<std::string> out;
+  for (W w : {shotButton, vacuumButton, placeEggButton, rerollEggButton, ribbonRerollEgg, hatchEggButton, closeRerollButton,
+              hatchAirEggButton, hatchEarthEggButton, hatchFireEggButton, hatchIceEggButton, placeAirEggButton,
+              placeEarthEggButton, placeFireEggButton, placeIceEggButton, shopButton})
+    if (w && w->IsVisible()) out.push_back(w->name);
+  return out;
+}
+
+std::vector<std::string> PlayCanvas::VisiblePanels() const {
+  std::vector<std::string> out;
+  for (W w : {touchPanel, hatchPanel, rerollPanel, tutorialRerollPanel, avatarSelectionPanel, toolShopPanel, congraz, fail,
+              notEnoughEgg, notEnoughGems})
+    if (w && w->IsVisible()) out.push_back(w->name);
+  return out;
+}
+
+// ---------------------------------------------------------------- start and frame
+
+void PlayCanvas::RegisterListeners() {
+  if (listening_) return;
+  listening_ = true;
+  Events::RegisterListener(EventID::OnEggHatchedFromReroll, this, [this](const std::any& p) {
+    const bool* ok = std::any_cast<bool>(&p);
+    OnEggHatchedFromReroll(ok && *ok);
+  });
+  Events::RegisterListener(EventID::OnEggHatched, this, [this](const std::any&) { OnEggHatched(); });
+  Events::RegisterListener(EventID::OnEventEggHatched, this, [this](const std::any&) { OnEventEggHatched(); });
+  Events::RegisterListener(EventID::OnCoinChange, this, [this](const std::any&) { OnCoinChange(); });
+  Events::RegisterListener(EventID::OnPlayerLevelChange, this, [this](const std::any&) { OnPlayerLevelChange(); });
+  Events::RegisterListener(EventID::OnSlimeCountChange, this, [this](const std::any&) { OnSlimeCountChange(); });
+  Events::RegisterListener(EventID::OnRockChange, this, [this](const std::any&) { OnRockChange(); });
+  Events::RegisterListener(EventID::OnBrickChange, this, [this](const std::any&) { OnBrickChange(); });
+}
+
+void PlayCanvas::OnDestroy() {
+  for (EventID id : {EventID::OnEggHatchedFromReroll, EventID::OnEggHatched, EventID::OnEventEggHatched, EventID::OnCoinChange,
+                     EventID::OnPlayerLevelChange, EventID::OnSlimeCountChange, EventID::OnRockChange, EventID::OnBrickChange})
+    Events::RemoveListener(id, this);
+}
+
+void PlayCanvas::Start() {
+  RegisterListeners();
+  OnPlayerLevelChange();
+  OnCoinChange();
+  OnSlimeCountChange();
+  OnRockChange();
+  OnBrickChange();
+  HudPanels::Current().FirstShowChecks();
+  if (!eng::Preferences::HasKey("avatarId")) SetShown(avatarSelectionPanel, true);
+  SetShown(touchPanel, true);
+}
+
+void PlayCanvas::Update() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  auto& world = gameObject().world();
+  auto& input = world.input;
+  if (gm->gameState == GameState::ReadyPlay && input.GetMouseButtonDown()) {
+    gm->gameState = GameState::Playing;
+    SetShown(touchPanel, false);
+  }
+  if (gm->gameState == GameState::Hatch && hatchableEgg) {
+    if (input.GetMouseButton()) {
+      ranch::HatchablePlay(*hatchableEgg);
+      SetShown(hatchPanel, false);
+    } else if (input.GetMouseButtonUp()) {
+      ranch::HatchablePause(*hatchableEgg);
+      SetShown(hatchPanel, true);
+    }
+  }
+  if (interval > 0 && world.time.frameCount % interval == 0) {
+    HudPanels& panels = HudPanels::Current();
+    panels.RainPromptCheck();
+    bool bannerUp = gm->gameState == GameState::Playing && !panels.IsRainPanelOpen() && !panels.IsBarnPanelOpen() &&
+                    !gm->shopFrameOpen;
+    isBannerShowed = bannerUp;
+  }
+}
+
+// ---------------------------------------------------------------- counters
+
+void PlayCanvas::OnCoinChange() {
+  if (GameManager* gm = GameManager::Instance()) SetText(coinText, eng::fmt::CounterText(gm->playerCoin));
+}
+void PlayCanvas::OnRockChange() {
+  if (GameManager* gm = GameManager::Instance()) SetText(rockText, std::to_string(gm->playerRock));
+}
+void PlayCanvas::OnBrickChange() {
+  if (GameManager* gm = GameManager::Instance()) SetText(brickText, std::to_string(gm->playerBrick));
+}
+void PlayCanvas::OnPlayerLevelChange() {
+  if (GameManager* gm = GameManager::Instance()) SetText(levelText, std::to_string(gm->playerLevel));
+}
+void PlayCanvas::OnSlimeCountChange() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  for (size_t i = 0; i < size_t(kSlimeKinds); ++i) {
+    SetText(plortText[i], std::to_string(gm->plortCount[i]));
+    SetShown(plortImage[i], gm->plortCount[i] > 0);
+  }
+}
+void PlayCanvas::ShowNumeral() {
+  for (W w : {topLeft, topRight, topRightEvent, shopButton}) SetShown(w, true);
+}
+void PlayCanvas::HideNumeral() {
+  for (W w : {topLeft, topRight, topRightEvent, shopButton}) SetShown(w, false);
+}
+
+// ---------------------------------------------------------------- action buttons
+
+Farm* PlayCanvas::CurrentFarm() const {
+  PlayerCollision* pc = ranch::Collision();
+  return pc && pc->farm ? pc->farm.get() : nullptr;
+}
+
+void PlayCanvas::HideAllButton() {
+  for (W w : {shotButton, vacuumButton, placeEggButton, hatchEggButton, rerollEggButton, hatchAirEggButton, hatchEarthEggButton,
+              hatchFireEggButton, hatchIceEggButton, placeAirEggButton, placeEarthEggButton, placeFireEggButton, placeIceEggButton})
+    SetShown(w, false);
+}
+
+void PlayCanvas::ShowAddEggButtons(Farm& farm) {
+  if (ranch::FarmCheckSlimeIsMax(farm)) {
+    SetShown(placeEggButton, true);
+    return;
+  }
+  if (TutorialGuide::Current()) return;
+  SetShown(placeEggButton, true);
+  SetShown(rerollEggButton, true);
+  GameManager* gm = GameManager::Instance();
+  // The first-reroll offer's day counter belongs to the daily counters; without it the ribbon
+  // shows whenever the great deal exists.
+  SetShown(ribbonRerollEgg, gm && gm->firstRerollGems == 1);
+}
+
+void PlayCanvas::ShowButton(int farmState) {
+  HudPanels& panels = HudPanels::Current();
+  if (panels.IsGiftPanelOpen() || panels.IsRainPanelOpen() || panels.IsRockPanelOpen()) return;
+  HideAllButton();
+  Farm* farm = CurrentFarm();
+  int kind = farm ? ranch::FarmSlimeType(*farm) : 0;
+  W hatchEvent[] = {hatchAirEggButton, hatchEarthEggButton, hatchFireEggButton, hatchIceEggButton};
+  W placeEvent[] = {placeAirEggButton, placeEarthEggButton, placeFireEggButton, placeIceEggButton};
+  switch (farmState) {
+    case kReadyHatch:
+      SetShown(IsEventKind(kind) ? hatchEvent[kind - 11] : hatchEggButton, true);
+      break;
+    case kNoEgg:
+      if (IsEventKind(kind)) SetShown(placeEvent[kind - 11], true);
+      else if (farm) ShowAddEggButtons(*farm);
+      break;
+    case kEgg:
+      break;
+    case kOneSlime:
+    case kFourSlimes:
+      SetShown(shotButton, true);
+      break;
+    case kPlort:
+      SetShown(vacuumButton, true);
+      break;
+    case kTutorialReroll:
+      ShowConfirmRerollTutorial();
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayCanvas::Shot() {
+  if (PlayerController* p = ranch::Player()) p->Shot();
+  SetShown(shotButton, false);
+  ActionLog::Current().LogEventFeed();
+}
+
+void PlayCanvas::Vacuum() {
+  if (PlayerController* p = ranch::Player()) p->Vacuum();
+  SetShown(vacuumButton, false);
+  ActionLog::Current().LogEventVacuum();
+}
+
+void PlayCanvas::PlaceEgg() {
+  if (PlayerController* p = ranch::Player()) p->PlaceEgg();
+  SetShown(placeEggButton, false);
+  ActionLog::Current().LogEventEgg();
+}
+
+void PlayCanvas::PlaceEventEgg(int slimeType) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || slimeType < 0 || slimeType >= kSlimeKinds) return;
+  if (gm->eggCount[size_t(slimeType)] <= 0) {
+    ShowPopUpNotEnoughEgg();
+    return;
+  }
+  gm->eggCount[size_t(slimeType)] -= 1;
+  if (PlayerController* p = ranch::Player()) p->PlaceEgg();
+  ActionLog::Current().LogEventPlaceEventEgg(slimeType);
+}
+
+void PlayCanvas::BeginHatch(bool rerollEgg) {
+  GameManager* gm = GameManager::Instance();
+  Farm* farm = CurrentFarm();
+  if (PlayerController* p = ranch::Player())
+    if (p->characterBoy) p->characterBoy->gameObject().SetActive(false);
+  if (farm) ranch::MoveFollowEggTo(ranch::FarmObject(*farm).transform.position());
+  if (gm) gm->gameState = GameState::Hatch;
+  SetShown(hatchPanel, true);
+  HideNumeral();
+  if (CameraController* cam = ranch::Cameras()) cam->HatchCamera();
+  if (farm) {
+    if (rerollEgg) ranch::FarmSpawnRerollEgg(*farm);
+    else ranch::FarmSpawnFirstEgg(*farm);
+  }
+}
+
+void PlayCanvas::Hatch() {
+  SetShown(hatchEggButton, false);
+  BeginHatch(false);
+  if (TutorialGuide* guide = TutorialGuide::Current()) guide->Hide();
+  ActionLog::Current().LogEventEgg();
+}
+
+void PlayCanvas::HatchEventEgg(int slimeType) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || slimeType < 0 || slimeType >= kSlimeKinds) return;
+  if (gm->eggCount[size_t(slimeType)] <= 0) {
+    ShowPopUpNotEnoughEgg();
+    return;
+  }
+  gm->eggCount[size_t(slimeType)] -= 1;
+  BeginHatch(false);
+}
+
+void PlayCanvas::ShowConfirmReroll() {
+  SetShown(placeEggButton, false);
+  SetShown(rerollEggButton, false);
+  SetShown(rerollPanel, true);
+  SetShown(closeRerollButton, true);
+  if (Farm* farm = CurrentFarm()) ranch::FarmCalculateReroll(*farm);
+}
+
+void PlayCanvas::ShowConfirmRerollTutorial() {
+  SetShown(placeEggButton, false);
+  SetShown(rerollEggButton, false);
+  SetShown(rerollPanel, true);
+  if (Farm* farm = CurrentFarm()) ranch::FarmCalculateReroll(*farm);
+  SetShown(tutorialRerollPanel, false);
+  SetShown(closeRerollButton, false);
+  if (TutorialGuide* guide = TutorialGuide::Current()) guide->Reroll();
+}
+
+void PlayCanvas::HideConfirmReroll() {
+  SetShown(rerollPanel, false);
+  ShowButton(kNoEgg);
+}
+
+void PlayCanvas::Reroll() {
+  SetShown(rerollPanel, false);
+  BeginHatch(true);
+  ActionLog::Current().LogEventEgg();
+  ActionLog::Current().LogEventReroll();
+}
+
+void PlayCanvas::ShowTutorialRerollPanel() {
+  SetShown(tutorialRerollPanel, true);
+  if (PlayerController* p = ranch::Player()) p->ShowJoystick(false);
+}
+
+// ---------------------------------------------------------------- hatch endings
+
+void PlayCanvas::OnEggHatched() {
+  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
+  SetShown(hatchPanel, false);
+  StartSequence(HatchEnding(0, false));
+}
+
+void PlayCanvas::OnEggHatchedFromReroll(bool success) {
+  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
+  SetShown(hatchPanel, false);
+  StartSequence(HatchEnding(1, success));
+}
+
+void PlayCanvas::OnEventEggHatched() {
+  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
+  SetShown(hatchPanel, false);
+  StartSequence(HatchEnding(2, false));
+}
+
+// kind: 0 ordinary, 1 reroll, 2 event egg.
+eng::Sequence PlayCanvas::HatchEnding(int kind, bool success) {
+  if (kind == 1) {
+    StartSequence(PopUp(success ? congraz : fail, nullptr, 3, 1));
+    co_await eng::Wait(1.0);
+  }
+  HudPanels::Current().HoldRainPrompt(3);
+  co_await eng::Wait(1.0);
+  if (PlayerController* p = ranch::Player())
+    if (p->characterBoy) p->characterBoy->gameObject().SetActive(true);
+  if (CameraController* cam = ranch::Cameras()) cam->NormalCamera();
+  co_await eng::NextFrame();
+  if (Farm* farm = CurrentFarm()) ranch::FarmAfterEggHatched(*farm);
+  if (kind == 2) {
+    SetShown(topLeft, true);
+    SetShown(topRightEvent, true);
+    SetShown(shopButton, true);
+  } else {
+    ShowNumeral();
+  }
+  ShowButton(kOneSlime);
+}
+
+// ---------------------------------------------------------------- pop-ups
+
+eng::Sequence PlayCanvas::PopUp(W image, W text, float showTime, float fadeTime) {
+  for (W w : {text, image})
+    if (w) {
+      w->alpha = 1;
+      w->SetActive(true);
+    }
+  co_await eng::Wait(showTime);
+  const double start = gameObject().world().time.time;
+  while (true) {
+    double t = fadeTime > 0 ? (gameObject().world().time.time - start) / fadeTime : 1;
+    if (t >= 1) break;
+    for (W w : {text, image})
+      if (w) w->alpha = float(1 - t);
+    co_await eng::NextFrame();
+  }
+  for (W w : {text, image})
+    if (w) {
+      w->SetActive(false);
+      w->alpha = 1;
+    }
+}
+
+void PlayCanvas::ShowPopUpNotEnough() { StartSequence(PopUp(notEnoughGems, notEnoughGemsText, 1, 1)); }
+void PlayCanvas::ShowPopUpNotEnoughEgg() { StartSequence(PopUp(notEnoughEgg, notEnoughEggText, 1, 1)); }
+
+// ---------------------------------------------------------------- flying currency, panels
+
+void PlayCanvas::OnFlyCoinTouchCoinContainer(float coin) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  gm->playerCoin += coin;
+  gm->playerAllCoin += coin;
+  gameObject().world().audio().PlayOneShot("coin");
+  OnCoinChange();
+}
+
+void PlayCanvas::OnFlyRockTouchRockContainer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  gm->playerRock += 1;
+  gm->playerAllRock += 1;
+  gameObject().world().audio().PlayOneShot("collectPop");
+  OnRockChange();
+}
+
+void PlayCanvas::CheckShowEventAndMission() { HudPanels::Current().CheckShowEventAndMission(); }
+void PlayCanvas::ShowOpenNewLandPanel() { HudPanels::Current().ShowOpenNewLandPanel(); }
+
+void PlayCanvas::ShowToolShopPanel() {
+  if (CameraController* cam = ranch::Cameras()) cam->BarnCamera();
+  SetShown(toolShopPanel, true);
+  SetShown(shopButton, false);
+  if (toolShopUI) toolShopUI->LoadUI();
+}
+
+void PlayCanvas::CloseToolShopPanel() {
+  if (CameraController* cam = ranch::Cameras()) cam->NormalCamera();
+  SetShown(toolShopPanel, false);
+  SetShown(shopButton, true);
+}
