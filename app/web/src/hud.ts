@@ -119,7 +119,9 @@ export class Hud {
       if (el.textContent !== text) el.textContent = text;
     }
     if (FILLED.has(kind) && colour) {
-      el.style.backgroundColor = colour;
+      // No sprite art is shipped yet: a sprite on a plain white tint is shown as a coloured chip.
+      el.style.backgroundColor = w.sprite && /^#ffffff/i.test(w.color ?? '') ? spriteChip(w.sprite) : colour;
+      el.classList.toggle('icon', !!w.sprite && /icon|star|handle/.test(w.sprite));
       if (w.fill !== undefined && /Horizontal/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(0 ${(1 - w.fill) * 100}% 0 0)`;
       else if (w.fill !== undefined && /Vertical/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(${(1 - w.fill) * 100}% 0 0 0)`;
       else el.style.clipPath = '';
@@ -128,6 +130,18 @@ export class Hud {
     el.classList.toggle('disabled', w.interactable === false);
     el.classList.toggle('pressed', w.pressed === true);
   }
+}
+
+const CHIPS: [RegExp, string][] = [
+  [/coin|gold/, 'rgba(245, 197, 66, 0.95)'],
+  [/gem|rock|crystal|diamond/, 'rgba(90, 209, 230, 0.95)'],
+  [/star|level/, 'rgba(255, 213, 74, 0.95)'],
+  [/heart|love/, 'rgba(255, 93, 115, 0.95)'],
+];
+
+function spriteChip(sprite: string): string {
+  for (const [re, c] of CHIPS) if (re.test(sprite)) return c;
+  return 'rgba(255, 255, 255, 0.45)';
 }
 
 // "#rrggbbaa" -> rgba(); anything else is passed through.

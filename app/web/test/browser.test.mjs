@@ -107,40 +107,28 @@ describe('the page on a phone', () => {
     assert.deepEqual(stats.screen, [390 * 3, 844 * 3]);
   });
 
-  test('a tap becomes pointer commands in device pixels; the stick becomes joystick commands', async () => {
+  test('touches become pointer commands in device pixels; the stick the game draws takes drags', async () => {
     await page.evaluate(() => (window.mirelot.inputLog.length = 0));
     await page.touchscreen.tap(300, 200);
-    const stick = await page.locator('#stick').boundingBox();
-    const cx = stick.x + stick.width / 2;
-    const cy = stick.y + stick.height / 2;
-    // pointer events from a touch that drags the stick straight up to its rim
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: cx, y, id: 1 }] });
-    await touch('touchStart', cy);
-    await touch('touchMove', cy - stick.height);
-    await touch('touchEnd');
     await page.waitForTimeout(50);
-    const log = await page.evaluate(() => window.mirelot.inputLog);
-    const pointers = log.filter((c) => c.cmd === 'pointer');
-    assert.deepEqual(pointers[0], { cmd: 'pointer', x: 900, y: 600, down: true });
-    assert.equal(pointers.at(-1).down, false);
-    const sticks = log.filter((c) => c.cmd === 'joystick');
-    assert.ok(sticks.some((c) => c.x === 0 && c.y === 1), JSON.stringify(sticks));
-    assert.deepEqual(sticks.at(-1), { cmd: 'joystick', x: 0, y: 0 });
-    assert.ok(!pointers.some((c) => Math.abs(c.x - cx * 3) < 2 && Math.abs(c.y - cy * 3) < 2), 'the stick keeps its touches');
-  });
+    let log = await page.evaluate(() => window.mirelot.inputLog);
+    assert.deepEqual(log[0], { cmd: 'pointer', x: 900, y: 600, down: true });
+    assert.equal(log.at(-1).down, false);
 
-  test('keys move the stick and letting go stops it', async () => {
+    const gameStick = page.locator('[data-kind="Joystick"]');
+    if ((await gameStick.count()) === 0) return;
+    // the game draws its own stick: the page's steps aside and drags on it reach the game as pointers
+    assert.equal(await page.locator('#stick').isVisible(), false);
     await page.evaluate(() => (window.mirelot.inputLog.length = 0));
-    await page.keyboard.down('KeyD');
-    await page.keyboard.down('KeyW');
-    await page.keyboard.up('KeyD');
-    await page.keyboard.up('KeyW');
-    const sticks = (await page.evaluate(() => window.mirelot.inputLog)).filter((c) => c.cmd === 'joystick');
-    assert.deepEqual(
-      sticks.map((c) => [c.x, c.y]),
-      [[1, 0], [0.707, 0.707], [0, 1], [0, 0]],
-    );
+    const box = await gameStick.boundingBox();
+    const cdp = await context.newCDPSession(page);
+    const at = (y) => [{ x: box.x + box.width / 2, y, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(box.y + box.height / 2) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(box.y) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(50);
+    log = await page.evaluate(() => window.mirelot.inputLog);
+    assert.ok(log.length >= 3 && log.every((c) => c.cmd === 'pointer'), JSON.stringify(log));
   });
 
   test('a screenshot of the running game', async () => {
@@ -181,6 +169,27 @@ test('every shape draws, the view follows changes, the HUD places widgets in the
     // 1080 game pixels across 390 CSS pixels
     assert.ok(Math.abs(box.x - (780 * 390) / 1080) < 1 && Math.abs(box.width - (240 * 390) / 1080) < 1, JSON.stringify(box));
     await page.screenshot({ path: join(artifacts, 'shapes.png') });
+
+    // the page's stick: a drag from its centre straight up past its rim and a release, then keys
+    await page.evaluate(() => (window.gallery.sent.length = 0));
+    const stick = await page.locator('#stick').boundingBox();
+    const cx = stick.x + stick.width / 2;
+    const cy = stick.y + stick.height / 2;
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: cx, y, id: 1 }] });
+    await touch('touchStart', cy);
+    await touch('touchMove', cy - stick.height);
+    await touch('touchEnd');
+    await page.keyboard.down('KeyD');
+    await page.keyboard.down('KeyW');
+    await page.keyboard.up('KeyD');
+    await page.keyboard.up('KeyW');
+    const sent = await page.evaluate(() => window.gallery.sent);
+    assert.ok(sent.every((c) => c.cmd === 'joystick'), 'the stick keeps its touches: ' + JSON.stringify(sent));
+    assert.deepEqual(
+      sent.map((c) => [c.x, c.y]),
+      [[0, 1], [0, 0], [1, 0], [0.707, 0.707], [0, 1], [0, 0]],
+    );
   } finally {
     await context.close();
   }
@@ -262,6 +271,8 @@ test('what the page costs: bytes over the wire and time to the first frame', asy
     writeFileSync(join(artifacts, 'metrics.json'), JSON.stringify(report, null, 2) + '\n');
     console.log(`# first frame ${report.firstFrameMs} ms after navigation; ${transferred} bytes over the wire`);
     for (const [n, f] of Object.entries(files)) console.log(`#   ${n}: ${f.raw} bytes, ${f.gzip} gzip`);
+    const wasm = await fetch(baseUrl + 'mirelot.wasm', { method: 'HEAD' });
+    assert.equal(wasm.headers.get('content-type'), 'application/wasm');
     assert.ok(firstFrameMs > 0);
     assert.ok(wire.size >= 4);
   } finally {
