@@ -105,8 +105,11 @@ void PlayerCollision::StopGetLandByRock() {
 }
 
 void PlayerCollision::Update() {
+  // A rock drain started by this frame's coin payment takes its first rock next frame, so a
+  // plot without a rock price opens on the frame after its coins are paid.
+  bool rockRunning = isBuyingLandByRock;
   CoinDrain();
-  RockDrain();
+  if (rockRunning) RockDrain();
 }
 
 void PlayerCollision::CoinDrain() {

@@ -1,0 +1,66 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/Session.h"
+#include "engine/core/World.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/ranch/Land.h"
+#include "game/ranch/Shop.h"
+#include "game/ui/PlayCanvas.h"
+
+// The real play scene from the real content, driven in-process through a Session.
+struct PlayScene : ::testing::Test {
+  std::unique_ptr<Session> s;
+  GameManager* gm = nullptr;
+  PlayerController* player = nullptr;
+  PlayerCollision* collision = nullptr;
+  PlayCanvas* hud = nullptr;
+
+  void SetUp() override {
+    game::ReloadAllCatalogues();
+    s = std::make_unique<Session>(Session::Options{});
+    Exec({{"cmd", "frames"}, {"n", 10}});
+    Exec({{"cmd", "tap"}});
+    gm = GameManager::Instance();
+    player = w().FindObjectOfType<PlayerController>(true);
+    collision = w().FindObjectOfType<PlayerCollision>(true);
+    hud = w().FindObjectOfType<PlayCanvas>(true);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(gm->gameState, GameState::Playing);
+  }
+  void TearDown() override {
+    s.reset();
+    game::ReloadAllCatalogues();
+  }
+  eng::World& w() { return s->world(); }
+  nlohmann::json Exec(const nlohmann::json& c) { return s->Exec(c); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) s->Step();
+  }
+  template <class F>
+  bool FramesUntil(F cond, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (cond()) return true;
+      s->Step();
+    }
+    return cond();
+  }
+  Land* LandById(const std::string& id) {
+    for (auto* l : w().FindObjectsOfType<Land>(true))
+      if (l->landId == id) return l;
+    return nullptr;
+  }
+  Shop* Market(const std::string& name) {
+    for (auto* m : w().FindObjectsOfType<Shop>(true))
+      if (m->gameObject().name == name) return m;
+    return nullptr;
+  }
+  eng::Vec3 Pos() const { return player->transform().position(); }
+};

@@ -1,0 +1,74 @@
+#include "game/core/EventDispatcher.h"
+#include "game/ui/HudPanels.h"
+#include "tests/player/play_fixture.h"
+
+namespace {
+
+using Hud = PlayScene;
+
+TEST_F(Hud, CoinCounterSwitchesToThousandsAtTenThousand) {
+  for (auto [coins, text] : std::vector<std::pair<float, std::string>>{
+           {9999.5f, "9999.5"}, {10000, "10.0k"}, {123456, "123.5k"}, {1234.56f, "1234.56"}}) {
+    gm->playerCoin = coins;
+    Events::PostEvent(EventID::OnCoinChange);
+    EXPECT_EQ(PlayCanvas::TextOf(hud->coinText), text) << coins;
+  }
+}
+
+TEST_F(Hud, PlortIconShowsOnlyWhileTheCountIsAboveZero) {
+  gm->plortCount[3] = 2;
+  Events::PostEvent(EventID::OnSlimeCountChange);
+  EXPECT_TRUE(PlayCanvas::Shown(hud->plortImage[3]));
+  EXPECT_EQ(PlayCanvas::TextOf(hud->plortText[3]), "2");
+  gm->plortCount[3] = 0;
+  Events::PostEvent(EventID::OnSlimeCountChange);
+  EXPECT_FALSE(PlayCanvas::Shown(hud->plortImage[3]));
+}
+
+TEST_F(Hud, CorralStateChoosesTheOneActionButton) {
+  ASSERT_TRUE(collision->farm);  // the player starts in the first corral
+  const std::vector<std::pair<int, std::vector<std::string>>> cases{
+      {0, {"hatchEggButton"}}, {2, {}}, {3, {"shotButton"}}, {4, {"shotButton"}}, {5, {"vacuumButton"}}};
+  for (auto& [state, buttons] : cases) {
+    hud->ShowButton(state);
+    std::vector<std::string> shown;
+    for (auto& b : hud->VisibleButtons())
+      if (b != "shopButton") shown.push_back(b);
+    EXPECT_EQ(shown, buttons) << state;
+  }
+}
+
+struct RainOpen : HudPanels {
+  bool IsRainPanelOpen() const override { return true; }
+};
+
+TEST_F(Hud, NoButtonWhileTheRainPanelIsOpen) {
+  hud->HideAllButton();
+  RainOpen rain;
+  HudPanels::Install(&rain);
+  hud->ShowButton(5);
+  HudPanels::Uninstall(&rain);
+  EXPECT_FALSE(PlayCanvas::Shown(hud->vacuumButton));
+}
+
+TEST_F(Hud, VacuumButtonPutsTheGunOutAndLeavingTheCorralEndsIt) {
+  hud->ShowButton(5);
+  auto r = Exec({{"cmd", "click"}, {"widget", "PlayCanvas/playButtons/vacuumButton"}});
+  ASSERT_TRUE(r["ok"]) << r;
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "player.state"}})["value"], "vacuum");
+  EXPECT_FALSE(PlayCanvas::Shown(hud->vacuumButton));
+  Exec({{"cmd", "walk_to"}, {"x", 7}, {"z", 0}});
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "player.state"}})["value"], "walk");
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "player.farm"}})["value"], nullptr);
+}
+
+TEST_F(Hud, EventEggWithoutEggsShowsThePopUpAndChangesNothing) {
+  gm->eggCount[12] = 0;
+  hud->PlaceEventEgg(12);
+  EXPECT_TRUE(PlayCanvas::Shown(hud->notEnoughEgg));
+  EXPECT_EQ(gm->eggCount[12], 0);
+  Frames(150);
+  EXPECT_FALSE(PlayCanvas::Shown(hud->notEnoughEgg));
+}
+
+}  // namespace
