@@ -4,6 +4,7 @@
 void RegisterPersistenceCommands();
 void RegisterUiCommands();
 void RegisterPlayerCommands();
+void RegisterRanchCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -12,4 +13,5 @@ void RegisterModuleCommands() {
   RegisterPersistenceCommands();
   RegisterUiCommands();
   RegisterPlayerCommands();
+  RegisterRanchCommands();
 }

@@ -17,6 +17,7 @@ void GiftSlime::OnEnable() {
   timeToDie = gameObject().world().time.time + liveTime;
   transform().localScale = {1, 1, 1};
   eng::DOScale(transform(), 1.5f, 2.f);
+  if (rigid) rigid->velocity = {};
   AppearancePush(rigid, 20);
   if (!gameController && GameController::HasInstance()) gameController = GameController::Instance();
   if (gameController) gameController->giftCount += 1;

@@ -20,6 +20,7 @@ void HudFlyingPlort::OnEnable() {
   if (rigid) {
     rigid->useGravity = true;
     rigid->detectCollisions = true;
+    rigid->velocity = {};
   }
   if (WaitsForEvent()) {
     Events::RegisterListener(EventID::OnEmptyRock, this, [this](const std::any&) { OnEmptyRock(); });

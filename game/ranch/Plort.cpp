@@ -31,6 +31,8 @@ void Plort::Awake() {
 
 void Plort::OnEnable() {
   harvestPoint.Reset();
+  farm.Reset();
+  if (rigid) rigid->velocity = {};
   AppearancePush(rigid, expSpeed);
 }
 

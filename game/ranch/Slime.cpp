@@ -26,6 +26,8 @@ void Slime::OnEnable() {
   carrotCount = 0;
   exploded = false;
   transform().localScale = baseScale;
+  farm.Reset();
+  if (rigid) rigid->velocity = {};
   if (slimeState == SlimeState::Slime4) AppearancePush(rigid, expSpeed);
 }
 

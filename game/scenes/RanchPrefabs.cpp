@@ -9,6 +9,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEnums.h"
+#include "game/core/PoolManager.h"
 #include "game/player/AutoRecycle.h"
 #include "game/ranch/Carrot.h"
 #include "game/ranch/CheckGiftNearPlayer.h"
@@ -75,7 +76,13 @@ struct Store {
   Prefab* Make(std::string name, std::function<void(GameObject&)> build) {
     owned.push_back(std::make_unique<Prefab>());
     owned.back()->name = std::move(name);
-    owned.back()->build = std::move(build);
+    // Built inactive, so the components wake up with their template's values already set.
+    owned.back()->build = [build = std::move(build)](GameObject& o) {
+      bool wasActive = o.activeSelf();
+      o.SetActive(false);
+      build(o);
+      o.SetActive(wasActive);
+    };
     return owned.back().get();
   }
 };
@@ -292,8 +299,24 @@ const Prefab& Confetti() {
   return *p;
 }
 
+namespace {
+// Every ranch template gets a pool, so a recycled object leaves its container at once (the
+// corrals count their children) instead of waiting for the end of the frame to be destroyed.
+void EnsurePools() {
+  auto* pool = PoolManager::Instance();
+  if (!pool) return;
+  for (int k = 0; k < kSlimeKinds; ++k)
+    for (const Prefab* p : {&Slime1(k), &Slime4(k), &Plort(k), &GroundPlort(k), &FlyPlort(k), &LastFlyPlort(k)})
+      pool->CreatePool(p, 0);
+  for (const Prefab* p : {&RockPlort(), &RockPlortOpenLand(), &Egg(), &HatchableEgg(), &EventHatchableEgg(), &Carrot(),
+                          &CarrotInRain(), &GiftSlime(), &Explosion(), &Heart(), &Confetti()})
+    pool->CreatePool(p, 0);
+}
+}  // namespace
+
 void Install(GameController& gc) {
   SetSlimeTemplateLookup(&Lookup);
+  EnsurePools();
   gc.carrot = &Carrot();
   gc.carrotInRain = &CarrotInRain();
   gc.groundPlort = &GroundPlort(0);
@@ -308,6 +331,7 @@ void Install(GameController& gc) {
 
 Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, const CorralSpec& spec) {
   SetSlimeTemplateLookup(&Lookup);
+  EnsurePools();
   const float h = kCorralHalfSize;
   GameObject* root = world.CreateObject("Farm", parent);
   root->transform.SetPosition(position);
