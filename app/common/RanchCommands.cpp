@@ -55,7 +55,8 @@ json FarmsState(eng::World& world) {
   json out = json::object();
   for (auto* f : world.FindObjectsOfType<Farm>(true)) {
     json j = FarmJson(*f);
-    out[j["farmId"].get<std::string>()] = std::move(j);
+    std::string id = j["farmId"].get<std::string>();
+    out[id] = std::move(j);
   }
   return out;
 }
