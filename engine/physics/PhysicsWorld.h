@@ -1,8 +1,187 @@
 #pragma once
-// Placeholder until the physics world lands: the frame calls Step once per fixed step.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/math/Vec.h"
+
 namespace eng {
+
+class World;
+class Component;
+class Collider;
+class Rigidbody;
+struct RaycastHit;
+
+// The physics of one world: bodies and colliders register here; the fixed step calls Step.
+//
+// One step: take every body's position from its transform (so moves made by code count),
+// integrate the dynamic ones, find overlapping shapes through a uniform grid, push dynamic bodies
+// out of solid contacts and take out the velocity into them, write positions and velocities back,
+// then send trigger enter/exit and collision enter callbacks in registration order.
 class PhysicsWorld {
  public:
-  void Step(float dt) {}
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void Step(float dt);
+
+  // Registration (called by the components when they are enabled and disabled).
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void AddBody(Rigidbody* b);
+  void RemoveBody(Rigidbody* b);
+
+  // Queries; see Physics for their meaning.
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+               bool hitTriggers) const;
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                  bool hitTriggers) const;
+  void OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out) const;
+
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+
+  // Edge of a broad-phase cell; about twice the size of the common moving shape works best.
+  void SetCellSize(float size) { cellSize_ = size > 1e-3f ? size : 1e-3f; }
+  float cellSize() const { return cellSize_; }
+  // Position passes over the contacts per step; more settles stacks better.
+  int solverIterations = 4;
+  // Shapes closer than this count as touching, so resting contacts do not flicker.
+  float contactOffset = 0.01f;
+
+  size_t colliderCount() const;
+  size_t bodyCount() const;
+  // Pairs found overlapping in the last step (solid contacts and trigger pairs).
+  size_t contactCount() const { return contacts_.size(); }
+  size_t triggerPairCount() const { return triggerPrev_.size(); }
+
+  // Shape of a collider as it stands now, in world space (sphere: half.x is the radius).
+  struct WorldShape {
+    Vec3 center, half;
+    uint8_t type = 0;
+  };
+  static WorldShape ComputeShape(const Collider& c);
+  // The body a collider belongs to: the nearest registered one on its object or an ancestor.
+  static Rigidbody* FindBody(const Collider& c, const Rigidbody* exclude = nullptr);
+
+ private:
+  enum : uint8_t { kTrigger = 1, kHasBody = 2, kDynamic = 4, kActive = 8, kBig = 16 };
+  struct Proxy {  // cold: who the shape is
+    Collider* collider = nullptr;
+    uint32_t serial = 0;
+    ObjectId id;
+  };
+  struct Hot {  // hot: what the step works on
+    Vec3 center, half, offset;
+    int32_t body = -1;
+    uint32_t layer = 0;
+    uint8_t type = 0;
+    uint8_t flags = 0;
+  };
+  struct Body {
+    Vec3 pos, vel;
+    Vec3 transformPos;  // where the transform stood when the step began
+    Vec3 lastPos;       // where the last step left the body (kinematic speed)
+    float invMass = 0;
+    bool dynamic = false;
+    bool moved = false;    // pushed by a contact this step
+    bool touched = false;  // moved by the solver since the narrow phase
+    uint16_t contacts = 0;  // solid contacts this step, up to 2: one alone needs no second pass
+  };
+  struct Box {
+    Vec3 min, max;  // grown by half the contact offset
+  };
+  struct CellEntry {  // carries its box so the pair loop reads memory in order
+    uint64_t cell;
+    uint32_t proxy;
+    uint32_t multi;  // the shape covers more than one cell
+    Box box;
+  };
+  struct Pair {
+    uint32_t a, b;
+  };
+  struct Contact {
+    uint32_t a, b;  // proxies, a registered first
+    Vec3 normal;    // from a toward b
+    Vec3 point;
+    Vec3 relVel;    // velocity of b minus a, before solving
+    float depth;
+  };
+  struct TriggerPair {
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    ObjectId ia, ib;
+    uint32_t sa, sb;
+  };
+  enum class EventKind : uint8_t { TriggerExit, TriggerEnter, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    ObjectId ia, ib;
+    uint32_t sa, sb;
+    Vec3 point, normal, relVel;
+  };
+  // Open-addressing set of pair keys (0 is never a key); memory is kept between steps.
+  struct PairSet {
+    std::vector<uint64_t> slots;
+    uint64_t mask = 0;
+    void Reset(size_t expected);
+    void Insert(uint64_t key);
+    bool Contains(uint64_t key) const;
+  };
+
+  void Compact();
+  void Attach(Collider* c, Rigidbody* exclude);
+  void Detach(Collider* c);
+  void ReattachSubtree(Rigidbody* b, Rigidbody* exclude);
+  void GatherBodies(float dt);
+  void GatherShapes();
+  void BroadPhase();
+  void NarrowPhase();
+  void Solve(float dt);
+  void WriteBack();
+  void BuildEvents();
+  void Dispatch();
+  void Deliver(const Event& e, bool sideA);
+  bool PairAllowed(const Hot& a, const Hot& b) const;
+  void RefreshShape(uint32_t i);
+
+  World* world_ = nullptr;
+  float cellSize_ = 2.0f;
+  uint32_t nextSerial_ = 1;
+  uint32_t layerMask_[32];
+  bool inStep_ = false;
+  bool proxiesDirty_ = false;
+  bool bodiesDirty_ = false;
+  float dt_ = 0;
+
+  std::vector<Proxy> proxies_;
+  std::vector<Hot> hot_;
+  std::vector<Box> boxes_;
+  std::vector<Rigidbody*> bodyRefs_;
+  std::vector<Body> bodies_;
+
+  // Scratch kept between steps so a step allocates nothing once the world has settled.
+  std::vector<CellEntry> entries_, sorted_;
+  std::vector<uint32_t> bucketStart_;
+  std::vector<uint32_t> big_;
+  std::vector<Pair> pairs_;
+  std::vector<Contact> contacts_;
+  std::vector<Pair> triggerNowPairs_;
+  std::vector<TriggerPair> triggerNow_, triggerPrev_;
+  PairSet contactPrev_, contactNow_;
+  std::vector<Event> events_;
+  struct Target {
+    Component* component;
+    ObjectId id;
+  };
+  std::vector<Target> targets_;
 };
+
 }  // namespace eng
