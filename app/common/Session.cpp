@@ -48,6 +48,12 @@ std::string RequireString(const json& cmd, const char* key) {
   if (it == cmd.end() || !it->is_string()) throw std::invalid_argument(std::string("missing text '") + key + "'");
   return it->get<std::string>();
 }
+// Fingers are small whole numbers; the mouse is 0.
+int TouchId(const json& cmd) {
+  double id = Number(cmd, "id", 0);
+  if (id < 0 || id > 1000 || id != std::floor(id)) throw std::invalid_argument("'id' must be a whole number 0..1000");
+  return int(id);
+}
 constexpr int kMaxFramesPerCommand = 60 * 60 * 60 * 4;  // four hours of play
 
 json RunFrames(Session& s, long frames) {
@@ -98,22 +104,23 @@ struct SessionCommands {
         "pointer",
         [](Session& s, const json& c) {
           s.world().input.QueuePointer({float(RequireNumber(c, "x")), float(RequireNumber(c, "y"))},
-                                       c.value("down", false));
+                                       c.value("down", false), TouchId(c));
           return Ok();
         },
-        "move the pointer to x, y (screen pixels), down true/false; applied at the next frame");
+        "move the pointer (finger 'id', default 0) to x, y (screen pixels), down true/false; applied at the next frame");
     Session::AddCommand(
         "tap",
         [](Session& s, const json& c) {
           eng::Vec2 p{float(Number(c, "x", s.world().input.screenSize.x / 2)),
                       float(Number(c, "y", s.world().input.screenSize.y / 2))};
-          s.world().input.QueuePointer(p, true);
+          int id = TouchId(c);
+          s.world().input.QueuePointer(p, true, id);
           s.Step();
-          s.world().input.QueuePointer(p, false);
+          s.world().input.QueuePointer(p, false, id);
           s.Step();
           return Ok({{"frame", s.world().time.frameCount}});
         },
-        "press and release the pointer at x, y (default the centre); runs two frames");
+        "press and release the pointer (finger 'id', default 0) at x, y (default the centre); runs two frames");
     Session::AddCommand(
         "joystick",
         [](Session& s, const json& c) {

@@ -97,7 +97,8 @@ void UiSystem::Sweep() {
     }
   if (!destroyPending_) return;
   destroyPending_ = false;
-  if (Dying(capture_)) capture_ = nullptr;
+  for (auto& p : holds_)
+    if (Dying(p.capture)) p.capture = nullptr;
   if (Dying(focused_)) focused_ = nullptr;
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](auto& c) { return c->destroyed(); }),
                   canvases_.end());
@@ -140,13 +141,13 @@ bool UiSystem::Usable(const Widget& w) const {
   return !Dying(&w) && w.IsVisible() && w.IsInteractableInHierarchy() && w.canvas() && CanvasAlive(*w.canvas());
 }
 
-ui::PointerEvent UiSystem::EventFor(const Widget& w, Vec2 position) const {
+ui::PointerEvent UiSystem::EventFor(const Widget& w, Vec2 position, Vec2 pressPosition) const {
   Rect r;
   Xform xf;
   w.ComputeLayout(r, xf);
   ui::PointerEvent e;
   e.position = position;
-  e.pressPosition = pressPosition_;
+  e.pressPosition = pressPosition;
   e.screenRect = xf.Apply(r);
   auto unit = [](float s) { return std::fabs(s) > 1e-6f ? std::fabs(s) : 1.f; };
   e.pixelsPerUnit = {unit(xf.scale.x), unit(xf.scale.y)};
@@ -156,65 +157,112 @@ ui::PointerEvent UiSystem::EventFor(const Widget& w, Vec2 position) const {
 
 // ---------------------------------------------------------------- the frame
 
+UiSystem::Hold& UiSystem::HoldFor(int id) {
+  for (auto& p : holds_)
+    if (p.id == id) return p;
+  holds_.push_back(Hold{});
+  holds_.back().id = id;
+  return holds_.back();
+}
+
+const UiSystem::Hold* UiSystem::FindHold(int id) const {
+  for (auto& p : holds_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+bool UiSystem::Captured(const Widget* w) const {
+  for (auto& p : holds_)
+    if (p.capture == w) return true;
+  return false;
+}
+
+Widget* UiSystem::pressedWidget(int touchId) const {
+  const Hold* p = FindHold(touchId);
+  return p ? p->capture : nullptr;
+}
+
+Widget* UiSystem::pressedWidget() const { return pressedWidget(primaryId_); }
+
 void UiSystem::ProcessInput(Input& input) {
   input_ = &input;
   Sweep();
   DispatchGuard guard(dispatchDepth_);
-  const Input::Pointer& p = input.pointer();
-  if (!p.down && !p.released) pressOnUi_ = false;
-  // Edges within one frame: up then down again (a new press) or down then up (a quick tap).
-  bool upFirst = p.pressed && p.released && p.down;
-  if (upFirst) ReleaseCapture(p.position, false);
-  if (p.pressed)
-    HandlePress(p.position);
-  else if (p.down)
-    HandleDrag(p.position);
-  if (p.released && !upFirst) ReleaseCapture(p.position, false);
-  pointerOverUI_ = pressOnUi_ || Raycast(p.position) != nullptr;
+  // Fingers the input no longer lists: their holds end (a finger always leaves with a release,
+  // so only a replaced input gets here).
+  for (size_t i = 0; i < holds_.size();) {
+    if (input.FindTouch(holds_[i].id)) {
+      ++i;
+      continue;
+    }
+    Hold gone = holds_[i];
+    holds_.erase(holds_.begin() + long(i));
+    ReleaseCapture(gone, gone.pressPosition, true);
+  }
+  // Each finger is its own press: one holds the stick while another taps a button. A new
+  // finger grows the list, so presses are looked up by id each time, never kept across fingers.
+  const std::vector<Input::Touch> touches = input.touches();
+  for (const Input::Touch& t : touches) {
+    // Edges within one frame: up then down again (a new press) or down then up (a quick tap).
+    bool upFirst = t.pressed && t.released && t.down;
+    if (upFirst) ReleaseCapture(HoldFor(t.id), t.position, false);
+    if (t.pressed)
+      HandlePress(HoldFor(t.id), t.position);
+    else if (t.down)
+      HandleDrag(HoldFor(t.id), t.position);
+    if (t.released && !upFirst) ReleaseCapture(HoldFor(t.id), t.position, false);
+  }
+  primaryId_ = input.primaryTouchId();
+  const Hold* primary = FindHold(primaryId_);
+  pointerOverUI_ = (primary && primary->onUi) || Raycast(input.pointer().position) != nullptr;
 }
 
-void UiSystem::HandlePress(Vec2 position) {
-  if (capture_) ReleaseCapture(position, true);  // a release the shell never sent
+void UiSystem::HandlePress(Hold& p, Vec2 position) {
+  if (p.capture) ReleaseCapture(p, position, true);  // a release the shell never sent
   Widget* hit = Raycast(position);
-  pressOnUi_ = hit != nullptr;
-  pressPosition_ = position;
+  p.onUi = hit != nullptr;
+  p.pressPosition = position;
   Widget* handler = hit;
   while (handler && !handler->HandlesPointer()) handler = handler->parent_;
   if (focused_ && handler != focused_) focused_->EndEdit();
-  capture_ = nullptr;
-  if (handler && Usable(*handler)) {
-    capture_ = handler;
-    handler->OnPointerDown(EventFor(*handler, position));
+  p.capture = nullptr;
+  // A control already held by another finger stays with that finger.
+  if (handler && Usable(*handler) && !Captured(handler)) {
+    p.capture = handler;
+    Vec2 pressPosition = p.pressPosition;
+    handler->OnPointerDown(EventFor(*handler, position, pressPosition));
   }
 }
 
-void UiSystem::HandleDrag(Vec2 position) {
-  if (!capture_) return;
-  if (!Usable(*capture_)) {
-    ReleaseCapture(position, true);
+void UiSystem::HandleDrag(Hold& p, Vec2 position) {
+  if (!p.capture) return;
+  if (!Usable(*p.capture)) {
+    ReleaseCapture(p, position, true);
     return;
   }
+  Widget* held = p.capture;
+  Vec2 pressPosition = p.pressPosition;
   // A drag that starts on a button inside a scroll view scrolls it instead of clicking.
-  if (!capture_->WantsDrag() && (position - pressPosition_).Length() > dragThreshold) {
-    for (Widget* w = capture_->parent_; w; w = w->parent_) {
+  if (!held->WantsDrag() && (position - pressPosition).Length() > dragThreshold) {
+    for (Widget* w = held->parent_; w; w = w->parent_) {
       auto* sv = dynamic_cast<ui::ScrollView*>(w);
-      if (!sv || !(sv->horizontal || sv->vertical) || !Usable(*sv)) continue;
-      ReleaseCapture(position, true);
-      capture_ = sv;
-      ui::PointerEvent e = EventFor(*sv, position);
+      if (!sv || !(sv->horizontal || sv->vertical) || !Usable(*sv) || Captured(sv)) continue;
+      ReleaseCapture(p, position, true);
+      p.capture = sv;
+      ui::PointerEvent e = EventFor(*sv, position, pressPosition);
       sv->OnPointerDown(e);
       sv->OnDrag(e);
       return;
     }
   }
-  capture_->OnDrag(EventFor(*capture_, position));
+  held->OnDrag(EventFor(*held, position, pressPosition));
 }
 
-void UiSystem::ReleaseCapture(Vec2 position, bool cancelled) {
-  Widget* w = capture_;
-  capture_ = nullptr;
+void UiSystem::ReleaseCapture(Hold& p, Vec2 position, bool cancelled) {
+  Widget* w = p.capture;
+  p.capture = nullptr;
   if (!w || Dying(w)) return;
-  w->OnPointerUp(EventFor(*w, position), cancelled || !Usable(*w));
+  w->OnPointerUp(EventFor(*w, position, p.pressPosition), cancelled || !Usable(*w));
 }
 
 void UiSystem::TickNode(Widget& w, float dt) {

@@ -43,10 +43,12 @@ class UiSystem {
   // Top-most widget that catches the pointer at a screen point (canvas sort order, then tree
   // order: later siblings and children are on top).
   ui::Widget* Raycast(Vec2 screen) const;
-  // This frame's pointer is on a widget or belongs to a press that began on one; game code
-  // ignores taps while it is set.
+  // This frame's primary pointer is on a widget or belongs to a press that began on one; game
+  // code ignores taps while it is set.
   bool IsPointerOverUI() const { return pointerOverUI_; }
-  ui::Widget* pressedWidget() const { return capture_; }
+  // The control the primary pointer holds (each finger holds its own control).
+  ui::Widget* pressedWidget() const;
+  ui::Widget* pressedWidget(int touchId) const;
   ui::InputField* focusedInput() const { return focused_; }
   float dragThreshold = 10;  // screen pixels before a press on a button turns into a scroll
 
@@ -77,10 +79,20 @@ class UiSystem {
   friend class ui::Widget;
   friend class ui::InputField;
   void Sweep();
-  void ReleaseCapture(Vec2 position, bool cancelled);
-  void HandlePress(Vec2 position);
-  void HandleDrag(Vec2 position);
-  ui::PointerEvent EventFor(const ui::Widget& w, Vec2 position) const;
+  // One finger's hold: the control it pressed (if any) and where it went down.
+  struct Hold {
+    int id = 0;
+    ui::Widget* capture = nullptr;
+    Vec2 pressPosition;
+    bool onUi = false;
+  };
+  Hold& HoldFor(int id);
+  const Hold* FindHold(int id) const;
+  bool Captured(const ui::Widget* w) const;
+  void ReleaseCapture(Hold& p, Vec2 position, bool cancelled);
+  void HandlePress(Hold& p, Vec2 position);
+  void HandleDrag(Hold& p, Vec2 position);
+  ui::PointerEvent EventFor(const ui::Widget& w, Vec2 position, Vec2 pressPosition) const;
   bool Usable(const ui::Widget& w) const;
   std::vector<ui::Canvas*> CanvasesTopFirst() const;
   ui::Widget* RaycastNode(ui::Widget& w, const ui::Rect& rect, const ui::Xform& xf, Vec2 p, const ui::Rect& clip,
@@ -93,10 +105,9 @@ class UiSystem {
 
   std::vector<std::unique_ptr<ui::Canvas>> canvases_;
   Input* input_ = nullptr;
-  ui::Widget* capture_ = nullptr;  // the control that the held pointer belongs to
+  std::vector<Hold> holds_;  // one per finger listed by the input
+  int primaryId_ = -1;
   ui::InputField* focused_ = nullptr;
-  Vec2 pressPosition_;
-  bool pressOnUi_ = false;
   bool pointerOverUI_ = false;
   bool destroyPending_ = false;
   int dispatchDepth_ = 0;

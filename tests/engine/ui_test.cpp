@@ -362,6 +362,118 @@ TEST_F(UiTest, FloatingJoystickCentresOnThePress) {
   Up({650, 500});
 }
 
+// ---------------------------------------------------------------- several fingers
+
+struct TwoThumbs : UiTest {
+  Joystick* stick = nullptr;
+  void SetUp() override {
+    UiTest::SetUp();
+    stick = canvas->CreateChild<Joystick>("joystick");
+    stick->Place({0, 0}, {0, 1400}, {400, 400});  // centre 200,1600, radius 200
+    stick->bindToInput = true;
+  }
+  void Finger(int id, Vec2 p, bool down) {
+    world.input.QueuePointer(p, down, id);
+    Frame();
+  }
+};
+
+TEST_F(TwoThumbs, TapOnAButtonWhileTheOtherThumbHoldsTheStick) {
+  int clicks = 0;
+  auto* shot = MakeButton(canvas, "shotButton", {700, 1500}, {300, 300}, &clicks);
+  Finger(1, {200, 1600}, true);
+  Finger(1, {300, 1600}, true);  // half right
+  Finger(2, {850, 1650}, true);
+  EXPECT_TRUE(shot->pressed());
+  EXPECT_EQ(ui.pressedWidget(), stick);  // the first finger stays the primary
+  EXPECT_EQ(ui.pressedWidget(2), shot);
+  EXPECT_NEAR(world.input.joystick().x, 0.5f, 1e-4f);
+  Finger(2, {850, 1650}, false);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(stick->dragging());
+  EXPECT_NEAR(world.input.joystick().x, 0.5f, 1e-4f);  // the lift did not touch the stick
+  Frame();
+  EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);
+
+  // Taps inside one frame, and a second tap, while the stick is pushed further.
+  world.input.QueuePointer({850, 1650}, true, 3);
+  world.input.QueuePointer({850, 1650}, false, 3);
+  world.input.QueuePointer({200, 1400}, true, 1);
+  Frame();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_NEAR(stick->Vertical(), 1, 1e-4f);
+  EXPECT_TRUE(ui.IsPointerOverUI());
+
+  Finger(1, {200, 1400}, false);
+  EXPECT_FALSE(stick->dragging());
+  EXPECT_EQ(world.input.joystick(), Vec2{});
+  Frame();
+  EXPECT_EQ(ui.pressedWidget(), nullptr);
+}
+
+TEST_F(TwoThumbs, StickTakenByTheSecondFingerAndPointerOverUiFollowsThePrimary) {
+  // The first finger plays on the 3D view; the second steers.
+  Finger(1, {600, 400}, true);
+  Finger(2, {200, 1500}, true);
+  EXPECT_TRUE(stick->dragging());
+  EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-4f);
+  EXPECT_FALSE(ui.IsPointerOverUI());
+  // Lifting the first finger hands the primary to the steering one, which began on the UI.
+  Finger(1, {600, 400}, false);
+  EXPECT_FALSE(ui.IsPointerOverUI());
+  Frame();
+  EXPECT_TRUE(ui.IsPointerOverUI());
+  EXPECT_EQ(ui.pressedWidget(), stick);
+  EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-4f);
+  Finger(2, {200, 1500}, false);
+}
+
+TEST_F(TwoThumbs, TwoButtonsHeldAtOnceEachEndWithTheirOwnFinger) {
+  int a = 0, b = 0, ups = 0;
+  auto* left = MakeButton(canvas, "a", {0, 0}, {300, 300}, &a);
+  auto* right = MakeButton(canvas, "b", {600, 0}, {300, 300}, &b);
+  right->onUp.AddListener([&] { ++ups; });
+  Finger(5, {100, 100}, true);
+  Finger(9, {700, 100}, true);
+  EXPECT_TRUE(left->pressed());
+  EXPECT_TRUE(right->pressed());
+  Finger(5, {100, 100}, false);
+  EXPECT_EQ(a, 1);
+  EXPECT_TRUE(right->pressed());
+  Finger(9, {700, 900}, true);  // slid off: the hold ends without a click
+  Finger(9, {700, 900}, false);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(ups, 1);
+
+  // A second finger on a button already held does not press it again nor click it on its own.
+  Finger(1, {100, 100}, true);
+  Finger(2, {150, 150}, true);
+  EXPECT_EQ(ui.pressedWidget(2), nullptr);
+  Finger(2, {150, 150}, false);
+  EXPECT_EQ(a, 1);
+  EXPECT_TRUE(left->pressed());
+  Finger(1, {100, 100}, false);
+  EXPECT_EQ(a, 2);
+}
+
+TEST_F(TwoThumbs, AButtonHiddenUnderOneFingerEndsOnlyThatHold) {
+  int clicks = 0, ups = 0;
+  auto* hatch = MakeButton(canvas, "hatch", {700, 1500}, {300, 300}, &clicks);
+  hatch->onUp.AddListener([&] { ++ups; });
+  Finger(1, {200, 1600}, true);
+  Finger(1, {200, 1500}, true);
+  Finger(2, {850, 1650}, true);
+  hatch->SetActive(false);
+  Frame();
+  EXPECT_EQ(ups, 1);
+  EXPECT_TRUE(stick->dragging());
+  hatch->SetActive(true);
+  Finger(2, {850, 1650}, false);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-4f);
+  Finger(1, {200, 1500}, false);
+}
+
 TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChange) {
   auto* s = canvas->CreateChild<Slider>("carrotSlider");
   s->Place({0, 0}, {100, 0}, {400, 50});
@@ -509,6 +621,16 @@ TEST(UiCommands, ClickPressTextAndErrors) {
   b->Place({0, 0}, {0, 0}, {200, 200});
   s.Exec({{"cmd", "tap"}, {"x", 50}, {"y", 50}});
   EXPECT_EQ(clicks, 3);
+
+  // Fingers by id: one holds elsewhere while another taps the button.
+  EXPECT_EQ(s.Exec({{"cmd", "pointer"}, {"x", 900}, {"y", 1500}, {"down", true}, {"id", 4}})["ok"], true);
+  s.Exec({{"cmd", "frames"}, {"n", 1}});
+  s.Exec({{"cmd", "tap"}, {"x", 50}, {"y", 50}, {"id", 7}});
+  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(s.world().input.touchCount(), 1);
+  EXPECT_EQ(s.world().input.pointer().position, (eng::Vec2{900, 1500}));
+  EXPECT_EQ(s.Exec({{"cmd", "pointer"}, {"x", 1}, {"y", 1}, {"id", -1}})["ok"], false);
+  EXPECT_EQ(s.Exec({{"cmd", "tap"}, {"id", 1.5}})["ok"], false);
 }
 
 }  // namespace
