@@ -86,7 +86,10 @@ void PlayCanvas::Start() {
   OnRockChange();
   OnBrickChange();
   HudPanels::Current().FirstShowChecks();
-  if (!eng::Preferences::HasKey("avatarId")) SetShown(avatarSelectionPanel, true);
+  // An avatar panel with nothing to choose could never be closed and would cover the stick and
+  // the buttons of a first game, so it opens only once it holds the avatar choices.
+  if (!eng::Preferences::HasKey("avatarId") && avatarSelectionPanel && !avatarSelectionPanel->children().empty())
+    SetShown(avatarSelectionPanel, true);
   SetShown(touchPanel, true);
 }
 

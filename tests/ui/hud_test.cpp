@@ -1,3 +1,5 @@
+#include "engine/platform/Preferences.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/EventDispatcher.h"
 #include "game/ui/HudPanels.h"
 #include "tests/player/play_fixture.h"
@@ -69,6 +71,36 @@ TEST_F(Hud, EventEggWithoutEggsShowsThePopUpAndChangesNothing) {
   EXPECT_EQ(gm->eggCount[12], 0);
   Frames(150);
   EXPECT_FALSE(PlayCanvas::Shown(hud->notEnoughEgg));
+}
+
+// A first game played with two thumbs through the pointer only: the stick is reachable and
+// steers while a second finger uses the corral's button.
+TEST_F(Hud, FirstGameStickAndButtonTakeTwoFingers) {
+  ASSERT_FALSE(eng::Preferences::HasKey("avatarId"));
+  EXPECT_EQ(hud->VisiblePanels(), std::vector<std::string>{});
+  auto centre = [&](const char* path) {
+    auto* w = this->w().ui().Find(path);
+    EXPECT_NE(w, nullptr) << path;
+    return w ? w->ScreenRect().Center() : eng::Vec2{};
+  };
+  eng::Vec2 stick = centre("PlayCanvas/joystick");
+  ASSERT_TRUE(collision->farm);
+  hud->ShowButton(0);  // the corral the player starts in is ready to hatch
+  eng::Vec2 hatch = centre("PlayCanvas/playButtons/hatchEggButton");
+  eng::Vec3 start = Pos();
+  auto pointer = [&](eng::Vec2 p, bool down, int id) {
+    Exec({{"cmd", "pointer"}, {"x", p.x}, {"y", p.y}, {"down", down}, {"id", id}});
+  };
+  pointer(stick, true, 1);
+  Frames(1);
+  pointer(stick + eng::Vec2{0, 150}, true, 1);  // pulled down: walk toward -z, out of the corral
+  Frames(2);
+  // The other thumb taps the hatch button while the stick is held.
+  Exec({{"cmd", "tap"}, {"x", hatch.x}, {"y", hatch.y}, {"id", 2}});
+  EXPECT_EQ(gm->gameState, GameState::Hatch);
+  pointer(stick + eng::Vec2{0, 150}, false, 1);
+  Frames(1);
+  EXPECT_LT(Pos().z, start.z - 0.05f);
 }
 
 }  // namespace
