@@ -1,6 +1,6 @@
-// Hands to game commands: the primary pointer (touch or mouse) becomes `pointer` commands in
-// the game's screen pixels; WASD, the arrows and the on-screen stick become `joystick`.
-
+// Hands to game commands: every finger (and the mouse) becomes `pointer` commands in the game's
+// screen pixels, one id per finger, so a thumb on the stick and one on a button are both seen;
+// WASD, the arrows and the page's own stick become `joystick`.
 export type Send = (command: { cmd: string; [key: string]: unknown }) => void;
 
 const KEYS: Record<string, [number, number]> = {
@@ -15,7 +15,10 @@ const KEYS: Record<string, [number, number]> = {
 };
 
 export class InputController {
-  private pointerId: number | null = null;
+  // Finger ids the game sees: small whole numbers, the smallest free one for a new finger, so the
+  // first finger is 0 as the mouse is. The id is left out of commands when it is 0.
+  private readonly fingers = new Map<number, number>(); // Touch.identifier -> game id
+  private mouseId: number | null = null; // while a mouse button (or pen) is down
   private stickId: number | null = null;
   private stick: [number, number] = [0, 0];
   private readonly keys = new Set<string>();
@@ -29,6 +32,12 @@ export class InputController {
     private readonly send: Send,
     private readonly toGame: (x: number, y: number) => [number, number],
   ) {
+    // Touches come as touch events (each with its identifier); mouse and pen as pointer events.
+    const opts = { passive: false };
+    surface.addEventListener('touchstart', (e) => this.onTouches(e, true), opts);
+    surface.addEventListener('touchmove', (e) => this.onTouches(e, true), opts);
+    surface.addEventListener('touchend', (e) => this.onTouches(e, false), opts);
+    surface.addEventListener('touchcancel', (e) => this.onTouches(e, false), opts);
     surface.addEventListener('pointerdown', (e) => this.onDown(e));
     surface.addEventListener('pointermove', (e) => this.onMove(e));
     surface.addEventListener('pointerup', (e) => this.onUp(e));
@@ -46,37 +55,66 @@ export class InputController {
     surface.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
-  private local(e: PointerEvent): [number, number] {
+  private pointer(clientX: number, clientY: number, down: boolean, id: number): void {
     const r = this.surface.getBoundingClientRect();
-    return this.toGame(e.clientX - r.left, e.clientY - r.top);
+    const [x, y] = this.toGame(clientX - r.left, clientY - r.top);
+    const command: { cmd: string; x: number; y: number; down: boolean; id?: number } = {
+      cmd: 'pointer',
+      x: Math.round(x),
+      y: Math.round(y),
+      down,
+    };
+    if (id !== 0) command.id = id;
+    this.send(command);
   }
 
-  private pointer(e: PointerEvent, down: boolean): void {
-    const [x, y] = this.local(e);
-    this.send({ cmd: 'pointer', x: Math.round(x), y: Math.round(y), down });
+  private freeId(): number {
+    const used = new Set(this.fingers.values());
+    if (this.mouseId !== null) used.add(this.mouseId);
+    let id = 0;
+    while (used.has(id)) id++;
+    return id;
+  }
+
+  private onTouches(e: TouchEvent, down: boolean): void {
+    e.preventDefault();
+    for (const t of Array.from(e.changedTouches)) {
+      let id = this.fingers.get(t.identifier);
+      if (id === undefined) {
+        // a finger that began on the page's stick stays the stick's
+        if (!down || e.type !== 'touchstart' || this.onPageStick(t.target)) continue;
+        id = this.freeId();
+        this.fingers.set(t.identifier, id);
+      }
+      if (!down) this.fingers.delete(t.identifier);
+      this.pointer(t.clientX, t.clientY, down, id);
+    }
+  }
+
+  private onPageStick(target: EventTarget | null): boolean {
+    return !this.stickBase.hidden && target instanceof Node && this.stickBase.contains(target);
   }
 
   private onDown(e: PointerEvent): void {
-    if (this.pointerId !== null || e.button > 0) return;
-    this.pointerId = e.pointerId;
+    if (e.pointerType === 'touch' || this.mouseId !== null || e.button > 0) return;
+    this.mouseId = this.freeId(); // 0, unless a finger holds it (a touch laptop)
     this.surface.setPointerCapture?.(e.pointerId);
-    this.pointer(e, true);
+    this.pointer(e.clientX, e.clientY, true, this.mouseId);
     e.preventDefault();
   }
 
   private onMove(e: PointerEvent): void {
-    if (this.pointerId === null) {
-      // a mouse hovering still moves the game's pointer; a touch only exists while down
-      if (e.pointerType === 'mouse') this.pointer(e, false);
-      return;
-    }
-    if (e.pointerId === this.pointerId) this.pointer(e, true);
+    if (e.pointerType === 'touch') return;
+    if (this.mouseId !== null) this.pointer(e.clientX, e.clientY, true, this.mouseId);
+    // a mouse hovering still moves the game's pointer; a hover while fingers are down would lift one
+    else if (this.fingers.size === 0) this.pointer(e.clientX, e.clientY, false, 0);
   }
 
   private onUp(e: PointerEvent): void {
-    if (e.pointerId !== this.pointerId) return;
-    this.pointerId = null;
-    this.pointer(e, false);
+    if (e.pointerType === 'touch' || this.mouseId === null) return;
+    const id = this.mouseId;
+    this.mouseId = null;
+    this.pointer(e.clientX, e.clientY, false, id);
   }
 
   private onStickDown(e: PointerEvent): void {
