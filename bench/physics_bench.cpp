@@ -37,8 +37,7 @@ void BuildRanch(World& w, int n) {
   StaticBox(w, {-half - 0.5f, 1, 0}, {1, 2, 2 * half + 2}, false);
   StaticBox(w, {0, 1, half + 0.5f}, {2 * half + 2, 2, 1}, false);
   StaticBox(w, {0, 1, -half - 0.5f}, {2 * half + 2, 2, 1}, false);
-  for (int i = 0; i < 200; ++i)
-    StaticBox(w, {rng.Range(-half, half), 1, rng.Range(-half, half)}, {3, 2, 3}, true);
+  for (int i = 0; i < 200; ++i) StaticBox(w, {rng.Range(-half, half), 1, rng.Range(-half, half)}, {3, 2, 3}, true);
   for (int i = 0; i < n; ++i) {
     auto* o = w.CreateObject("slime");
     o->transform.localPosition = {rng.Range(-half + 0.5f, half - 0.5f), 0.5f, rng.Range(-half + 0.5f, half - 0.5f)};

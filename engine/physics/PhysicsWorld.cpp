@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/World.h"
@@ -19,6 +20,7 @@ namespace {
 // (ground planes, walls, large volumes): few of them, and they would flood the grid.
 constexpr int kMaxCellsPerShape = 64;
 constexpr int32_t kCellLimit = (1 << 20) - 1;
+constexpr uint32_t kMulti = 1, kMoving = 2;
 
 // Cells are taller than wide and start below y = 0, so that things standing on a ground near
 // y = 0 sit in one layer of cells instead of straddling two.
@@ -44,9 +46,11 @@ uint64_t HashKey(uint64_t k) {
   return k;
 }
 
+// Without early outs: the answer is a coin toss in a crowd, and mispredicted branches cost more
+// than the six comparisons.
 bool AabbOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
-  return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
-         bmin.z <= amax.z;
+  return (amin.x <= bmax.x) & (bmin.x <= amax.x) & (amin.y <= bmax.y) & (bmin.y <= amax.y) & (amin.z <= bmax.z) &
+         (bmin.z <= amax.z);
 }
 
 uint64_t PairKey(uint32_t sa, uint32_t sb) { return (uint64_t(sa) << 32) | sb; }
@@ -58,8 +62,10 @@ uint64_t PairKey(uint32_t sa, uint32_t sb) { return (uint64_t(sa) << 32) | sb; }
 void PhysicsWorld::PairSet::Reset(size_t expected) {
   size_t n = 64;
   while (n < expected * 2) n <<= 1;
-  if (slots.size() != n) slots.assign(n, 0);
-  else std::fill(slots.begin(), slots.end(), 0);
+  if (slots.size() != n)
+    slots.assign(n, 0);
+  else
+    std::fill(slots.begin(), slots.end(), 0);
   mask = n - 1;
 }
 
@@ -320,7 +326,7 @@ void PhysicsWorld::GatherShapes() {
 
 bool PhysicsWorld::PairAllowed(const Hot& a, const Hot& b) const {
   if (!(a.flags & kHasBody) && !(b.flags & kHasBody)) return false;  // static with static
-  if (a.body == b.body && a.body >= 0) return false;                  // parts of one body
+  if (a.body == b.body && a.body >= 0) return false;                 // parts of one body
   if (!(layerMask_[a.layer] & (1u << b.layer))) return false;
   bool trigger = ((a.flags | b.flags) & kTrigger) != 0;
   return trigger || ((a.flags | b.flags) & kDynamic) != 0;  // kinematic and static never touch
@@ -350,10 +356,10 @@ void PhysicsWorld::BroadPhase() {
       big_.push_back(i);
       continue;
     }
-    uint32_t multi = cells > 1 ? 1u : 0u;
+    uint32_t bits = (cells > 1 ? kMulti : 0u) | ((h.flags & kHasBody) ? kMoving : 0u);
     for (int32_t x = x0; x <= x1; ++x)
       for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t z = z0; z <= z1; ++z) entries_.push_back({PackCell(x, y, z), i, multi, bx});
+        for (int32_t z = z0; z <= z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
   }
 
   // Counting sort of the entries into hash buckets: linear, and stable, so that pairs come out
@@ -381,11 +387,11 @@ void PhysicsWorld::BroadPhase() {
       const Box& a = ej.box;
       for (uint32_t k = j + 1; k < end; ++k) {
         const CellEntry& ek = sorted_[k];
-        if (ek.cell != ej.cell) continue;
         const Box& b = ek.box;
-        if (!AabbOverlap(a.min, a.max, b.min, b.max)) continue;
+        if (!((ek.cell == ej.cell) & (((ej.bits | ek.bits) & kMoving) != 0) & AabbOverlap(a.min, a.max, b.min, b.max)))
+          continue;
         // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
-        if ((ej.multi & ek.multi) && cellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
+        if ((ej.bits & ek.bits & kMulti) && cellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
         if (!PairAllowed(hot_[ej.proxy], hot_[ek.proxy])) continue;
         pairs_.push_back({std::min(ej.proxy, ek.proxy), std::max(ej.proxy, ek.proxy)});
       }
@@ -400,6 +406,7 @@ void PhysicsWorld::BroadPhase() {
       const Hot& hb = hot_[j];
       if (!(hb.flags & kActive) || j == bi) continue;
       if ((hb.flags & kBig) && j > bi) continue;  // big with big: once
+      if (!((ha.flags | hb.flags) & kHasBody)) continue;
       const Box& b = boxes_[j];
       if (!AabbOverlap(a.min, a.max, b.min, b.max) || !PairAllowed(ha, hb)) continue;
       pairs_.push_back({std::min(bi, j), std::max(bi, j)});
@@ -430,6 +437,7 @@ void PhysicsWorld::Solve(float dt) {
   for (Body& b : bodies_) {
     b.contacts = 0;
     b.touched = false;
+    b.lastMove = -1;
   }
   for (const Contact& ct : contacts_) {
     int32_t ia = hot_[ct.a].body, ib = hot_[ct.b].body;
@@ -442,8 +450,12 @@ void PhysicsWorld::Solve(float dt) {
       const Hot& b = hot_[ct.b];
       Body* ba = a.body >= 0 ? &bodies_[size_t(a.body)] : nullptr;
       Body* bb = b.body >= 0 ? &bodies_[size_t(b.body)] : nullptr;
-      // A contact that is its bodies' only one is settled by the first pass.
-      if (iter > 0 && (!ba || ba->contacts < 2) && (!bb || bb->contacts < 2)) continue;
+      // A contact that is its bodies' only one is settled by the first pass; later passes only
+      // revisit contacts whose bodies another contact moved since.
+      if (iter > 0) {
+        if ((!ba || ba->contacts < 2) && (!bb || bb->contacts < 2)) continue;
+        if ((!ba || ba->lastMove < iter - 1) && (!bb || bb->lastMove < iter - 1)) continue;
+      }
       float wa = (a.flags & kDynamic) ? ba->invMass : 0.f;
       float wb = (b.flags & kDynamic) ? bb->invMass : 0.f;
       float w = wa + wb;
@@ -463,8 +475,16 @@ void PhysicsWorld::Solve(float dt) {
       }
       if (k.depth > 0) {
         Vec3 corr = k.normal * (k.depth / w);
-        if (wa > 0) { ba->pos -= corr * wa; ba->moved = ba->touched = true; }
-        if (wb > 0) { bb->pos += corr * wb; bb->moved = bb->touched = true; }
+        if (wa > 0) {
+          ba->pos -= corr * wa;
+          ba->moved = ba->touched = true;
+          ba->lastMove = int16_t(iter);
+        }
+        if (wb > 0) {
+          bb->pos += corr * wb;
+          bb->moved = bb->touched = true;
+          bb->lastMove = int16_t(iter);
+        }
       }
       // Approach that would close the remaining gap within a step is taken out; no bounce.
       Vec3 va = ba ? ba->vel : Vec3{};
@@ -473,8 +493,14 @@ void PhysicsWorld::Solve(float dt) {
       float allowed = k.depth < 0 ? k.depth * invDt : 0.f;
       if (vn < allowed) {
         float j = (allowed - vn) / w;
-        if (wa > 0) { ba->vel -= k.normal * (j * wa); ba->moved = true; }
-        if (wb > 0) { bb->vel += k.normal * (j * wb); bb->moved = true; }
+        if (wa > 0) {
+          ba->vel -= k.normal * (j * wa);
+          ba->moved = true;
+        }
+        if (wb > 0) {
+          bb->vel += k.normal * (j * wb);
+          bb->moved = true;
+        }
       }
     }
   }
@@ -498,31 +524,25 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::BuildEvents() {
   events_.clear();
   triggerNow_.clear();
+  triggerNowSet_.Reset(triggerNowPairs_.size());
   for (const Pair& p : triggerNowPairs_) {
     const Proxy& a = proxies_[p.a];
     const Proxy& b = proxies_[p.b];
-    triggerNow_.push_back({PairKey(a.serial, b.serial), a.collider, b.collider, a.id, b.id, a.serial, b.serial});
+    uint64_t key = PairKey(a.serial, b.serial);
+    triggerNow_.push_back({key, a.collider, b.collider, a.id, b.id, a.serial, b.serial});
+    triggerNowSet_.Insert(key);
+    if (!triggerPrevSet_.Contains(key))
+      events_.push_back(
+          {EventKind::TriggerEnter, key, a.collider, b.collider, a.id, b.id, a.serial, b.serial, {}, {}, {}});
   }
-  std::sort(triggerNow_.begin(), triggerNow_.end(), [](auto& x, auto& y) { return x.key < y.key; });
-
-  auto alive = [this](const TriggerPair& t) {
-    return world_->IsAlive(t.ia) && world_->IsAlive(t.ib) && t.a->serial_ == t.sa && t.b->serial_ == t.sb;
-  };
-  size_t i = 0, j = 0;
-  while (i < triggerPrev_.size() || j < triggerNow_.size()) {
-    if (j == triggerNow_.size() || (i < triggerPrev_.size() && triggerPrev_[i].key < triggerNow_[j].key)) {
-      const TriggerPair& t = triggerPrev_[i++];
-      // A collider that was disabled or destroyed while inside gets no exit, and neither does its partner.
-      if (alive(t)) events_.push_back({EventKind::TriggerExit, t.key, t.a, t.b, t.ia, t.ib, t.sa, t.sb, {}, {}, {}});
-    } else if (i == triggerPrev_.size() || triggerNow_[j].key < triggerPrev_[i].key) {
-      const TriggerPair& t = triggerNow_[j++];
-      events_.push_back({EventKind::TriggerEnter, t.key, t.a, t.b, t.ia, t.ib, t.sa, t.sb, {}, {}, {}});
-    } else {
-      ++i;
-      ++j;
-    }
+  for (const TriggerPair& t : triggerPrev_) {
+    if (triggerNowSet_.Contains(t.key)) continue;
+    // A collider that was disabled or destroyed while inside gets no exit, and neither does its partner.
+    if (world_->IsAlive(t.ia) && world_->IsAlive(t.ib) && t.a->serial_ == t.sa && t.b->serial_ == t.sb)
+      events_.push_back({EventKind::TriggerExit, t.key, t.a, t.b, t.ia, t.ib, t.sa, t.sb, {}, {}, {}});
   }
   std::swap(triggerPrev_, triggerNow_);
+  std::swap(triggerPrevSet_, triggerNowSet_);
 
   contactNow_.Reset(contacts_.size());
   for (const Contact& c : contacts_) {
@@ -535,9 +555,8 @@ void PhysicsWorld::BuildEvents() {
                          c.point, c.normal, c.relVel});
   }
   std::swap(contactPrev_, contactNow_);
-  std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
-    return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
-  });
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const Event& x, const Event& y) { return x.kind != y.kind ? x.kind < y.kind : x.key < y.key; });
 }
 
 void PhysicsWorld::Dispatch() {
@@ -579,9 +598,15 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
     if (!world_->IsAlive(t.id) || t.component->gameObject().destroyed()) continue;
     try {
       switch (e.kind) {
-        case EventKind::TriggerEnter: t.component->OnTriggerEnter(*other); break;
-        case EventKind::TriggerExit: t.component->OnTriggerExit(*other); break;
-        case EventKind::CollisionEnter: t.component->OnCollisionEnter(col); break;
+        case EventKind::TriggerEnter:
+          t.component->OnTriggerEnter(*other);
+          break;
+        case EventKind::TriggerExit:
+          t.component->OnTriggerExit(*other);
+          break;
+        case EventKind::CollisionEnter:
+          t.component->OnCollisionEnter(col);
+          break;
       }
     } catch (const std::exception& ex) {
       std::string name = world_->IsAlive(t.id) ? t.component->gameObject().name : std::string("?");

@@ -39,7 +39,8 @@ class PhysicsWorld {
                bool hitTriggers) const;
   bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                   bool hitTriggers) const;
-  void OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out) const;
+  void OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool hitTriggers,
+                     std::vector<Collider*>& out) const;
 
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
@@ -87,9 +88,10 @@ class PhysicsWorld {
     Vec3 lastPos;       // where the last step left the body (kinematic speed)
     float invMass = 0;
     bool dynamic = false;
-    bool moved = false;    // pushed by a contact this step
-    bool touched = false;  // moved by the solver since the narrow phase
+    bool moved = false;     // pushed by a contact this step
+    bool touched = false;   // moved by the solver since the narrow phase
     uint16_t contacts = 0;  // solid contacts this step, up to 2: one alone needs no second pass
+    int16_t lastMove = -1;  // solver pass that last moved it
   };
   struct Box {
     Vec3 min, max;  // grown by half the contact offset
@@ -97,7 +99,7 @@ class PhysicsWorld {
   struct CellEntry {  // carries its box so the pair loop reads memory in order
     uint64_t cell;
     uint32_t proxy;
-    uint32_t multi;  // the shape covers more than one cell
+    uint32_t bits;  // kMulti: covers more than one cell; kMoving: belongs to a body
     Box box;
   };
   struct Pair {
@@ -107,7 +109,7 @@ class PhysicsWorld {
     uint32_t a, b;  // proxies, a registered first
     Vec3 normal;    // from a toward b
     Vec3 point;
-    Vec3 relVel;    // velocity of b minus a, before solving
+    Vec3 relVel;  // velocity of b minus a, before solving
     float depth;
   };
   struct TriggerPair {
@@ -175,7 +177,7 @@ class PhysicsWorld {
   std::vector<Contact> contacts_;
   std::vector<Pair> triggerNowPairs_;
   std::vector<TriggerPair> triggerNow_, triggerPrev_;
-  PairSet contactPrev_, contactNow_;
+  PairSet contactPrev_, contactNow_, triggerPrevSet_, triggerNowSet_;
   std::vector<Event> events_;
   struct Target {
     Component* component;

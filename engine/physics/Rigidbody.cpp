@@ -11,10 +11,18 @@ void Rigidbody::OnDestroy() { gameObject().world().physics().RemoveBody(this); }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: accel_ += f; break;
-    case ForceMode::Impulse: impulse_ += f; break;
-    case ForceMode::VelocityChange: velocityChange_ += f; break;
+    case ForceMode::Force:
+      force_ += f;
+      break;
+    case ForceMode::Acceleration:
+      accel_ += f;
+      break;
+    case ForceMode::Impulse:
+      impulse_ += f;
+      break;
+    case ForceMode::VelocityChange:
+      velocityChange_ += f;
+      break;
   }
   sleeping_ = false;
 }

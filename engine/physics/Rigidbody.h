@@ -20,7 +20,7 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   float mass = 1;
   float drag = 0;
-  bool freezeRotation = true;  // always in effect: the solver has no angular motion
+  bool freezeRotation = true;    // always in effect: the solver has no angular motion
   bool detectCollisions = true;  // off: its colliders take part in neither contacts nor triggers
 
   // Force and Acceleration act over the next step; Impulse and VelocityChange at once on it.
@@ -43,7 +43,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
-  int32_t body_ = -1;  // slot in the physics world while registered
+  int32_t body_ = -1;     // slot in the physics world while registered
   int32_t attached_ = 0;  // colliders that move with this body
   bool sleeping_ = false;
   bool hasMove_ = false;

@@ -73,8 +73,14 @@ inline Contact Overlap(uint8_t ta, Vec3 ca, Vec3 ha, uint8_t tb, Vec3 cb, Vec3 h
   // Least overlap wins; y first so that boxes resting on boxes stand on their faces.
   int axis = 1;
   float depth = o.y;
-  if (o.x < depth) { axis = 0; depth = o.x; }
-  if (o.z < depth) { axis = 2; depth = o.z; }
+  if (o.x < depth) {
+    axis = 0;
+    depth = o.x;
+  }
+  if (o.z < depth) {
+    axis = 2;
+    depth = o.z;
+  }
   float sign = Axis(cb, axis) >= Axis(ca, axis) ? 1.f : -1.f;
   return {UnitAxis(axis, sign), (lo + hi) * 0.5f, depth};
 }
@@ -106,8 +112,15 @@ inline bool RaySlab(Vec3 o, Vec3 dir, Vec3 lo, Vec3 hi, float& tEnter, float& tE
     float inv = 1.f / di;
     float a = (l - oi) * inv, b = (u - oi) * inv;
     float s = -1;
-    if (a > b) { std::swap(a, b); s = 1; }
-    if (a > t0) { t0 = a; axis = i; sign = s; }
+    if (a > b) {
+      std::swap(a, b);
+      s = 1;
+    }
+    if (a > t0) {
+      t0 = a;
+      axis = i;
+      sign = s;
+    }
     if (b < t1) t1 = b;
     if (t0 > t1) return false;
   }

@@ -1,3 +1,5 @@
+#include "engine/physics/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 
 using namespace eng;
 
@@ -23,7 +24,9 @@ struct Probe : Component {
     log->push_back(gameObject().name + ".enter:" + other.gameObject().name);
     if (onEnter) onEnter(other);
   }
-  void OnTriggerExit(Collider& other) override { log->push_back(gameObject().name + ".exit:" + other.gameObject().name); }
+  void OnTriggerExit(Collider& other) override {
+    log->push_back(gameObject().name + ".exit:" + other.gameObject().name);
+  }
   void OnCollisionEnter(const Collision& c) override {
     log->push_back(gameObject().name + ".hit:" + c.collider->gameObject().name);
     last = c;
@@ -330,7 +333,14 @@ TEST_F(PhysicsQueryTest, RaycastReturnsTheNearestSelectedHit) {
       {"mask skips the near box", {0, 0, 0}, 100, ~(1u << 3), false, &PhysicsQueryTest::far_, 9.f, {-1, 0, 0}},
       {"triggers when asked", {0, 0, 0}, 100, Physics::AllLayers, true, &PhysicsQueryTest::volume_, 1.5f, {-1, 0, 0}},
       {"too short", {0, 0, 0}, 4.4f, Physics::AllLayers, false, nullptr, 0, {}},
-      {"starts inside the near box", {5, 0, 0}, 100, Physics::AllLayers, false, &PhysicsQueryTest::far_, 4.f, {-1, 0, 0}},
+      {"starts inside the near box",
+       {5, 0, 0},
+       100,
+       Physics::AllLayers,
+       false,
+       &PhysicsQueryTest::far_,
+       4.f,
+       {-1, 0, 0}},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
