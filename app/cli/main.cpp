@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/GenerateDataCommand.h"
 #include "app/cli/RunCommand.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +10,10 @@ int main(int argc, char** argv) {
   std::string verb = args.empty() ? "" : args.front();
   if (!args.empty()) args.erase(args.begin());
   if (verb == "run") return RunCommand(args);
+  if (verb == "generate-data") return GenerateDataCommand(args);
   std::cerr << "usage: mirelot <command> [options]\n"
-               "  run   play headless, driven by JSON-lines commands on stdin or --script\n";
+               "  run            play headless, driven by JSON-lines commands on stdin or --script\n"
+               "  generate-data  rebuild LandData, FarmData and BarnData from the island layout\n"
+               "                 [--layout FILE] [--out DIR] (default: the content source folder)\n";
   return verb.empty() || verb == "help" || verb == "--help" ? 0 : 2;
 }

@@ -38,10 +38,13 @@ void Land::Awake() {
   landId = eng::fmt::FormatGeneral(p.x) + "/" + eng::fmt::FormatGeneral(p.z);
   GameManager* gm = GameManager::Instance();
   if (gm && gm->gameState == GameState::GenerateData) {
-    game::LandInfo info;
-    info.landIndex = {landId, basePrice, basePrice, baseRock, baseRock};
-    landData->landInfos.push_back(info);
-    landInfo = &landData->landInfos.back();
+    // A fresh record from the plot's own values; the plot keeps its body so that the volumes
+    // it touches fill in the neighbours.
+    ownRecord_ = game::LandInfo{};
+    ownRecord_.landIndex = {landId, basePrice, basePrice, baseRock, baseRock};
+    landInfo = &ownRecord_;
+    if (!listening_) Events::RegisterListener(EventID::OnSaveLandData, this, [this](const std::any&) { OnSaveLandData(); });
+    listening_ = true;
     return;
   }
   for (auto& info : landData->landInfos)
@@ -212,4 +215,22 @@ void Land::OnNearLandOpen() {
 
 void Land::OnSaveLandData() {
   if (landData && landInfo) landData->landInfos.push_back(*landInfo);
+}
+
+void Land::OnDestroy() {
+  if (listening_) Events::RemoveListener(EventID::OnSaveLandData, this);
+  listening_ = false;
+}
+
+void Land::OnTriggerEnter(eng::Collider& other) {
+  if (landInfo != &ownRecord_ || other.gameObject().layer != landLayer) return;
+  Land* near = other.gameObject().GetComponentInParent<Land>();
+  if (!near || near == this || !near->landInfo) return;
+  eng::Vec3 a = transform().position(), b = near->transform().position();
+  // Exactly the same row or column: the plots on a diagonal overlap only at a corner.
+  if (a.x != b.x && a.z != b.z) return;
+  // Every collider of the plot reports the contact; keep one entry per neighbour.
+  for (const auto& known : landInfo->nearLandIndexs)
+    if (known.id == near->landId) return;
+  landInfo->nearLandIndexs.push_back(near->landInfo->landIndex);
 }

@@ -61,6 +61,9 @@ class Land : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+  // Catalogue generation: a touching plot in the same row or column is a neighbour.
+  void OnTriggerEnter(eng::Collider& other) override;
   bool WantsFixedUpdate() const override { return false; }
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
@@ -70,4 +73,7 @@ class Land : public eng::Component {
   void AfterGroundGrown(bool withReward);
   void SetShown(eng::Handle<eng::GameObject>& o, bool shown, bool scaleZero);
   bool started_ = false;
+  // The fresh record of the catalogue-generation mode (appended on OnSaveLandData).
+  game::LandInfo ownRecord_;
+  bool listening_ = false;
 };

@@ -20,6 +20,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WorldLinks.h"
+#include "game/ranch/Barn.h"
 #include "game/ranch/CheckPlayerNearShop.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
@@ -107,6 +108,14 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   eng::Vec3 at{plot.value("x", 0.f), 0, plot.value("z", 0.f)};
   auto* o = w.CreateObject("Land " + id, &island.transform);
   o->transform.localPosition = at;
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->gameState == GameState::GenerateData) {
+    // Only catalogue generation gives a plot a body: the plots' volumes must meet to find the
+    // neighbours. At play time a plot needs nothing but its volumes.
+    auto* body = o->AddComponent<eng::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+  }
   auto* land = o->AddComponent<Land>();
   land->basePrice = plot.value("basePrice", 0.f);
   land->baseRock = plot.value("baseRock", 0);
@@ -159,6 +168,15 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   if (plot.contains("barn")) {
     auto* b = Child(w, *o, "Barn " + id, {0, 0, 4});
     Look(*b, eng::Renderable::Shape::Box, BuildingColor("Barn"), {8, 5, 6}, {0, 2.5f, 0});
+    const json& spec = plot["barn"];
+    auto* barn = b->AddComponent<Barn>();
+    barn->barnId = spec.value("barnId", 0);
+    barn->slimeInfos = Kinds(spec.value("slimeInfos", json::array()));
+    barn->baseBarnPrice = spec.value("baseBarnPrice", 0);
+    barn->barnPricePerLevel = spec.value("barnPricePerLevel", 0);
+    barn->baseWorkerPrice = spec.value("baseWorkerPrice", std::vector<int>{});
+    barn->workerPricePerLevel = spec.value("workerPricePerLevel", std::vector<int>{});
+    barn->baseSlimeCapacitys = spec.value("baseSlimeCapacitys", std::vector<int>{});
     land->onGroundObj.push_back(b);
   }
   for (auto& extra : plot.value("onGround", json::array())) {
@@ -237,8 +255,9 @@ CameraController* BuildCameras(eng::World& w, eng::GameObject& island, eng::Game
 
 }  // namespace
 
-void BuildPlayScene(eng::World& w) {
-  const json layout = game::LoadContentAsset("IslandLayout");
+void BuildPlayScene(eng::World& w) { BuildPlayScene(w, game::LoadContentAsset("IslandLayout")); }
+
+void BuildPlayScene(eng::World& w, const json& layout) {
   const json tuning = game::LoadContentAsset("Tuning");
   const json world = layout.value("world", json::object());
 
@@ -303,5 +322,7 @@ void BuildPlayScene(eng::World& w) {
   if (hud->coinText) gc->coinImage = hud->coinText->ScreenRect().Center();
 
   island->SetActive(true);
-  if (auto* gm = GameManager::Instance()) gm->gameState = GameState::ReadyPlay;
+  // The designers' generation mode stays in force: it is what keeps the save loop off.
+  if (auto* gm = GameManager::Instance(); gm && gm->gameState != GameState::GenerateData)
+    gm->gameState = GameState::ReadyPlay;
 }
