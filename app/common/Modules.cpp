@@ -5,6 +5,7 @@ void RegisterPersistenceCommands();
 void RegisterUiCommands();
 void RegisterPlayerCommands();
 void RegisterRanchCommands();
+void RegisterViewCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -14,4 +15,5 @@ void RegisterModuleCommands() {
   RegisterUiCommands();
   RegisterPlayerCommands();
   RegisterRanchCommands();
+  RegisterViewCommands();
 }

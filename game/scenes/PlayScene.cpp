@@ -77,14 +77,26 @@ uint32_t BuildingColor(const std::string& kind) {
   if (kind == "Barn") return 0xb5483b;
   if (kind == "Portal") return 0x7e57c2;
   if (kind == "ChristmasTree") return 0x2e7d32;
+  if (kind == "BrickShop") return 0xc0603a;
+  if (kind == "StatueSite") return 0xb8b2a6;
+  if (kind == "FreeChestUnlock") return 0xd9a441;
+  if (kind == "Beach") return 0xf2dfa7;
   return 0xc8b89a;
+}
+
+// The renderer's hint for a building's silhouette: its kind in lower case ("toolshop", "barn").
+std::string StyleOf(const std::string& kind) {
+  std::string s;
+  for (char c : kind) s += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
 }
 
 // A market with its price sign that faces the camera while the player is near.
 eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::string& name, const json& kinds) {
   auto* o = Child(w, land, name, {0, 0, 0});
   o->layer = Layer(LayerIngame::Shop);
-  Look(*o, eng::Renderable::Shape::Box, BuildingColor("Market"), {5, 3, 4}, {0, 1.5f, 2});
+  bool fish = name.rfind("FishShop", 0) == 0;
+  Look(*o, eng::Renderable::Shape::Box, BuildingColor("Market"), {5, 3, 4}, {0, 1.5f, 2}, fish ? "fishshop" : "market");
   auto* volume = o->AddComponent<eng::BoxCollider>(eng::Vec3{6, 3, 6});
   volume->isTrigger = true;
   volume->center = {0, 1.5f, 0};
@@ -97,7 +109,8 @@ eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::st
   auto* info = Child(w, *o, "showInfo", {0, 4, 0});
   std::string prices;
   for (auto& k : shop->slimeInfos) prices += (prices.empty() ? "" : "  ") + k.sname;
-  Look(*info, eng::Renderable::Shape::Label, 0xffffff, {4, 1, 0})->text = prices;
+  auto* infoLook = Look(*info, eng::Renderable::Shape::Label, 0xffffff, {4, 1, 0}, {}, "bubble");
+  infoLook->text = prices;
   info->SetActive(false);
   checker->showInfo.Reset(info);
   return o;
@@ -136,7 +149,10 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   land->landCollider.Reset(volume);
 
   auto* sign = Child(w, *o, "sign", {0, 2, 0});
-  Look(*sign, eng::Renderable::Shape::Label, 0xffd54f, {4, 1.5f, 0});
+  Look(*sign, eng::Renderable::Shape::Label, 0xffd54f, {4, 1.5f, 0}, {}, "price");
+  // The plot for sale shows its edge while its sign does.
+  auto* outline = Child(w, *sign, "outline", {0, -1.95f, 0});
+  Look(*outline, eng::Renderable::Shape::Plane, 0xfff3c4, {kPlotSize - 0.6f, 0, kPlotSize - 0.6f}, {}, "plot_outline")->castShadow = false;
   land->coinImage.Reset(Child(w, *sign, "coinImage"));
   land->rockImage.Reset(Child(w, *sign, "rockImage"));
   land->textObj.Reset(sign);
@@ -154,7 +170,7 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   std::string building = plot.value("building", "");
   if (building == "ToolShop") {
     auto* t = Child(w, *o, "ToolShop " + id);
-    Look(*t, eng::Renderable::Shape::Box, BuildingColor("ToolShop"), {5, 4, 4}, {0, 2, 3});
+    Look(*t, eng::Renderable::Shape::Box, BuildingColor("ToolShop"), {5, 4, 4}, {0, 2, 3}, "toolshop");
     auto* door = t->AddComponent<eng::BoxCollider>(eng::Vec3{4, 3, 3});
     door->isTrigger = true;
     door->center = {0, 1.5f, 0};
@@ -162,12 +178,12 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     land->onGroundObj.push_back(t);
   } else if (!building.empty() && building != "FishShop") {
     auto* b = Child(w, *o, building + " " + id);
-    Look(*b, eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0});
+    Look(*b, eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0}, StyleOf(building));
     land->onGroundObj.push_back(b);
   }
   if (plot.contains("barn")) {
     auto* b = Child(w, *o, "Barn " + id, {0, 0, 4});
-    Look(*b, eng::Renderable::Shape::Box, BuildingColor("Barn"), {8, 5, 6}, {0, 2.5f, 0});
+    Look(*b, eng::Renderable::Shape::Box, BuildingColor("Barn"), {8, 5, 6}, {0, 2.5f, 0}, "barn");
     const json& spec = plot["barn"];
     auto* barn = b->AddComponent<Barn>();
     barn->barnId = spec.value("barnId", 0);
@@ -181,12 +197,15 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   }
   for (auto& extra : plot.value("onGround", json::array())) {
     auto* e = Child(w, *o, extra.get<std::string>() + " " + id, {-6, 0, -6});
-    Look(*e, eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0});
+    Look(*e, eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0},
+         StyleOf(extra.get<std::string>()));
     land->onGroundObj.push_back(e);
   }
   if (plot.contains("miniGameSlime")) {
     auto* s = Child(w, *o, plot["miniGameSlime"].get<std::string>() + " " + id);
-    Look(*s, eng::Renderable::Shape::Blob, 0xb0bec5, {2.5f, 2, 2.5f}, {0, 1, 0});
+    std::string kind = plot["miniGameSlime"].get<std::string>();
+    uint32_t tint = kind == "FireflySlime" ? 0xc6ff4a : kind == "BunnySlime" ? 0xf5f5f5 : 0x9b8ba6;
+    Look(*s, eng::Renderable::Shape::Blob, tint, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + StyleOf(kind));
     s->SetActive(false);
     land->miniGameSlime.Reset(s);
   }

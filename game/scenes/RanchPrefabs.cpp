@@ -214,7 +214,7 @@ const Prefab& RockPlortOpenLand() {
 
 const Prefab& Egg() {
   static const Prefab* p = store().Make("Egg", [](GameObject& o) {
-    Look(o, Renderable::Shape::Sphere, 0xfff3d6, {0.7f, 0.9f, 0.7f}, {0, 0.45f, 0});
+    Look(o, Renderable::Shape::Sphere, 0xfff3d6, {0.7f, 0.9f, 0.7f}, {0, 0.45f, 0})->style = "egg";
     o.AddComponent<::Egg>()->explosion = &Explosion();
   });
   return *p;
@@ -248,7 +248,7 @@ const Prefab* MakeCarrot(bool rain) {
     o.layer = Layer(LayerIngame::Carrot);
     Body(o, 1);
     o.AddComponent<eng::SphereCollider>(0.15f);
-    Look(o, Renderable::Shape::Cone, 0xff8a1f, {0.2f, 0.45f, 0.2f});
+    Look(o, Renderable::Shape::Cone, 0xff8a1f, {0.2f, 0.45f, 0.2f})->style = "carrot";
     auto* c = o.AddComponent<::Carrot>();
     // The gun's carrots leave at about 10 units a second; rain carrots just fall.
     c->forceOnStart = !rain;
@@ -285,17 +285,26 @@ const Prefab& GiftSlime() {
 
 const Prefab& Explosion() {
   static const Prefab* p =
-      store().Make("Explosion", [](GameObject& o) { BuildEffect(o, 0xffffff, Renderable::Shape::Ring, 1.5f, 0.6f); });
+      store().Make("Explosion", [](GameObject& o) {
+        BuildEffect(o, 0xffffff, Renderable::Shape::Ring, 1.5f, 0.6f);
+        o.GetComponent<Renderable>()->style = "burst";
+      });
   return *p;
 }
 const Prefab& Heart() {
   static const Prefab* p =
-      store().Make("Heart", [](GameObject& o) { BuildEffect(o, 0xff4f81, Renderable::Shape::Sphere, 0.3f, 0.6f); });
+      store().Make("Heart", [](GameObject& o) {
+        BuildEffect(o, 0xff4f81, Renderable::Shape::Sphere, 0.3f, 0.6f);
+        o.GetComponent<Renderable>()->style = "heart";
+      });
   return *p;
 }
 const Prefab& Confetti() {
   static const Prefab* p =
-      store().Make("Confetti", [](GameObject& o) { BuildEffect(o, 0xffeb3b, Renderable::Shape::Ring, 3.f, 2.f); });
+      store().Make("Confetti", [](GameObject& o) {
+        BuildEffect(o, 0xffeb3b, Renderable::Shape::Ring, 3.f, 2.f);
+        o.GetComponent<Renderable>()->style = "confetti";
+      });
   return *p;
 }
 
@@ -329,6 +338,9 @@ void Install(GameController& gc) {
   }
 }
 
+// A physics layer no other object uses: the corral's slime-only fence.
+constexpr int kSlimeFenceLayer = 26;
+
 Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, const CorralSpec& spec) {
   SetSlimeTemplateLookup(&Lookup);
   EnsurePools();
@@ -350,8 +362,12 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
   floor->layer = Layer(LayerIngame::Walkable);
   floor->AddComponent<eng::BoxCollider>(Vec3(2 * h, 0.5f, 2 * h));
   Look(*floor, Renderable::Shape::Box, 0xc8a165, {2 * h, 0.5f, 2 * h})->style = "dirt";
-  // Low fences: slimes and plorts stay in, carrots and the vacuum pass over them.
-  const float wallH = 0.8f, t = 0.2f;
+  // Low fences: carrots and the vacuum pass over them, and carrots that fall short of the far
+  // fence bounce back in. A small slime's hop on appearing clears them, so each carries a tall
+  // see-through part that only slimes meet.
+  for (int other = 0; other < 32; ++other)
+    eng::Physics::IgnoreLayerCollision(kSlimeFenceLayer, other, other != Layer(LayerIngame::Slime));
+  const float wallH = 0.8f, t = 0.2f, holdH = 4.f;
   struct WallSpec {
     const char* name;
     Vec3 at, size;
@@ -365,6 +381,9 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
     o->layer = Layer(LayerIngame::FarmWall);
     o->AddComponent<eng::BoxCollider>(w.size);
     Look(*o, Renderable::Shape::Box, 0x8d6e63, w.size)->style = "wood";
+    GameObject* hold = world.CreateObject("SlimeFence", &o->transform);
+    hold->layer = kSlimeFenceLayer;
+    hold->AddComponent<eng::BoxCollider>(Vec3(w.size.x, holdH, w.size.z))->center = {0, (holdH - wallH) / 2, 0};
   }
   GameObject* slimes = child("SlimeContainer", {});
   GameObject* plorts = child("PlortContainer", {});

@@ -1,10 +1,11 @@
 // `npm run build`: type-checks the sources, bundles them with three.js into build/web/main.js
-// beside the wasm output and copies the page.
+// beside the wasm output, copies the page and writes the app's icons, manifest and service worker.
 import { build } from 'esbuild';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { writePwa } from './pwa.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const out = resolve(process.env.MIRELOT_WEB_OUT || join(here, '../../build/web'));
@@ -24,5 +25,6 @@ await build({
   logLevel: 'warning',
 });
 copyFileSync(join(here, 'index.html'), join(out, 'index.html'));
+const version = writePwa(out);
 if (!existsSync(join(out, 'mirelot.wasm'))) console.warn(`warning: ${out}/mirelot.wasm is missing; build the wasm target first`);
-console.log(`web build in ${out}`);
+console.log(`web build in ${out} (offline cache ${version})`);

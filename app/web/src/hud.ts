@@ -5,6 +5,7 @@
 // { name, kind, path, rect: [x, y, w, h] in screen pixels (y down from the top-left), alpha (with
 // its parents'), active?, interactable?, text?, fontSize?, color? "#rrggbbaa", alignment?,
 // sprite?, fill?, fillMethod?, pressed?, children? }.
+import { iconFor } from './icons';
 
 export interface Widget {
   name?: string;
@@ -48,7 +49,9 @@ export class Hud {
   }
 
   get widgetCount(): number {
-    return this.nodes.size;
+    let n = 0;
+    for (const el of this.nodes.values()) if (!el.classList.contains('card')) n++;
+    return n;
   }
 
   // Whether the game shows its own on-screen stick (then the page's stays hidden).
@@ -69,18 +72,29 @@ export class Hud {
     const seen = new Set<string>();
     let order = 0;
     this.joystick = false;
-    const visit = (w: Widget) => {
+    const visit = (w: Widget, parent: Widget | null) => {
       if (w.active === false) return;
       const r = w.rect;
       if (r && r.length >= 4 && w.kind !== 'Canvas') {
         const key = w.path || `#${order}`;
         seen.add(key);
         if (w.kind === 'Joystick') this.joystick = true;
-        this.place(key, w, r, sx, sy, fontScale, order++);
+        const panel = isPanel(w, screen);
+        this.place(key, w, parent, panel, r, sx, sy, fontScale, order++);
+        if (panel) {
+          // a card behind what the panel holds, so its texts and buttons sit on something
+          const box = contentBox(w);
+          if (box) {
+            const pad = 48;
+            const cardKey = key + '#card';
+            seen.add(cardKey);
+            this.card(cardKey, [box[0] - pad, box[1] - pad, box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad], w.alpha ?? 1, sx, sy, order++);
+          }
+        }
       }
-      for (const c of w.children ?? []) visit(c);
+      for (const c of w.children ?? []) visit(c, w);
     };
-    visit(dump.root);
+    visit(dump.root, null);
     for (const [key, el] of this.nodes) {
       if (!seen.has(key)) {
         el.remove();
@@ -89,9 +103,8 @@ export class Hud {
     }
   }
 
-  private place(key: string, w: Widget, r: number[], sx: number, sy: number, fontScale: number, order: number): void {
+  private element(key: string, kind: string): HTMLDivElement {
     let el = this.nodes.get(key);
-    const kind = w.kind ?? 'Widget';
     if (!el || el.dataset.kind !== kind) {
       el?.remove();
       el = document.createElement('div');
@@ -101,26 +114,54 @@ export class Hud {
       this.nodes.set(key, el);
       this.layer.appendChild(el);
     }
+    return el;
+  }
+
+  private card(key: string, r: number[], alpha: number, sx: number, sy: number, order: number): void {
+    const el = this.element(key, 'Card');
+    el.classList.add('card');
     el.style.zIndex = String(order);
-    el.style.transform = `translate(${r[0] * sx}px, ${r[1] * sy}px)`;
-    el.style.width = `${r[2] * sx}px`;
-    el.style.height = `${r[3] * sy}px`;
+    box(el, r, sx, sy);
+    el.style.opacity = String(Math.min(1, alpha * 1.4));
+  }
+
+  private place(key: string, w: Widget, parent: Widget | null, panel: boolean, r: number[], sx: number, sy: number, fontScale: number, order: number): void {
+    const kind = w.kind ?? 'Widget';
+    const el = this.element(key, kind);
+    el.style.zIndex = String(order);
+    box(el, r, sx, sy);
     el.style.opacity = String(w.alpha ?? 1);
     const colour = cssColour(w.color);
     if (kind === 'Text' || kind === 'InputField') {
       if (colour && kind === 'Text') el.style.color = colour;
-      const px = (w.fontSize ?? 36) * fontScale;
-      el.style.fontSize = `${Math.max(8, Math.min(px, r[3] * sy))}px`;
-      const [v, h] = alignment(w.alignment);
+      const onButton = parent?.kind === 'Button' && !!iconFor(parent.sprite ?? parent.name);
+      const px = (w.fontSize ?? 36) * fontScale * (onButton ? 0.85 : 1);
+      el.style.fontSize = `${Math.max(9, Math.min(px, r[3] * sy))}px`;
+      const [v, h] = onButton ? ['flex-end', 'center'] : alignment(w.alignment);
       el.style.alignItems = v;
       el.style.justifyContent = h;
       el.style.textAlign = h === 'flex-start' ? 'left' : h === 'flex-end' ? 'right' : 'center';
+      el.classList.toggle('on-button', onButton);
+      el.classList.toggle('counter', /^(coin|rock|brick|level|plort)Text/.test(w.name ?? ''));
       const text = w.text ?? '';
       if (el.textContent !== text) el.textContent = text;
     }
-    if (FILLED.has(kind) && colour) {
-      // No sprite art is shipped yet: a sprite on a plain white tint is shown as a coloured chip.
-      el.style.backgroundColor = w.sprite && /^#ffffff/i.test(w.color ?? '') ? spriteChip(w.sprite) : colour;
+    if (FILLED.has(kind)) {
+      const icon = iconFor(w.sprite) ?? (kind === 'Button' ? iconFor(w.name) : null);
+      const white = /^#ffffff/i.test(w.color ?? '');
+      el.classList.toggle('panel', panel);
+      el.classList.toggle('has-icon', !!icon);
+      if (kind === 'Button') {
+        el.style.setProperty('--icon', icon ?? 'none');
+        el.style.backgroundColor = white || !colour ? buttonTint(w.name ?? '') : colour;
+      } else if (icon) {
+        el.style.backgroundImage = icon;
+        el.style.backgroundColor = 'transparent';
+      } else if (w.sprite === 'popup') {
+        el.classList.add('popup');
+      } else if (colour) {
+        el.style.backgroundColor = w.sprite && white ? spriteChip(w.sprite) : colour;
+      }
       el.classList.toggle('icon', !!w.sprite && /icon|star|handle/.test(w.sprite));
       if (w.fill !== undefined && /Horizontal/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(0 ${(1 - w.fill) * 100}% 0 0)`;
       else if (w.fill !== undefined && /Vertical/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(${(1 - w.fill) * 100}% 0 0 0)`;
@@ -130,6 +171,51 @@ export class Hud {
     el.classList.toggle('disabled', w.interactable === false);
     el.classList.toggle('pressed', w.pressed === true);
   }
+}
+
+function box(el: HTMLElement, r: number[], sx: number, sy: number): void {
+  el.style.transform = `translate3d(${r[0] * sx}px, ${r[1] * sy}px, 0)`;
+  el.style.width = `${r[2] * sx}px`;
+  el.style.height = `${r[3] * sy}px`;
+}
+
+// A full-screen dim image without a sprite: one of the game's panels.
+function isPanel(w: Widget, screen: number[]): boolean {
+  const r = w.rect;
+  if (w.kind !== 'Image' || w.sprite || !r) return false;
+  return r[2] >= screen[0] * 0.98 && r[3] >= screen[1] * 0.98 && (w.children?.length ?? 0) > 0;
+}
+
+// The box around a panel's visible contents, in game pixels: [x0, y0, x1, y1].
+function contentBox(w: Widget): number[] | null {
+  let b: number[] | null = null;
+  const walk = (n: Widget) => {
+    if (n.active === false) return;
+    const r = n.rect;
+    if (r && n !== w && r[2] > 0 && r[3] > 0) {
+      if (!b) b = [r[0], r[1], r[0] + r[2], r[1] + r[3]];
+      else b = [Math.min(b[0], r[0]), Math.min(b[1], r[1]), Math.max(b[2], r[0] + r[2]), Math.max(b[3], r[1] + r[3])];
+    }
+    for (const c of n.children ?? []) walk(c);
+  };
+  walk(w);
+  return b;
+}
+
+const TINTS: [RegExp, string][] = [
+  [/^shot/, '#ff9a2e'],
+  [/^vacuum/, '#3fa9f5'],
+  [/^place/, '#ffc83d'],
+  [/^hatch/, '#5bc85b'],
+  [/^reroll/, '#9b6bf2'],
+  [/^close/, '#ff5d5d'],
+  [/^upgrade/, '#4cc764'],
+  [/^shop/, '#ffffff'],
+];
+
+function buttonTint(name: string): string {
+  for (const [re, c] of TINTS) if (re.test(name)) return c;
+  return '#4aa3ff';
 }
 
 const CHIPS: [RegExp, string][] = [

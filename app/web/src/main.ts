@@ -1,9 +1,10 @@
 // The page: loads the game core, runs it on the display's frames, draws its scene, shows its HUD
 // and sends it the player's input. `window.mirelot.exec(command)` is the automation interface.
+import { AudioEvent, PlayedSound, Sound } from './audio';
 import { Answer, Bridge, describe } from './bridge';
 import { Hud, UiDump } from './hud';
 import { InputController } from './input';
-import { SceneObject, SceneView } from './sceneView';
+import { SceneObject, SceneView, ViewPose } from './sceneView';
 
 const MAX_DT = 0.1; // a stalled tab must not make the game leap
 
@@ -15,6 +16,14 @@ interface MirelotApi {
   inputLog: object[];
   stats(): { objects: number; widgets: number; hud: boolean; screen: [number, number] };
   distinctColours(): number;
+  // milliseconds of the game core per frame (step and every command of the frame), newest last
+  coreMs: number[];
+  stepMs: number[];
+  renderMs: number[];
+  camera: string;
+  project(x: number, y: number, z: number): [number, number];
+  audioLog: PlayedSound[];
+  audioState(): { context: string; music: boolean; loop: { clip: string; pitch: number } | null };
 }
 
 declare global {
@@ -51,7 +60,19 @@ const api: MirelotApi = {
   inputLog: [],
   stats: () => ({ objects: 0, widgets: 0, hud: false, screen: [0, 0] }),
   distinctColours: () => 0,
+  coreMs: [],
+  stepMs: [],
+  renderMs: [],
+  camera: '',
+  project: () => [0, 0],
+  audioLog: [],
+  audioState: () => ({ context: 'locked', music: false, loop: null }),
 };
+const TIMINGS = 1200;
+function keep(list: number[], v: number): void {
+  list.push(v);
+  if (list.length > TIMINGS) list.splice(0, list.length - TIMINGS);
+}
 window.mirelot = api;
 
 async function start(): Promise<void> {
@@ -61,6 +82,9 @@ async function start(): Promise<void> {
   const screen = el<HTMLDivElement>('screen');
   const view = new SceneView(canvas);
   const hud = new Hud(el('hud'));
+  const sound = new Sound();
+  api.audioLog = sound.log;
+  api.audioState = () => ({ context: sound.state, music: sound.musicPlaying, loop: sound.loopState });
 
   const bridge = await Bridge.load(new URL('.', import.meta.url).href, seed);
 
@@ -69,7 +93,14 @@ async function start(): Promise<void> {
   let uiSpace: [number, number] | null = null;
   const resize = () => {
     const dpr = window.devicePixelRatio || 1;
-    view.resize(canvas.clientWidth || window.innerWidth, canvas.clientHeight || window.innerHeight);
+    const page = canvas.getBoundingClientRect();
+    const safe = screen.getBoundingClientRect();
+    view.resize(canvas.clientWidth || window.innerWidth, canvas.clientHeight || window.innerHeight, {
+      left: safe.left - page.left,
+      top: safe.top - page.top,
+      width: safe.width,
+      height: safe.height,
+    });
     gameScreen = [Math.round(screen.clientWidth * dpr), Math.round(screen.clientHeight * dpr)];
     bridge.resize(gameScreen[0], gameScreen[1]);
   };
@@ -101,32 +132,55 @@ async function start(): Promise<void> {
   api.exec = (command: object) => bridge.exec(command);
   api.stats = () => ({ objects: view.objectCount, widgets: hud.widgetCount, hud: hud.enabled, screen: gameScreen });
   api.distinctColours = () => view.distinctColours();
+  api.project = (x, y, z) => view.project(x, y, z);
 
   let last: number | null = null;
   let running = true;
+  // The sound preferences change rarely (the settings panel); reading them twice a second is enough.
+  const readPrefs = () => {
+    const m = bridge.exec({ cmd: 'prefs', key: 'Music' });
+    const f = bridge.exec({ cmd: 'prefs', key: 'Sfx' });
+    if (m.ok && f.ok) sound.setPrefs(m.value !== 0, f.value !== 0);
+  };
   const frame = (t: number) => {
     try {
       const dt = last === null ? 1 / 60 : Math.min(Math.max((t - last) / 1000, 0), MAX_DT);
       last = t;
+      const t0 = performance.now();
       if (running && !bridge.step(dt)) {
         running = false;
         window.mirelotShowError?.('The game has stopped.');
       }
+      const t1 = performance.now();
       const scene = bridge.exec({ cmd: 'scene' });
+      const pose = bridge.exec({ cmd: 'view' });
+      const heard = bridge.exec({ cmd: 'audio' });
+      if (api.frames % 30 === 0) readPrefs();
+      const ui = hud.enabled ? (bridge.exec({ cmd: 'ui' }) as UiDump) : null;
+      const t2 = performance.now();
       if (scene.ok) view.update(scene.objects as SceneObject[]);
-      if (hud.enabled) {
-        const ui = bridge.exec({ cmd: 'ui' }) as UiDump;
+      if (pose.ok) {
+        view.setView(pose as unknown as ViewPose);
+        api.camera = String(pose.camera ?? '');
+      }
+      if (heard.ok) sound.handle(heard.events as AudioEvent[]);
+      if (ui) {
         if (ui.ok && Array.isArray(ui.screen) && ui.screen[0] > 0 && ui.screen[1] > 0) uiSpace = [ui.screen[0], ui.screen[1]];
         hud.update(ui, gameScreen);
         if (stick.hidden !== hud.hasJoystick) stick.hidden = hud.hasJoystick;
       }
       view.render();
+      const t3 = performance.now();
+      keep(api.stepMs, t1 - t0);
+      keep(api.coreMs, t2 - t0);
+      keep(api.renderMs, t3 - t2);
       api.frames++;
       if (api.firstFrameMs === null) {
         api.firstFrameMs = performance.now();
         performance.mark('mirelot:first-frame');
         el('status').hidden = true;
         resolveReady();
+        registerServiceWorker();
       }
       requestAnimationFrame(frame);
     } catch (e) {
@@ -135,6 +189,12 @@ async function start(): Promise<void> {
     }
   };
   requestAnimationFrame(frame);
+}
+
+// Installed after the first frame, so caching the game for offline starts never slows the first one.
+function registerServiceWorker(): void {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`offline start unavailable: ${describe(e)}`));
 }
 
 start().catch((e) => {

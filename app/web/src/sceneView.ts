@@ -1,6 +1,11 @@
 // Draws the game's `scene` list with three.js. Objects are kept by id and only their transforms
-// change from frame to frame; a mesh is rebuilt only when its look (shape, size, colour) does.
+// change from frame to frame; a model is rebuilt only when its look (shape, size, colour, style,
+// text) does. The game's world is left-handed (Unity-like, +z forward); three.js is
+// right-handed, so every position and rotation is mirrored through z on the way in, which keeps
+// the picture the way round the game's own screen conversions expect.
 import * as THREE from 'three';
+import { Environment } from './environment';
+import { Anim, buildLook, plotDecor } from './looks';
 
 export interface SceneObject {
   id: number;
@@ -17,60 +22,77 @@ export interface SceneObject {
   style?: string;
 }
 
-interface Entry {
-  root: THREE.Object3D;
-  look: string;
-  seen: number;
+// The `view` command's answer: the camera rig's output pose, in the game's axes.
+export interface ViewPose {
+  position: [number, number, number];
+  rotation: [number, number, number, number];
+  fieldOfView: number;
+  camera?: string;
 }
 
-const SKY = 0x9ad8ff;
+interface Entry {
+  root: THREE.Object3D;
+  part: THREE.Object3D;
+  body: THREE.Object3D;
+  anim: Anim;
+  fade: THREE.Material[];
+  look: string;
+  seen: number;
+  born: number;
+  last: THREE.Vector3;
+  speed: number;
+  hop: number;
+  squash: number;
+  seed: number;
+}
+
+const tmpV = new THREE.Vector3();
 
 export class SceneView {
   readonly renderer: THREE.WebGLRenderer;
   readonly scene = new THREE.Scene();
   readonly camera: THREE.PerspectiveCamera;
+  private readonly env: Environment;
   private readonly entries = new Map<number, Entry>();
-  private readonly geometries = new Map<string, THREE.BufferGeometry>();
-  private readonly materials = new Map<string, THREE.Material>();
-  private readonly labels = new Map<string, THREE.SpriteMaterial>();
   private generation = 0;
+  private readonly clock = performance.now();
+  private lastUpdate = performance.now();
+  private readonly focus = new THREE.Vector3();
+  private hasPose = false;
+  private safe = { left: 0, top: 0, width: 1, height: 1, fullWidth: 1, fullHeight: 1 };
 
   constructor(canvas: HTMLCanvasElement) {
+    const small = Math.min(screen.width, screen.height) < 700;
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
-    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
     this.renderer.shadowMap.enabled = true;
-    this.renderer.shadowMap.type = THREE.PCFSoftShadowMap;
+    this.renderer.shadowMap.type = THREE.PCFShadowMap;
     this.renderer.outputColorSpace = THREE.SRGBColorSpace;
+    this.renderer.toneMapping = THREE.ACESFilmicToneMapping;
+    this.renderer.toneMappingExposure = 1.05;
+    this.env = new Environment(this.scene, small ? 1024 : 2048);
 
-    this.scene.background = new THREE.Color(SKY);
-    this.scene.fog = new THREE.Fog(SKY, 60, 160);
-
-    const hemi = new THREE.HemisphereLight(0xdff4ff, 0x5d7a3c, 1.4);
-    this.scene.add(hemi);
-    const sun = new THREE.DirectionalLight(0xfff4e0, 2.2);
-    sun.position.set(18, 30, 12);
-    sun.castShadow = true;
-    sun.shadow.mapSize.set(1024, 1024);
-    const s = sun.shadow.camera;
-    s.left = -40;
-    s.right = 40;
-    s.top = 40;
-    s.bottom = -40;
-    s.near = 1;
-    s.far = 100;
-    sun.shadow.bias = -0.0005;
-    this.scene.add(sun);
-    this.scene.add(sun.target);
-
-    // A fixed three-quarter view of the origin until the camera follows the game's rig.
-    this.camera = new THREE.PerspectiveCamera(55, 1, 0.1, 400);
+    // A three-quarter view of the origin until the game's rig gives its pose.
+    this.camera = new THREE.PerspectiveCamera(55, 1, 0.3, 500);
     this.camera.position.set(14, 16, 20);
     this.camera.lookAt(0, 0, 0);
   }
 
-  resize(cssWidth: number, cssHeight: number): void {
+  // The canvas covers the page; the game's screen is the safe area inside it (CSS pixels). The
+  // game's field of view spans the safe area, so the frustum is widened to the whole canvas.
+  resize(cssWidth: number, cssHeight: number, safe?: { left: number; top: number; width: number; height: number }): void {
     this.renderer.setSize(cssWidth, cssHeight, false);
-    this.camera.aspect = cssWidth / Math.max(cssHeight, 1);
+    const s = safe && safe.width > 0 && safe.height > 0 ? safe : { left: 0, top: 0, width: cssWidth, height: cssHeight };
+    this.safe = { ...s, fullWidth: cssWidth, fullHeight: cssHeight };
+    this.applyProjection();
+  }
+
+  private applyProjection(): void {
+    const s = this.safe;
+    this.camera.aspect = s.width / Math.max(s.height, 1);
+    if (s.left !== 0 || s.top !== 0 || s.width !== s.fullWidth || s.height !== s.fullHeight)
+      this.camera.setViewOffset(s.width, s.height, -s.left, -s.top, s.fullWidth, s.fullHeight);
+    else this.camera.clearViewOffset();
     this.camera.updateProjectionMatrix();
   }
 
@@ -78,35 +100,80 @@ export class SceneView {
     return this.entries.size;
   }
 
+  // The camera follows the game's rig: its pose, mirrored like the objects.
+  setView(v: ViewPose): void {
+    const [x, y, z] = v.position;
+    const [qx, qy, qz, qw] = v.rotation;
+    this.camera.position.set(x, y, -z);
+    this.camera.quaternion.set(-qx, -qy, qz, qw).normalize();
+    if (Math.abs(this.camera.fov - v.fieldOfView) > 1e-3) {
+      this.camera.fov = v.fieldOfView;
+      this.applyProjection();
+    }
+    this.hasPose = true;
+  }
+
+  // Where a point of the game's world is drawn, in CSS pixels of the canvas.
+  project(x: number, y: number, z: number): [number, number] {
+    const v = new THREE.Vector3(x, y, -z).project(this.camera);
+    return [((v.x + 1) / 2) * this.safe.fullWidth, ((1 - v.y) / 2) * this.safe.fullHeight];
+  }
+
   update(objects: SceneObject[]): void {
+    const now = performance.now();
+    const dt = Math.min(Math.max((now - this.lastUpdate) / 1000, 1e-3), 0.1);
+    this.lastUpdate = now;
     const gen = ++this.generation;
     for (const o of objects) {
       const look = lookKey(o);
       let e = this.entries.get(o.id);
       if (e && e.look !== look) {
         this.scene.remove(e.root);
+        disposeFades(e);
         e = undefined;
       }
+      const fresh = !e;
       if (!e) {
-        e = { root: this.build(o), look, seen: gen };
-        e.root.name = o.name;
+        e = this.build(o, look, gen, now);
         this.entries.set(o.id, e);
         this.scene.add(e.root);
       }
       e.seen = gen;
-      e.root.position.set(o.position[0], o.position[1], o.position[2]);
-      e.root.quaternion.set(o.rotation[0], o.rotation[1], o.rotation[2], o.rotation[3]);
+      tmpV.set(o.position[0], o.position[1], -o.position[2]);
+      if (!fresh) {
+        const moved = Math.hypot(tmpV.x - e.last.x, tmpV.z - e.last.z) / dt;
+        // smoothed, so one jittery frame does not start a hop
+        e.speed += (Math.min(moved, 20) - e.speed) * Math.min(1, dt * 10);
+      }
+      e.last.copy(tmpV);
+      e.root.position.copy(tmpV);
+      e.root.quaternion.set(-o.rotation[0], -o.rotation[1], o.rotation[2], o.rotation[3]);
       e.root.scale.set(nz(o.scale[0]), nz(o.scale[1]), nz(o.scale[2]));
+      if (fresh && e.anim === 'none' && o.style === 'grass') {
+        const decor = plotDecor(o.position[0], o.position[2], o.size[0], o.size[2]);
+        decor.position.y = o.offset[1] + o.size[1] / 2;
+        e.root.add(decor);
+      }
     }
     for (const [id, e] of this.entries) {
       if (e.seen !== gen) {
         this.scene.remove(e.root);
+        disposeFades(e);
         this.entries.delete(id);
       }
     }
   }
 
   render(): void {
+    const now = performance.now();
+    const t = (now - this.clock) / 1000;
+    for (const e of this.entries.values()) animate(e, t, (now - e.born) / 1000);
+    // what the camera looks at on the ground: the shadows and the sea follow it
+    const dir = tmpV.set(0, 0, -1).applyQuaternion(this.camera.quaternion);
+    const k = dir.y < -0.05 ? -this.camera.position.y / dir.y : 30;
+    this.focus.copy(this.camera.position).addScaledVector(dir, Math.min(k, 60));
+    if (!this.hasPose) this.focus.set(0, 0, 0);
+    this.env.update(t, this.focus);
     this.renderer.render(this.scene, this.camera);
   }
 
@@ -127,123 +194,142 @@ export class SceneView {
     return seen.size;
   }
 
-  private build(o: SceneObject): THREE.Object3D {
+  private build(o: SceneObject, look: string, gen: number, now: number): Entry {
+    const l = buildLook({
+      name: o.name,
+      shape: o.shape,
+      color: o.color,
+      size: o.size,
+      opacity: o.opacity ?? 1,
+      text: o.text ?? '',
+      style: o.style ?? '',
+    });
     const root = new THREE.Group();
-    let part: THREE.Object3D;
-    if (o.shape === 'label') {
-      part = this.label(o);
-    } else {
-      const mesh = new THREE.Mesh(this.geometry(o.shape, o.size), this.material(o));
-      const flat = o.shape === 'plane' || (o.size[1] < 0.05 * Math.max(o.size[0], o.size[2]));
-      mesh.castShadow = !flat && (o.opacity ?? 1) > 0.5;
-      mesh.receiveShadow = true;
-      part = mesh;
-    }
-    part.position.set(o.offset[0], o.offset[1], o.offset[2]);
-    root.add(part);
-    return root;
+    root.name = o.name;
+    l.object.position.set(o.offset[0], o.offset[1], -o.offset[2]);
+    root.add(l.object);
+    return {
+      root,
+      part: l.object,
+      body: l.body ?? l.object,
+      anim: l.anim,
+      fade: l.fade ?? [],
+      look,
+      seen: gen,
+      born: now,
+      last: new THREE.Vector3(o.position[0], o.position[1], -o.position[2]),
+      speed: 0,
+      hop: 0,
+      squash: 0,
+      seed: (o.id * 0.618) % 1,
+    };
   }
+}
 
-  private geometry(shape: string, size: [number, number, number]): THREE.BufferGeometry {
-    const [x, y, z] = size.map(nz) as [number, number, number];
-    const key = `${shape}:${x}:${y}:${z}`;
-    let g = this.geometries.get(key);
-    if (g) return g;
-    switch (shape) {
-      case 'sphere':
-        g = new THREE.SphereGeometry(0.5, 24, 16).scale(x, y, z);
-        break;
-      case 'cylinder':
-        g = new THREE.CylinderGeometry(0.5, 0.5, 1, 24).scale(x, y, z);
-        break;
-      case 'capsule': {
-        const r = Math.min(x, z) / 2;
-        g = new THREE.CapsuleGeometry(r, Math.max(y - 2 * r, 0), 6, 16).scale(x / (2 * r), 1, z / (2 * r));
-        break;
+function disposeFades(e: Entry): void {
+  for (const m of e.fade) m.dispose();
+}
+
+// Motion the game does not model: slimes hop and squash as they move, plorts spin, eggs wobble,
+// effects grow and fade over their short lives.
+function animate(e: Entry, t: number, age: number): void {
+  const b = e.body;
+  switch (e.anim) {
+    case 'slime':
+    case 'gift': {
+      const moving = Math.min(e.speed / 1.5, 1);
+      e.hop += (0.016 * (4 + 6 * moving)) * Math.PI;
+      const hop = Math.abs(Math.sin(e.hop + e.seed * 6));
+      const lift = hop * 0.35 * moving;
+      const breathe = Math.sin(t * 2.4 + e.seed * 9) * 0.04;
+      // squash at the bottom of each hop, stretch in the air
+      const sq = moving * (hop < 0.25 ? 0.18 * (1 - hop / 0.25) : -0.08 * hop) + breathe;
+      b.position.y = lift;
+      b.scale.set(1 + sq * 0.6, 1 - sq, 1 + sq * 0.6);
+      if (e.anim === 'gift') b.rotation.y = t * 0.8;
+      break;
+    }
+    case 'plort':
+      b.rotation.y = t * 1.6 + e.seed * 6;
+      b.rotation.x = Math.sin(t * 1.3 + e.seed) * 0.25;
+      b.position.y = 0.08 + Math.sin(t * 3 + e.seed * 7) * 0.05;
+      break;
+    case 'egg':
+      b.rotation.z = Math.sin(t * 2 + e.seed * 5) * 0.06;
+      break;
+    case 'hatch': {
+      // a shiver that comes in bursts, as if something inside wants out
+      const burst = Math.max(0, Math.sin(t * 1.7 + e.seed * 3));
+      b.rotation.z = Math.sin(t * 24) * 0.1 * burst * burst;
+      b.scale.set(1 + 0.03 * burst, 1 - 0.02 * burst, 1 + 0.03 * burst);
+      break;
+    }
+    case 'tornado': {
+      const m = e.fade[0] as THREE.MeshBasicMaterial | undefined;
+      if (m?.map) m.map.offset.x = -t * 2.5;
+      b.scale.set(1 + Math.sin(t * 9) * 0.04, 1 + Math.cos(t * 7) * 0.04, 1);
+      break;
+    }
+    case 'fog':
+      for (const p of b.children) {
+        const base = p.userData.base as THREE.Vector3;
+        const ph = p.userData.phase as number;
+        p.position.set(base.x + Math.sin(t * 0.5 + ph) * 0.3, base.y + Math.sin(t * 0.8 + ph) * 0.15, base.z + Math.cos(t * 0.4 + ph) * 0.3);
       }
-      case 'cone':
-        g = new THREE.ConeGeometry(0.5, 1, 24).scale(x, y, z);
-        break;
-      case 'plane':
-        g = new THREE.PlaneGeometry(x, z).rotateX(-Math.PI / 2);
-        break;
-      case 'blob':
-        g = blobGeometry().scale(x, y, z);
-        break;
-      case 'crystal':
-        g = new THREE.OctahedronGeometry(0.5).scale(x, y, z);
-        break;
-      case 'ring':
-        // flat however tall its box: a ring's thickness follows its width
-        g = new THREE.TorusGeometry(0.42, 0.08, 10, 32).rotateX(Math.PI / 2).scale(x, Math.min(y, 0.16 * Math.min(x, z)) / 0.16, z);
-        break;
-      default:
-        g = new THREE.BoxGeometry(x, y, z);
-    }
-    this.geometries.set(key, g);
-    return g;
-  }
-
-  private material(o: SceneObject): THREE.Material {
-    const opacity = o.opacity ?? 1;
-    const style = o.style ?? '';
-    const key = `${o.color}:${opacity}:${style}:${o.shape}`;
-    let m = this.materials.get(key);
-    if (m) return m;
-    const mat = new THREE.MeshStandardMaterial({ color: o.color, roughness: 0.8, metalness: 0 });
-    if (opacity < 1) {
-      mat.transparent = true;
-      mat.opacity = opacity;
-      mat.depthWrite = opacity > 0.6;
-    }
-    if (o.shape === 'crystal') mat.flatShading = true;
-    if (/glossy|slime/.test(style) || o.shape === 'blob') mat.roughness = 0.35;
-    if (/water/.test(style)) {
-      mat.roughness = 0.15;
-      mat.metalness = 0.1;
-      if (opacity >= 1) {
-        mat.transparent = true;
-        mat.opacity = 0.85;
+      break;
+    case 'cloud': {
+      const p = (b as THREE.LineSegments).geometry.attributes.position as THREE.BufferAttribute;
+      const a = p.array as Float32Array;
+      for (let i = 0; i < a.length; i += 6) {
+        let y = a[i + 1] - 0.14;
+        if (y < -6.5) y += 6.5;
+        a[i + 1] = y;
+        a[i + 4] = y - 0.5;
       }
+      p.needsUpdate = true;
+      break;
     }
-    if (/glow|emissive|light/.test(style)) {
-      mat.emissive = new THREE.Color(o.color);
-      mat.emissiveIntensity = 0.6;
+    case 'burst': {
+      const k = Math.min(age / 0.6, 1);
+      b.scale.setScalar(0.4 + k * 1.4);
+      for (const m of e.fade) (m as THREE.MeshBasicMaterial).opacity = 0.9 * (1 - k);
+      break;
     }
-    if (o.shape === 'plane') mat.side = THREE.DoubleSide;
-    this.materials.set(key, mat);
-    return mat;
-  }
-
-  private label(o: SceneObject): THREE.Object3D {
-    const text = o.text ?? '';
-    const key = `${text}:${o.color}`;
-    let mat = this.labels.get(key);
-    if (!mat) {
-      const canvas = document.createElement('canvas');
-      const ctx = canvas.getContext('2d')!;
-      const font = 'bold 48px system-ui, sans-serif';
-      ctx.font = font;
-      canvas.width = Math.max(8, Math.ceil(ctx.measureText(text).width) + 24);
-      canvas.height = 64;
-      ctx.font = font;
-      ctx.textAlign = 'center';
-      ctx.textBaseline = 'middle';
-      ctx.lineWidth = 8;
-      ctx.strokeStyle = 'rgba(0,0,0,0.6)';
-      ctx.strokeText(text, canvas.width / 2, 34);
-      ctx.fillStyle = '#' + o.color.toString(16).padStart(6, '0');
-      ctx.fillText(text, canvas.width / 2, 34);
-      const tex = new THREE.CanvasTexture(canvas);
-      tex.colorSpace = THREE.SRGBColorSpace;
-      mat = new THREE.SpriteMaterial({ map: tex, transparent: true, depthWrite: false, opacity: o.opacity ?? 1 });
-      this.labels.set(key, mat);
+    case 'ring': {
+      const k = (age % 1.2) / 1.2;
+      b.scale.setScalar(0.6 + k * 0.8);
+      for (const m of e.fade) (m as THREE.MeshBasicMaterial).opacity = 0.9 * (1 - k);
+      break;
     }
-    const sprite = new THREE.Sprite(mat);
-    const img = mat.map!.image as HTMLCanvasElement;
-    const height = nz(o.size[1]);
-    sprite.scale.set((height * img.width) / img.height, height, 1);
-    return sprite;
+    case 'heart': {
+      const k = Math.min(age / 0.6, 1);
+      b.position.y = k * 0.8;
+      b.rotation.y = t * 4;
+      b.scale.setScalar(0.6 + Math.sin(k * Math.PI) * 0.6);
+      for (const m of e.fade) (m as THREE.MeshStandardMaterial).opacity = 1 - k * k;
+      break;
+    }
+    case 'confetti': {
+      const k = Math.min(age / 2, 1);
+      b.scale.setScalar(0.3 + k * 1.2);
+      b.position.y = -k * k * 1.5;
+      b.rotation.y = t;
+      for (const m of e.fade) (m as THREE.MeshBasicMaterial).opacity = 1 - k;
+      break;
+    }
+    case 'portal':
+      b.rotation.z = -t * 1.5;
+      break;
+    case 'player': {
+      const moving = Math.min(e.speed / 2, 1);
+      b.position.y = Math.abs(Math.sin(t * 11)) * 0.08 * moving + Math.sin(t * 2) * 0.01;
+      b.rotation.z = Math.sin(t * 11) * 0.05 * moving;
+      break;
+    }
+    case 'outline':
+      b.position.y = -0.55 + Math.sin(t * 1.4 + e.seed * 4) * 0.04;
+      break;
+    default:
   }
 }
 
@@ -252,19 +338,5 @@ function nz(v: number): number {
 }
 
 function lookKey(o: SceneObject): string {
-  return [o.shape, o.color, o.size.join(','), o.offset.join(','), o.opacity ?? 1, o.style ?? '', o.text ?? ''].join('|');
-}
-
-// A slime: a sphere with a flattened underside so it sits on the ground.
-function blobGeometry(): THREE.BufferGeometry {
-  const g = new THREE.SphereGeometry(0.5, 24, 16);
-  const p = g.attributes.position as THREE.BufferAttribute;
-  for (let i = 0; i < p.count; i++) {
-    const y = p.getY(i);
-    const flat = y < -0.2 ? -0.2 + (y + 0.2) * 0.35 : y;
-    // back into the unit extent, centred like the other shapes
-    p.setY(i, (flat + 0.305) / 0.805 - 0.5);
-  }
-  g.computeVertexNormals();
-  return g;
+  return [o.shape, o.color, o.size.join(','), o.offset.join(','), o.opacity ?? 1, o.style ?? '', o.text ?? '', o.shape === 'capsule' || o.shape === 'cylinder' || o.shape === 'cone' ? o.name : ''].join('|');
 }

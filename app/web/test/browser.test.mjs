@@ -138,6 +138,175 @@ describe('the page on a phone', () => {
   });
 });
 
+
+// A short session on the ranch, as a player would start one: past the first tap and the
+// tutorial, two plots bought, the first corral hatched and fed.
+async function playRanch(page) {
+  await page.touchscreen.tap(195, 420);
+  await page.waitForTimeout(200);
+  return page.evaluate(() => {
+    const m = window.mirelot;
+    const run = (c) => {
+      const a = m.exec(c);
+      if (!a.ok) throw new Error(`${c.cmd}: ${a.error}`);
+      return a;
+    };
+    run({ cmd: 'set', path: 'GameManager.tutorialState', value: 4 });
+    run({ cmd: 'set', path: 'GameManager.playerCoin', value: 100000 });
+    run({ cmd: 'walk_to', target: 'Land 20/0' });
+    run({ cmd: 'frames', n: 400 });
+    run({ cmd: 'walk_to', x: -20, z: 0 });
+    run({ cmd: 'frames', n: 500 });
+    run({ cmd: 'teleport', x: 0, z: 12 });
+    run({ cmd: 'frames', n: 3 });
+    run({ cmd: 'teleport', x: 0, z: 0 });
+    run({ cmd: 'frames', n: 3 });
+    run({ cmd: 'click', widget: 'PlayCanvas/playButtons/hatchEggButton' });
+    run({ cmd: 'pointer', x: 400, y: 500, down: true });
+    run({ cmd: 'frames', n: 400 });
+    run({ cmd: 'pointer', x: 400, y: 500, down: false });
+    run({ cmd: 'frames', n: 10 });
+    run({ cmd: 'teleport', x: 0, z: -5.5 });
+    run({ cmd: 'walk_to', x: 0, z: -3.5, within: 0.3 });
+    run({ cmd: 'click', widget: 'PlayCanvas/playButtons/shotButton' });
+    run({ cmd: 'frames', n: 240 });
+    return { lands: run({ cmd: 'get', path: 'lands' }).value, farm: run({ cmd: 'get', path: 'farms.0/0' }).value };
+  });
+}
+
+describe('what a player sees and hears', () => {
+  let context;
+  let page;
+  let errors;
+  before(async () => {
+    context = await browser.newContext({ ...PHONE, viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+    ({ page, errors } = await openGame(context, '?seed=3'));
+  });
+  after(() => context?.close());
+
+  test('the first gesture starts the sound; music follows the "Music" preference', async () => {
+    assert.equal((await page.evaluate(() => window.mirelot.audioState())).context, 'locked');
+    await page.touchscreen.tap(180, 320);
+    await page.waitForFunction(() => window.mirelot.audioState().context === 'running', null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mirelot.audioState().music, null, { timeout: 5000 });
+    await page.evaluate(() => window.mirelot.exec({ cmd: 'prefs', key: 'Music', value: 0 }));
+    await page.waitForFunction(() => !window.mirelot.audioState().music, null, { timeout: 5000 });
+    await page.evaluate(() => window.mirelot.exec({ cmd: 'prefs', key: 'Music', value: 1 }));
+    await page.waitForFunction(() => window.mirelot.audioState().music, null, { timeout: 5000 });
+  });
+
+  test('paying for a plot plays the pop loop at a rising pitch, then the coins land', async () => {
+    await page.evaluate(() => {
+      window.mirelot.audioLog.length = 0;
+      window.mirelot.exec({ cmd: 'set', path: 'GameManager.playerCoin', value: 5000 });
+      window.mirelot.exec({ cmd: 'walk_to', target: 'Land 0/-20' });
+    });
+    await page.waitForFunction(() => window.mirelot.audioLog.filter((e) => e.action === 'pitch').length >= 5, null, { timeout: 15000 });
+    const log = await page.evaluate(() => window.mirelot.audioLog);
+    const start = log.find((e) => e.channel === 'sfxLoop' && e.action === 'play');
+    assert.equal(start?.clip, 'unlock_pop', JSON.stringify(log.slice(0, 5)));
+    const pitches = log.filter((e) => e.channel === 'sfxLoop' && e.action === 'pitch').map((e) => e.pitch);
+    for (let i = 1; i < pitches.length; i++) assert.ok(pitches[i] >= pitches[i - 1], `pitch fell: ${pitches.join(', ')}`);
+    assert.ok(pitches.at(-1) > 1.2, pitches.join(', '));
+  });
+
+  test('the camera is the rig\'s: a point projects where the game\'s own screen conversion puts it', async () => {
+    const r = await page.evaluate(() => {
+      const m = window.mirelot;
+      const v = m.exec({ cmd: 'view' });
+      const p = m.exec({ cmd: 'get', path: 'player.position' }).value;
+      return { v, p, drawn: m.project(p[0], p[1], p[2]), camera: m.camera, css: [innerWidth, innerHeight] };
+    });
+    assert.equal(r.camera, 'vcam1');
+    // the game's projection: the point in camera space (looking along +z), then the screen
+    const [qx, qy, qz, qw] = r.v.rotation;
+    const d = r.p.map((c, i) => c - r.v.position[i]);
+    // the inverse rotation of d: q* d q
+    const rot = ([x, y, z, w], v) => {
+      const t = [2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])];
+      return [v[0] + w * t[0] + (y * t[2] - z * t[1]), v[1] + w * t[1] + (z * t[0] - x * t[2]), v[2] + w * t[2] + (x * t[1] - y * t[0])];
+    };
+    const local = rot([-qx, -qy, -qz, qw], d);
+    const tan = Math.tan((r.v.fieldOfView * Math.PI) / 360);
+    const aspect = r.css[0] / r.css[1];
+    const expected = [((local[0] / (local[2] * tan * aspect) + 1) / 2) * r.css[0], ((1 - local[1] / (local[2] * tan)) / 2) * r.css[1]];
+    assert.ok(Math.hypot(expected[0] - r.drawn[0], expected[1] - r.drawn[1]) < 3, `drawn at ${r.drawn}, the game says ${expected}`);
+  });
+
+  test('screenshots: the island, the HUD and a panel', async () => {
+    const played = await playRanch(page);
+    assert.ok(played.lands.filter((l) => l.status === 'open').length >= 3, JSON.stringify(played.lands.map((l) => l.status)));
+    await page.waitForTimeout(1200);
+    await page.screenshot({ path: join(artifacts, 'island.png') });
+    const colours = await page.evaluate(() => window.mirelot.distinctColours(16));
+    assert.ok(colours >= 24, `${colours} colours on the island`);
+    // the HUD close up: counters with their icons, the action button and the stick
+    await page.screenshot({ path: join(artifacts, 'hud.png'), clip: { x: 0, y: 0, width: 360, height: 200 } });
+    const coin = page.locator('[data-path="PlayCanvas/topLeft/coinImage"]');
+    assert.match(await coin.evaluate((e) => getComputedStyle(e).backgroundImage), /svg/);
+    const button = page.locator('.widget-button.has-icon').first();
+    assert.ok((await button.count()) > 0, 'an action button with its icon');
+    // the tool shop's panel
+    await page.evaluate(() => {
+      window.mirelot.exec({ cmd: 'walk_to', target: 'ToolShop 20/20', timeout: 2400 });
+      window.mirelot.exec({ cmd: 'frames', n: 60 });
+    });
+    const panels = await page.evaluate(() => window.mirelot.exec({ cmd: 'get', path: 'hud.panels' }).value);
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: join(artifacts, 'panel.png') });
+    if (panels.includes('toolShopPanel')) assert.ok((await page.locator('.card').count()) > 0, 'the panel has its card');
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('installable and offline', () => {
+  test('a manifest with the app\'s name, icons, standalone portrait display and theme colour', async () => {
+    const m = await (await fetch(baseUrl + 'manifest.webmanifest')).json();
+    assert.equal(m.name, 'Mirelot');
+    assert.equal(m.display, 'standalone');
+    assert.equal(m.orientation, 'portrait');
+    assert.match(m.theme_color, /^#[0-9a-f]{6}$/i);
+    for (const size of ['192x192', '512x512']) {
+      const icon = m.icons.find((i) => i.sizes === size);
+      assert.ok(icon, size);
+      const body = Buffer.from(await (await fetch(baseUrl + icon.src)).arrayBuffer());
+      assert.equal(body.subarray(1, 4).toString(), 'PNG');
+      assert.equal(body.readUInt32BE(16), Number(size.split('x')[0]));
+    }
+    assert.ok(m.icons.some((i) => i.purpose === 'maskable'));
+  });
+
+  test('after one visit the game starts with its server gone', async () => {
+    const own = await startServer();
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.goto(own.url + '?seed=5');
+      await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+      await page.waitForFunction(
+        async () => {
+          const reg = await navigator.serviceWorker.getRegistration();
+          if (!reg || !reg.active) return false;
+          for (const k of await caches.keys()) if (await (await caches.open(k)).match('mirelot.wasm')) return true;
+          return false;
+        },
+        null,
+        { timeout: 30000, polling: 250 },
+      );
+      own.child.kill();
+      await new Promise((ok) => own.child.once('exit', ok));
+      assert.equal(await fetch(own.url).then(() => 'up', () => 'down'), 'down');
+      await page.reload();
+      await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+      assert.equal(await page.locator('#status.error').count(), 0);
+      assert.ok((await page.evaluate(() => window.mirelot.exec({ cmd: 'scene' }))).objects.length > 0);
+    } finally {
+      own.child.kill();
+      await context.close();
+    }
+  });
+});
+
 test('every shape draws, the view follows changes, the HUD places widgets in the game space', async () => {
   const bundle = await build({
     entryPoints: [join(here, 'test/fixtures/gallery.ts')],
@@ -249,8 +418,10 @@ test('a page whose game core does not load shows why', async () => {
   }
 });
 
-test('what the page costs: bytes over the wire and time to the first frame', async () => {
-  const context = await browser.newContext(PHONE);
+test('what the page costs: bytes over the wire, time to the first frame, the core\'s time per frame', async () => {
+  // one device pixel per CSS pixel: headless Chromium draws in software, and the core's share
+  // is what is measured here
+  const context = await browser.newContext({ ...PHONE, deviceScaleFactor: 1 });
   try {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
@@ -261,16 +432,34 @@ test('what the page costs: bytes over the wire and time to the first frame', asy
     await page.goto(baseUrl);
     await page.waitForFunction(() => window.mirelot && window.mirelot.firstFrameMs !== null, null, { timeout: 30000 });
     const firstFrameMs = await page.evaluate(() => window.mirelot.firstFrameMs);
+    // 600 frames of the ranch as the page plays it: step, scene, view, audio and ui each frame
+    const from = await page.evaluate(() => window.mirelot.frames);
+    await page.waitForFunction((n) => window.mirelot.frames >= n, from + 600, { timeout: 240000, polling: 500 });
+    const timing = await page.evaluate(() => {
+      const m = window.mirelot;
+      const stats = (a) => {
+        const s = a.slice(-600).sort((x, y) => x - y);
+        const mean = s.reduce((n, v) => n + v, 0) / s.length;
+        return { mean: +mean.toFixed(3), p50: +s[Math.floor(s.length / 2)].toFixed(3), p95: +s[Math.floor(s.length * 0.95)].toFixed(3) };
+      };
+      // the simulation alone, 600 frames in one call, as the native runner does them
+      const t0 = performance.now();
+      m.exec({ cmd: 'frames', n: 600 });
+      const batch = (performance.now() - t0) / 600;
+      return { coreMs: stats(m.coreMs), stepMs: stats(m.stepMs), renderMs: stats(m.renderMs), framesCommandMsPerFrame: +batch.toFixed(3) };
+    });
     const files = {};
-    for (const name of ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm']) {
+    for (const name of ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm', 'manifest.webmanifest', 'icon-192.png', 'sw.js']) {
       const body = readFileSync(join(root, name));
       files[name] = { raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
     }
-    const transferred = [...wire.values()].reduce((n, r) => n + r.bytes, 0);
-    const report = { firstFrameMs: Math.round(firstFrameMs), transferredBytes: transferred, files };
+    const loaded = [...wire.values()].map((r) => ({ url: r.url.replace(baseUrl, ''), bytes: r.bytes }));
+    const transferred = loaded.reduce((n, r) => n + r.bytes, 0);
+    const report = { firstFrameMs: Math.round(firstFrameMs), transferredBytes: transferred, loaded, files, timing };
     writeFileSync(join(artifacts, 'metrics.json'), JSON.stringify(report, null, 2) + '\n');
     console.log(`# first frame ${report.firstFrameMs} ms after navigation; ${transferred} bytes over the wire`);
-    for (const [n, f] of Object.entries(files)) console.log(`#   ${n}: ${f.raw} bytes, ${f.gzip} gzip`);
+    for (const r of loaded) console.log(`#   ${r.url || 'index.html'}: ${r.bytes} bytes`);
+    console.log(`# core per frame (step + commands): ${JSON.stringify(timing.coreMs)} ms; step ${JSON.stringify(timing.stepMs)} ms; drawing ${JSON.stringify(timing.renderMs)} ms; 'frames' ${timing.framesCommandMsPerFrame} ms/frame`);
     const wasm = await fetch(baseUrl + 'mirelot.wasm', { method: 'HEAD' });
     assert.equal(wasm.headers.get('content-type'), 'application/wasm');
     assert.ok(firstFrameMs > 0);

@@ -1,0 +1,118 @@
+// The HUD's pictures, drawn as SVG by sprite name: no image files are shipped. Plort icons take
+// their kind's colour from the slime catalogue.
+import { KINDS } from './textures';
+
+const cache = new Map<string, string | null>();
+
+function url(svg: string): string {
+  return `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
+}
+
+function svg(body: string, view = '0 0 64 64'): string {
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="${view}">${body}</svg>`;
+}
+
+function lighten(hex: string, f: number): string {
+  const n = parseInt(hex.slice(1), 16);
+  const ch = (s: number) => Math.round(((n >> s) & 255) + (255 - ((n >> s) & 255)) * f);
+  return `rgb(${ch(16)},${ch(8)},${ch(0)})`;
+}
+function darken(hex: string, f: number): string {
+  const n = parseInt(hex.slice(1), 16);
+  const ch = (s: number) => Math.round(((n >> s) & 255) * (1 - f));
+  return `rgb(${ch(16)},${ch(8)},${ch(0)})`;
+}
+
+const COIN = svg(`<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff3a6"/><stop offset=".5" stop-color="#ffcb2f"/><stop offset="1" stop-color="#f29b13"/></linearGradient></defs>
+<circle cx="32" cy="34" r="27" fill="#b9720f"/><circle cx="32" cy="31" r="27" fill="url(#g)"/><circle cx="32" cy="31" r="19" fill="none" stroke="#e8950f" stroke-width="3.5"/>
+<path d="M32 18l3.9 8.2 9 1.1-6.6 6.2 1.7 8.9L32 38l-8 4.4 1.7-8.9-6.6-6.2 9-1.1z" fill="#fff7cf"/>`);
+
+const GEM = svg(`<path d="M12 24 22 10h20l10 14-20 32z" fill="#2fb2ea" stroke="#0f5f8c" stroke-width="3" stroke-linejoin="round"/>
+<path d="M22 10h20l-6 14H28z" fill="#9fe8ff"/><path d="M36 24h16L32 56z" fill="#1b8ac4"/><path d="M12 24h16l4 32z" fill="#5fd0ff"/>`);
+
+const STAR = svg(`<path d="M32 5l8.2 17.3 18.9 2.4-13.8 13 3.5 18.7L32 47.2l-16.8 9.2 3.5-18.7-13.8-13 18.9-2.4z" fill="#ffd23f" stroke="#d98b00" stroke-width="3.5" stroke-linejoin="round"/>`);
+
+const BRICK = svg(`<rect x="6" y="16" width="52" height="34" rx="5" fill="#b3502d"/><rect x="6" y="12" width="52" height="34" rx="5" fill="#d9703f"/>
+<path d="M6 29h52M24 12v17M42 29v17" stroke="#9c3f20" stroke-width="3"/>`);
+
+function plort(color: string): string {
+  return svg(`<path d="M32 4 54 18v26L32 60 10 44V18z" fill="${darken(color, 0.35)}"/>
+<path d="M32 4 54 18 32 30 10 18z" fill="${lighten(color, 0.45)}"/><path d="M10 18l22 12v30L10 44z" fill="${color}"/>
+<path d="M54 18 32 30v30l22-16z" fill="${darken(color, 0.15)}"/><path d="M18 20l8-5" stroke="#fff" stroke-width="3" stroke-linecap="round" opacity=".8"/>`);
+}
+
+const CARROT = svg(`<path d="M40 22 14 56c-2 3 1 5 4 3l30-28z" fill="#ff8a1f" stroke="#c85f00" stroke-width="2.5" stroke-linejoin="round"/>
+<path d="M22 44l5 3M29 35l5 3" stroke="#c85f00" stroke-width="2.5" stroke-linecap="round"/>
+<path d="M42 22c2-8 8-12 14-12-2 6-6 10-12 12zM42 22c-4-6-4-12 0-16 3 5 3 10 0 16zM44 24c6-2 12 0 14 4-6 1-10 0-14-4z" fill="#4caf50"/>`);
+
+const SWIRL = svg(`<path d="M10 14h44M14 26h36M18 38h28M22 50h20" stroke="#fff" stroke-width="6" stroke-linecap="round"/>
+<circle cx="32" cy="58" r="4" fill="#fff"/>`);
+
+const EGG = svg(`<ellipse cx="32" cy="36" rx="20" ry="25" fill="#fff3d6" stroke="#c89a5a" stroke-width="3"/><circle cx="25" cy="30" r="4" fill="#f0b070"/><circle cx="38" cy="42" r="5" fill="#f0b070"/><circle cx="36" cy="22" r="3" fill="#f0b070"/>`);
+
+const HATCH = svg(`<path d="M12 38c0 14 9 22 20 22s20-8 20-22z" fill="#fff3d6" stroke="#c89a5a" stroke-width="3"/>
+<path d="M12 36l8-6 6 6 6-8 6 8 6-6 8 6" fill="none" stroke="#c89a5a" stroke-width="3" stroke-linejoin="round"/>
+<path d="M20 24c0-10 6-18 12-18s12 8 12 18l-6-4-6 6-6-6z" fill="#fff3d6" stroke="#c89a5a" stroke-width="3" stroke-linejoin="round"/>`);
+
+const DICE = svg(`<rect x="10" y="10" width="44" height="44" rx="10" fill="#fff" stroke="#7e57c2" stroke-width="4"/>
+<circle cx="22" cy="22" r="4.5" fill="#7e57c2"/><circle cx="32" cy="32" r="4.5" fill="#7e57c2"/><circle cx="42" cy="42" r="4.5" fill="#7e57c2"/>`);
+
+const SHOP = svg(`<path d="M10 26h44l-3 30H13z" fill="#fff" /><path d="M8 14h48l4 12H4z" fill="#ff5a5a"/><path d="M16 14l-4 12M28 14l-2 12M36 14l2 12M48 14l4 12" stroke="#fff" stroke-width="4"/><rect x="26" y="36" width="12" height="20" rx="2" fill="#5b8def"/>`);
+
+const HANDLE = svg(`<defs><radialGradient id="h" cx=".4" cy=".35" r=".7"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#d6e6f5"/></radialGradient></defs><circle cx="32" cy="32" r="29" fill="url(#h)" stroke="rgba(40,70,110,.35)" stroke-width="3"/>`);
+
+const RIBBON = svg(`<path d="M4 8h92l-10 16 10 16H4z" fill="#ff4f81"/><text x="48" y="30" font-family="system-ui,sans-serif" font-size="20" font-weight="900" fill="#fff" text-anchor="middle">DEAL</text>`, '0 0 100 48');
+
+function banner(text: string, a: string, b: string): string {
+  return svg(`<defs><linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="${a}"/><stop offset="1" stop-color="${b}"/></linearGradient></defs>
+<path d="M40 70 10 56l30-14zM760 70l30-14-30-14z" fill="${b}"/><rect x="40" y="20" width="720" height="110" rx="26" fill="url(#b)" stroke="#fff" stroke-width="8"/>
+<text x="400" y="96" font-family="system-ui,sans-serif" font-size="64" font-weight="900" fill="#fff" text-anchor="middle" stroke="rgba(0,0,0,.25)" stroke-width="4" paint-order="stroke">${text}</text>`, '0 0 800 150');
+}
+
+const BY_NAME: Record<string, string> = {
+  coin_icon: COIN,
+  gem_icon: GEM,
+  level_star: STAR,
+  brick_icon: BRICK,
+  joystick_handle: HANDLE,
+  ribbon_deal: RIBBON,
+  shotButton: CARROT,
+  vacuumButton: SWIRL,
+  placeEggButton: EGG,
+  placeAirEggButton: EGG,
+  placeEarthEggButton: EGG,
+  placeFireEggButton: EGG,
+  placeIceEggButton: EGG,
+  hatchEggButton: HATCH,
+  hatchAirEggButton: HATCH,
+  hatchEarthEggButton: HATCH,
+  hatchFireEggButton: HATCH,
+  hatchIceEggButton: HATCH,
+  rerollEggButton: DICE,
+  shopButton: SHOP,
+  reroll_congratulations: banner('NEW SLIME!', '#7ee06a', '#2f9e44'),
+  reroll_fail: banner('TRY AGAIN', '#ff9a76', '#e0483b'),
+};
+
+// The CSS background for a sprite or a button's name, or null when none is drawn for it.
+export function iconFor(name: string | undefined): string | null {
+  if (!name) return null;
+  let v = cache.get(name);
+  if (v !== undefined) return v;
+  let body = BY_NAME[name];
+  if (!body && /^plort_icon_/.test(name)) {
+    const k = KINDS.find((x) => x.sprite === name);
+    body = plort(k?.color ?? '#ff8fc7');
+  }
+  if (!body && /coin/.test(name)) body = COIN;
+  if (!body && /gem|rock|diamond/.test(name)) body = GEM;
+  v = body ? url(body) : null;
+  cache.set(name, v);
+  return v;
+}
+
+// The app's icon (home screen and tab): a pink slime on the sea.
+export const APP_ICON_SVG = svg(`<rect width="64" height="64" rx="14" fill="#3fb8e8"/><path d="M0 46c8-3 14 3 22 0s14-3 22 0 14 3 20 0v18H0z" fill="#2a8fd0"/>
+<path d="M12 46c0-18 9-30 20-30s20 12 20 30c0 4-9 6-20 6s-20-2-20-6z" fill="#ff8fc7" stroke="#c2457f" stroke-width="2.5"/>
+<ellipse cx="23" cy="28" rx="4" ry="6" fill="#fff" opacity=".6"/><ellipse cx="26" cy="38" rx="2.6" ry="3.8" fill="#2b2440"/><ellipse cx="38" cy="38" rx="2.6" ry="3.8" fill="#2b2440"/>
+<path d="M28 44q4 4 8 0" stroke="#2b2440" stroke-width="2.2" fill="none" stroke-linecap="round"/>`);

@@ -1,0 +1,753 @@
+// What each object of the game's scene looks like. The game gives a shape, a colour, a size and
+// a style hint; these builders turn them into small low-poly models. Coordinates are three.js
+// ones: the game's forward (+z) is -z here, and the side facing the default camera is +z.
+import * as THREE from 'three';
+import { Kit, hash, mix, shade } from './kit';
+import { boardTexture, bubbleTexture, priceSign, speckles, stripes } from './textures';
+
+export interface LookInput {
+  name: string;
+  shape: string;
+  color: number;
+  size: [number, number, number];
+  opacity: number;
+  text: string;
+  style: string;
+}
+
+// How the view animates an object after placing it where the game says.
+export type Anim =
+  | 'none' | 'slime' | 'plort' | 'egg' | 'hatch' | 'tornado' | 'fog' | 'cloud' | 'burst' | 'heart' | 'confetti'
+  | 'portal' | 'player' | 'ring' | 'outline' | 'gift';
+
+export interface Look {
+  object: THREE.Object3D;
+  anim: Anim;
+  // per-object materials the animation fades or tints
+  fade?: THREE.Material[];
+  // the part that squashes, bobs or spins (defaults to the object)
+  body?: THREE.Object3D;
+}
+
+const cache = {
+  props: new THREE.MeshStandardMaterial({ vertexColors: true, flatShading: true, roughness: 0.85, metalness: 0 }),
+  mats: new Map<string, THREE.Material>(),
+  geos: new Map<string, THREE.BufferGeometry>(),
+};
+
+export const propMaterial = cache.props;
+
+function mat<T extends THREE.Material>(key: string, make: () => T): T {
+  let m = cache.mats.get(key) as T | undefined;
+  if (!m) {
+    m = make();
+    cache.mats.set(key, m);
+  }
+  return m;
+}
+
+function geo(key: string, make: () => THREE.BufferGeometry): THREE.BufferGeometry {
+  let g = cache.geos.get(key);
+  if (!g) {
+    g = make();
+    cache.geos.set(key, g);
+  }
+  return g;
+}
+
+function mesh(g: THREE.BufferGeometry, m: THREE.Material, shadow = true): THREE.Mesh {
+  const x = new THREE.Mesh(g, m);
+  x.castShadow = shadow;
+  x.receiveShadow = true;
+  return x;
+}
+
+function props(key: string, build: (k: Kit) => void, shadow = true): THREE.Mesh {
+  return mesh(
+    geo(key, () => {
+      const k = new Kit();
+      build(k);
+      return k.geometry();
+    }),
+    cache.props,
+    shadow,
+  );
+}
+
+function standard(color: number, extra: THREE.MeshStandardMaterialParameters = {}): THREE.MeshStandardMaterial {
+  return mat(`std:${color}:${JSON.stringify(extra)}`, () => new THREE.MeshStandardMaterial({ color, roughness: 0.75, ...extra }));
+}
+
+function sprite(tex: THREE.Texture, height: number, opacity = 1): THREE.Sprite {
+  const s = new THREE.Sprite(new THREE.SpriteMaterial({ map: tex, transparent: true, depthWrite: false, opacity }));
+  const img = tex.image as HTMLCanvasElement;
+  s.scale.set((height * img.width) / img.height, height, 1);
+  s.renderOrder = 10;
+  return s;
+}
+
+export function buildLook(o: LookInput): Look {
+  const [x, y, z] = o.size.map((v) => (Number.isFinite(v) && Math.abs(v) > 1e-6 ? v : 1e-6)) as [number, number, number];
+  const style = o.style;
+  if (o.shape === 'label') return label(o, x, y);
+  if (o.shape === 'blob') {
+    if (/cloud/.test(style)) return cloud(x, y, z);
+    return slime(o.color, x, y, z, style);
+  }
+  if (o.shape === 'crystal') return crystal(o.color, x, y, z, style);
+  if (o.shape === 'plane' && /plot_outline/.test(style)) return outline(o.color, x, z);
+  if (o.shape === 'box') {
+    if (/grass/.test(style)) return island(x, y, z);
+    if (/fog/.test(style)) return fog(x, y, z);
+    if (/dirt/.test(style)) return { object: props(`dirt:${x}:${y}:${z}`, (k) => dirt(k, x, y, z)), anim: 'none' };
+    if (/wood/.test(style)) return { object: props(`fence:${x}:${y}:${z}`, (k) => fence(k, x, y, z)), anim: 'none' };
+    const b = building(style, o.color, x, y, z);
+    if (b) return b;
+  }
+  if (o.shape === 'capsule' && /^outfit_/.test(o.name)) return player(o.color, x, y, z);
+  if (o.shape === 'cylinder' && o.name === 'GunMesh') return { object: props(`gun:${o.color}:${x}:${y}`, (k) => gun(k, o.color, x, y)), anim: 'none' };
+  if (o.shape === 'cone' && (o.name === 'Tornado' || o.opacity < 0.6)) return tornado(o.color, x, y, o.opacity);
+  if (o.shape === 'cone' && /carrot/.test(style)) return { object: props(`carrot:${x}:${y}`, (k) => carrot(k, x, y)), anim: 'none' };
+  if (o.shape === 'sphere' && /egg/.test(style)) return egg(o.color, x, y, z, false);
+  if (o.shape === 'sphere' && /speckled/.test(style)) return egg(o.color, x, y, z, true);
+  if (o.shape === 'sphere' && /heart/.test(style)) return heart(o.color, x);
+  if (o.shape === 'ring' && /confetti/.test(style)) return confetti(x);
+  if (o.shape === 'ring') return ring(o.color, x, y, z, /burst/.test(style) ? 'burst' : 'ring');
+  return plain(o, x, y, z);
+}
+
+// ------------------------------------------------------------------ generic shapes
+
+function plain(o: LookInput, x: number, y: number, z: number): Look {
+  let g: THREE.BufferGeometry;
+  switch (o.shape) {
+    case 'sphere':
+      g = geo(`sphere:${x}:${y}:${z}`, () => new THREE.SphereGeometry(0.5, 20, 14).scale(x, y, z));
+      break;
+    case 'cylinder':
+      g = geo(`cyl:${x}:${y}:${z}`, () => new THREE.CylinderGeometry(0.5, 0.5, 1, 16).scale(x, y, z));
+      break;
+    case 'capsule':
+      g = geo(`cap:${x}:${y}:${z}`, () => {
+        const r = Math.min(x, z) / 2;
+        return new THREE.CapsuleGeometry(r, Math.max(y - 2 * r, 0), 6, 14).scale(x / (2 * r), 1, z / (2 * r));
+      });
+      break;
+    case 'cone':
+      g = geo(`cone:${x}:${y}:${z}`, () => new THREE.ConeGeometry(0.5, 1, 16).scale(x, y, z));
+      break;
+    case 'plane':
+      g = geo(`plane:${x}:${z}`, () => new THREE.PlaneGeometry(x, z).rotateX(-Math.PI / 2));
+      break;
+    case 'blob':
+      g = geo(`blob:${x}:${y}:${z}`, () => blobGeometry().scale(x, y, z));
+      break;
+    case 'crystal':
+      g = geo(`crys:${x}:${y}:${z}`, () => new THREE.OctahedronGeometry(0.5).scale(x, y, z));
+      break;
+    case 'ring':
+      g = geo(`ring:${x}:${y}:${z}`, () => new THREE.TorusGeometry(0.42, 0.08, 8, 28).rotateX(Math.PI / 2).scale(x, Math.min(y, 0.16 * Math.min(x, z)) / 0.16, z));
+      break;
+    default:
+      g = geo(`box:${x}:${y}:${z}`, () => new THREE.BoxGeometry(x, y, z));
+  }
+  const extra: THREE.MeshStandardMaterialParameters = {};
+  if (o.opacity < 1) Object.assign(extra, { transparent: true, opacity: o.opacity, depthWrite: o.opacity > 0.6 });
+  if (o.shape === 'crystal' || o.shape === 'box') extra.flatShading = true;
+  if (/glossy|slime|gold/.test(o.style)) extra.roughness = 0.3;
+  if (/glow|emissive|light/.test(o.style)) Object.assign(extra, { emissive: o.color, emissiveIntensity: 0.6 });
+  if (o.shape === 'plane') extra.side = THREE.DoubleSide;
+  const flat = o.shape === 'plane' || y < 0.05 * Math.max(x, z);
+  return { object: mesh(g, standard(o.color, extra), !flat && o.opacity > 0.5), anim: 'none' };
+}
+
+// A slime: a sphere with a flattened underside so it sits on the ground.
+function blobGeometry(): THREE.BufferGeometry {
+  const g = new THREE.SphereGeometry(0.5, 28, 18);
+  const p = g.attributes.position as THREE.BufferAttribute;
+  for (let i = 0; i < p.count; i++) {
+    const yy = p.getY(i);
+    const flat = yy < -0.2 ? -0.2 + (yy + 0.2) * 0.35 : yy;
+    p.setY(i, (flat + 0.305) / 0.805 - 0.5);
+  }
+  g.computeVertexNormals();
+  return g;
+}
+
+// ------------------------------------------------------------------ labels
+
+function label(o: LookInput, _x: number, y: number): Look {
+  const style = o.style;
+  if (/^board_/.test(style)) {
+    const root = new THREE.Group();
+    const key = `board:${style}:${o.text}`;
+    const front = mat(key, () => new THREE.MeshStandardMaterial({ map: boardTexture(style, o.text), roughness: 0.9 }));
+    const wood = standard(0x8a5a32, { flatShading: true });
+    const board = new THREE.Mesh(geo('boardBox', () => new THREE.BoxGeometry(1.6, 0.8, 0.1)), [wood, wood, wood, wood, front, wood]);
+    board.castShadow = true;
+    root.add(board);
+    root.add(props('boardPosts', (k) => {
+      k.box(0.12, 1.5, 0.12, 0x7a4a26, [-0.65, -0.65, -0.02]);
+      k.box(0.12, 1.5, 0.12, 0x7a4a26, [0.65, -0.65, -0.02]);
+    }));
+    return { object: root, anim: 'none' };
+  }
+  if (/price/.test(style)) {
+    const root = new THREE.Group();
+    const s = sprite(mat(`price:${o.text}`, () => new THREE.SpriteMaterial({ map: priceSign(o.text), transparent: true, depthWrite: false })).map!, y * 0.75);
+    root.add(s);
+    return { object: root, anim: 'none' };
+  }
+  const bubble = /bubble/.test(style);
+  const hex = '#' + o.color.toString(16).padStart(6, '0');
+  const s = sprite(bubbleTexture(o.text, hex, bubble), bubble ? y * 0.9 : y, o.opacity);
+  return { object: s, anim: 'none', fade: [s.material] };
+}
+
+// ------------------------------------------------------------------ the island
+
+const GRASS = 0x7ccf4f;
+
+// One plot of grass standing out of the water: a grass slab on an earth frustum with a sandy
+// beach below, and a few tufts, flowers and stones placed by a hash of the plot's size.
+function island(x: number, y: number, z: number): Look {
+  const root = new THREE.Group();
+  const top = props(`isle:${x}:${z}`, (k) => {
+    const h = Math.max(y, 0.6);
+    // mown stripes, as on a kept lawn
+    const n = Math.max(1, Math.round(x / 4));
+    for (let i = 0; i < n; i++) k.box(x / n, h * 0.55, z, i % 2 ? GRASS : mix(GRASS, 0x4caf50, 0.25), [(i + 0.5) * (x / n) - x / 2, -h * 0.275, 0]);
+    // earth and beach: square frusta (four-sided cylinders turned by 45 degrees)
+    const d = Math.SQRT1_2;
+    k.add(new THREE.CylinderGeometry(x * d, (x - 1.2) * d, 1.6, 4, 1), 0xa9744a, [0, -h * 0.55 - 0.8, 0], [0, Math.PI / 4, 0], [1, 1, z / x]);
+    k.add(new THREE.CylinderGeometry((x + 2.2) * d, (x + 6) * d, 2.2, 4, 1), 0xf2dca0, [0, -1.55, 0], [0, Math.PI / 4, 0], [1, 1, (z + 2.2) / (x + 2.2)]);
+  });
+  top.castShadow = false;
+  // the box's centre is the part's origin; the builder works down from the grass top
+  top.position.y = y / 2;
+  root.add(top);
+  return { object: root, anim: 'none' };
+}
+
+// Decoration of one open plot, by its world position (so each plot differs).
+export function plotDecor(px: number, pz: number, x: number, z: number): THREE.Mesh {
+  return props(`decor:${px}:${pz}:${x}:${z}`, (k) => {
+    const flowers = [0xff7eb6, 0xffe066, 0xffffff, 0xb388ff, 0xff8a65];
+    for (let i = 0; i < 26; i++) {
+      const a = hash(px, pz, i);
+      const b = hash(pz, px, i + 99);
+      // stay in the plot's outer ring, clear of the buildings and the corral in its middle
+      let u = (a - 0.5) * (x - 1.5);
+      let v = (b - 0.5) * (z - 1.5);
+      if (Math.abs(u) < x * 0.36 && Math.abs(v) < z * 0.36) {
+        if (Math.abs(u) > Math.abs(v)) u = Math.sign(u || 1) * (x * 0.36 + a * 2);
+        else v = Math.sign(v || 1) * (z * 0.36 + b * 2);
+      }
+      const kind = hash(px + i, pz - i, 3);
+      if (kind < 0.45) {
+        for (let j = 0; j < 3; j++)
+          k.cone(0.09, 0.38 + 0.1 * j, shade(GRASS, 0.78 + 0.08 * j), [u + (j - 1) * 0.13, 0.18, v + (j % 2) * 0.1], [0.2 * (j - 1), 0, 0.15 * (1 - j)], 4);
+      } else if (kind < 0.8) {
+        const c = flowers[Math.floor(hash(i, px + pz, 5) * flowers.length)];
+        k.cylinder(0.025, 0.025, 0.3, 0x4f9a2f, [u, 0.15, v], undefined, 4);
+        k.sphere(0.1, c, [u, 0.32, v], [1, 0.6, 1], 0);
+        k.sphere(0.045, 0xffd54f, [u, 0.37, v], [1, 1, 1], 0);
+      } else if (kind < 0.93) {
+        k.sphere(0.22 + a * 0.2, 0xaeb4b8, [u, 0.06, v], [1.3, 0.6, 1], 0);
+      } else {
+        // a round bush
+        k.sphere(0.55, shade(GRASS, 0.8), [u, 0.4, v], [1, 0.85, 1], 1);
+        k.sphere(0.4, shade(GRASS, 0.92), [u + 0.4, 0.3, v + 0.2], [1, 0.85, 1], 1);
+      }
+    }
+  });
+}
+
+// A plot for sale: a dashed edge floating on the water over a sandy shoal.
+function outline(color: number, x: number, z: number): Look {
+  const root = new THREE.Group();
+  const shoal = props(`shoal:${x}:${z}`, (k) => {
+    const d = Math.SQRT1_2;
+    k.add(new THREE.CylinderGeometry(x * d, (x + 4) * d, 1.2, 4, 1), 0xe9d39a, [0, -1.6, 0], [0, Math.PI / 4, 0], [1, 1, z / x]);
+  }, false);
+  root.add(shoal);
+  const dash = props(`dash:${x}:${z}:${color}`, (k) => {
+    const n = Math.round(x / 1.6);
+    for (let side = 0; side < 4; side++) {
+      for (let i = 0; i < n; i++) {
+        const t = ((i + 0.5) / n - 0.5) * x;
+        const along = side < 2;
+        const edge = (side % 2 ? -1 : 1) * (along ? z : x) / 2;
+        k.box(along ? (x / n) * 0.55 : 0.14, 0.06, along ? 0.14 : (z / n) * 0.55, color, along ? [t, 0, edge] : [edge, 0, t * (z / x)]);
+      }
+    }
+    for (const [cx, cz] of [[1, 1], [1, -1], [-1, 1], [-1, -1]]) k.cylinder(0.16, 0.2, 0.45, 0xb86f1c, [(cx * x) / 2, 0.1, (cz * z) / 2], undefined, 6);
+  }, false);
+  dash.position.y = -0.55;
+  root.add(dash);
+  return { object: root, anim: 'outline', body: dash };
+}
+
+function dirt(k: Kit, x: number, y: number, z: number): void {
+  k.box(x, y, z, 0xc79a62);
+  for (let i = 0; i < 14; i++) {
+    const a = hash(i, x, 11) - 0.5;
+    const b = hash(z, i, 12) - 0.5;
+    k.box(0.3 + hash(i, 1, 2) * 0.3, 0.04, 0.2, 0xb3864f, [a * (x - 0.6), y / 2, b * (z - 0.6)], [0, a * 3, 0]);
+  }
+  for (let i = 0; i < 8; i++) {
+    const a = hash(i, x, 21) - 0.5;
+    const b = hash(z, i, 22) - 0.5;
+    k.cone(0.06, 0.22, 0x8fcf5a, [a * (x - 0.4), y / 2 + 0.1, b * (z - 0.4)], undefined, 4);
+  }
+}
+
+// A low picket fence along the longer side of the wall's box.
+function fence(k: Kit, x: number, y: number, z: number): void {
+  const along = x >= z;
+  const len = along ? x : z;
+  const n = Math.max(2, Math.round(len / 0.55));
+  const wood = 0xe9d2a9;
+  for (let i = 0; i <= n; i++) {
+    const t = (i / n - 0.5) * (len - 0.1);
+    const p: [number, number, number] = along ? [t, 0.02, 0] : [0, 0.02, t];
+    k.box(0.16, y + 0.1, 0.16, wood, p);
+    k.cone(0.12, 0.16, wood, [p[0], y / 2 + 0.12, p[2]], [0, Math.PI / 4, 0], 4);
+  }
+  for (const h of [-0.15, 0.2]) k.box(along ? len : 0.08, 0.1, along ? 0.08 : len, shade(wood, 0.85), [0, h * y * 1.6, 0]);
+}
+
+// ------------------------------------------------------------------ creatures
+
+function slimeMaterial(color: number, style: string): THREE.Material {
+  return mat(`slime:${color}:${style}`, () => {
+    const gold = /gold/.test(style);
+    const m = new THREE.MeshPhysicalMaterial({
+      color,
+      roughness: gold ? 0.25 : 0.32,
+      metalness: gold ? 0.55 : 0,
+      clearcoat: 1,
+      clearcoatRoughness: 0.18,
+      sheen: 0.6,
+      sheenColor: new THREE.Color(mix(color, 0xffffff, 0.6)),
+      emissive: new THREE.Color(color),
+      emissiveIntensity: /firefly/.test(style) ? 0.45 : 0.08,
+    });
+    return m;
+  });
+}
+
+function face(k: Kit, r: number, frontZ: number, yFace: number): void {
+  const eye = 0x2b2440;
+  for (const side of [-1, 1]) {
+    k.sphere(r * 0.12, eye, [side * r * 0.32, yFace, frontZ], [0.9, 1.25, 0.5], 1);
+    k.sphere(r * 0.045, 0xffffff, [side * r * 0.32 - r * 0.03, yFace + r * 0.07, frontZ - r * 0.05], [1, 1, 0.5], 0);
+    k.sphere(r * 0.09, 0xff9db4, [side * r * 0.55, yFace - r * 0.16, frontZ + r * 0.1], [1.2, 0.6, 0.3], 0);
+  }
+  k.add(new THREE.TorusGeometry(r * 0.1, r * 0.025, 4, 8, Math.PI), eye, [0, yFace - r * 0.12, frontZ - r * 0.02], [0, 0, Math.PI]);
+}
+
+function slime(color: number, x: number, y: number, z: number, style: string): Look {
+  const root = new THREE.Group();
+  const body = new THREE.Group();
+  root.add(body);
+  body.add(mesh(geo(`blob:${x}:${y}:${z}`, () => blobGeometry().scale(x, y, z)), slimeMaterial(color, style)));
+  const r = Math.min(x, z) / 2;
+  // the face on the slime's front (the game's forward)
+  body.add(props(`slimeface:${r}:${y}`, (k) => face(k, r * 1.15, -r * 0.98, y * 0.1), false));
+  if (/rockslime/.test(style)) body.add(props(`rocks:${r}`, (k) => {
+    for (let i = 0; i < 5; i++) k.sphere(r * 0.28, 0x8d8494, [Math.cos(i * 1.3) * r * 0.45, y * 0.42, Math.sin(i * 1.3) * r * 0.45], [1, 0.8, 1], 0);
+  }));
+  if (/bunnyslime/.test(style)) body.add(props(`ears:${r}`, (k) => {
+    for (const s of [-1, 1]) k.sphere(r * 0.2, 0xffffff, [s * r * 0.35, y * 0.6, 0], [0.7, 2.2, 0.5], 1);
+  }));
+  if (/fireflyslime/.test(style)) body.add(props(`antenna:${r}`, (k) => {
+    k.cylinder(0.03, 0.03, r * 0.5, 0x3a3a3a, [0, y * 0.55, 0]);
+    k.sphere(r * 0.12, 0xfff59d, [0, y * 0.8, 0], [1, 1, 1], 1);
+  }));
+  return { object: root, anim: /gold/.test(style) ? 'gift' : 'slime', body };
+}
+
+function crystal(color: number, x: number, y: number, z: number, style: string): Look {
+  const gem = /gem/.test(style);
+  const g = geo(`crystal:${gem}:${x}:${y}:${z}`, () =>
+    (gem ? new THREE.OctahedronGeometry(0.5, 0).scale(0.8, 1.25, 0.8) : new THREE.IcosahedronGeometry(0.5, 0)).scale(x, y, z),
+  );
+  const m = mat(`crystal:${color}:${gem}`, () =>
+    new THREE.MeshPhysicalMaterial({
+      color,
+      flatShading: true,
+      roughness: 0.12,
+      metalness: 0.05,
+      clearcoat: 1,
+      emissive: new THREE.Color(color),
+      emissiveIntensity: 0.25,
+      transparent: true,
+      opacity: 0.92,
+    }),
+  );
+  const body = new THREE.Group();
+  body.add(mesh(g, m));
+  const root = new THREE.Group();
+  root.add(body);
+  return { object: root, anim: 'plort', body };
+}
+
+function eggGeometry(): THREE.BufferGeometry {
+  const pts: THREE.Vector2[] = [];
+  for (let i = 0; i <= 16; i++) {
+    const t = (i / 16) * Math.PI;
+    const yy = -Math.cos(t) * 0.5;
+    const rr = Math.sin(t) * 0.5 * (1 - 0.18 * (yy + 0.5));
+    pts.push(new THREE.Vector2(Math.max(rr, 1e-4), yy));
+  }
+  return new THREE.LatheGeometry(pts, 18);
+}
+
+function egg(color: number, x: number, y: number, z: number, big: boolean): Look {
+  const m = mat(`egg:${color}:${big}`, () => {
+    const base = '#' + color.toString(16).padStart(6, '0');
+    const tex = speckles(base, big ? '#ff9e80' : '#e8c9a0', color & 0xff);
+    return new THREE.MeshStandardMaterial({ map: tex, roughness: 0.55 });
+  });
+  const body = new THREE.Group();
+  body.add(mesh(geo(`egg:${x}:${y}:${z}`, () => eggGeometry().scale(x, y, z)), m));
+  const root = new THREE.Group();
+  root.add(body);
+  return { object: root, anim: big ? 'hatch' : 'egg', body };
+}
+
+function carrot(k: Kit, x: number, y: number): void {
+  k.cone(x / 2, y * 0.8, 0xff8a1f, [0, -y * 0.1, 0], [Math.PI, 0, 0], 7);
+  for (const a of [-0.4, 0, 0.4]) k.cone(x * 0.18, y * 0.4, 0x4caf50, [Math.sin(a) * x * 0.2, y * 0.45, 0], [0, 0, a], 4);
+}
+
+function heart(color: number, s: number): Look {
+  const g = geo(`heart:${s}`, () => {
+    const h = new THREE.Shape();
+    h.moveTo(0, -0.35);
+    h.bezierCurveTo(-0.6, 0.05, -0.3, 0.5, 0, 0.22);
+    h.bezierCurveTo(0.3, 0.5, 0.6, 0.05, 0, -0.35);
+    return new THREE.ExtrudeGeometry(h, { depth: 0.15, bevelEnabled: true, bevelSize: 0.05, bevelThickness: 0.05, bevelSegments: 2 }).center().scale(s * 1.6, s * 1.6, s * 1.6);
+  });
+  const m = new THREE.MeshStandardMaterial({ color, emissive: color, emissiveIntensity: 0.4, transparent: true, roughness: 0.4 });
+  const x = mesh(g, m, false);
+  return { object: x, anim: 'heart', fade: [m], body: x };
+}
+
+function ring(color: number, x: number, y: number, z: number, anim: Anim): Look {
+  const m = new THREE.MeshBasicMaterial({ color, transparent: true, opacity: 0.9, depthWrite: false, side: THREE.DoubleSide });
+  const g = geo(`fxring:${x}:${z}`, () => new THREE.RingGeometry(0.38, 0.5, 32).rotateX(-Math.PI / 2).scale(x, 1, z));
+  const root = new THREE.Group();
+  const r = mesh(g, m, false);
+  root.add(r);
+  const fade: THREE.Material[] = [m];
+  if (anim === 'burst') {
+    const sm = new THREE.MeshBasicMaterial({ color: 0xffffff, transparent: true, depthWrite: false });
+    const dots = new THREE.Mesh(geo('burstDots', () => {
+      const k = new Kit();
+      for (let i = 0; i < 10; i++) k.sphere(0.09, 0xffffff, [Math.cos(i * 0.63) * 0.5, 0.3 + (i % 3) * 0.2, Math.sin(i * 0.63) * 0.5], [1, 1, 1], 0);
+      return k.geometry();
+    }), sm);
+    root.add(dots);
+    fade.push(sm);
+  }
+  void y;
+  return { object: root, anim, fade, body: root };
+}
+
+function confetti(size: number): Look {
+  const m = new THREE.MeshBasicMaterial({ vertexColors: true, transparent: true, side: THREE.DoubleSide, depthWrite: false });
+  const g = geo(`confetti:${size}`, () => {
+    const k = new Kit();
+    const cols = [0xff5f7e, 0xffd54f, 0x64d2ff, 0x8bc34a, 0xb388ff];
+    for (let i = 0; i < 40; i++) {
+      const a = hash(i, 1, 7) * Math.PI * 2;
+      const r = hash(i, 2, 7) * size * 0.5;
+      k.add(new THREE.PlaneGeometry(0.14, 0.22), cols[i % cols.length], [Math.cos(a) * r, hash(i, 3, 7) * size * 0.6, Math.sin(a) * r], [a, a * 2, 0]);
+    }
+    return k.geometry();
+  });
+  const x = new THREE.Mesh(g, m);
+  return { object: x, anim: 'confetti', fade: [m], body: x };
+}
+
+function fog(x: number, y: number, z: number): Look {
+  const m = mat('fog', () => new THREE.MeshLambertMaterial({ color: 0xffffff, transparent: true, opacity: 0.55, depthWrite: false, emissive: 0xe8e2ff, emissiveIntensity: 0.55 }));
+  const root = new THREE.Group();
+  const body = new THREE.Group();
+  root.add(body);
+  for (let i = 0; i < 14; i++) {
+    const a = hash(i, x, 31);
+    const b = hash(z, i, 32);
+    const r = 0.8 + hash(i, i, 33) * 0.7;
+    const puff = mesh(geo('puff', () => new THREE.SphereGeometry(1, 16, 12)), m, false);
+    puff.position.set((a - 0.5) * (x - 1.5), (hash(i, 5, 34) - 0.3) * y * 0.5, (b - 0.5) * (z - 1.5));
+    puff.scale.setScalar(r);
+    puff.userData.base = puff.position.clone();
+    puff.userData.phase = i * 1.7;
+    body.add(puff);
+  }
+  return { object: root, anim: 'fog', body };
+}
+
+function cloud(x: number, y: number, z: number): Look {
+  const root = new THREE.Group();
+  root.add(props(`cloud:${x}:${y}`, (k) => {
+    const puffs: [number, number, number, number][] = [[0, 0, 0, 0.5], [-0.3, -0.05, 0.1, 0.36], [0.32, -0.04, -0.05, 0.38], [0.05, 0.18, -0.1, 0.34], [-0.12, -0.1, -0.28, 0.3], [0.15, -0.08, 0.3, 0.3]];
+    for (const [a, b, c, r] of puffs) k.sphere(r * x * 0.6, mix(0xffffff, 0x9fb3c8, 0.35 + b), [a * x, b * y * 2, c * z], [1, y / x * 1.6, 1], 1);
+  }));
+  // rain streaks, moved down in a loop by the animation
+  const pos = new Float32Array(60 * 6);
+  for (let i = 0; i < 60; i++) {
+    const a = (hash(i, 9, 41) - 0.5) * x;
+    const c = (hash(9, i, 42) - 0.5) * z;
+    const h = -hash(i, i, 43) * 6;
+    pos.set([a, h, c, a, h - 0.5, c], i * 6);
+  }
+  const g = new THREE.BufferGeometry();
+  g.setAttribute('position', new THREE.BufferAttribute(pos, 3));
+  const rain = new THREE.LineSegments(g, new THREE.LineBasicMaterial({ color: 0x9fd3ff, transparent: true, opacity: 0.7 }));
+  rain.frustumCulled = false;
+  root.add(rain);
+  return { object: root, anim: 'cloud', body: rain };
+}
+
+function tornado(color: number, x: number, y: number, opacity: number): Look {
+  const tex = mat('tornadoTex', () => {
+    const t = stripes('rgba(255,255,255,0.9)', 'rgba(255,255,255,0.15)', 8);
+    t.repeat.set(2, 1);
+    return new THREE.MeshBasicMaterial({ map: t });
+  }) as THREE.MeshBasicMaterial;
+  const m = new THREE.MeshBasicMaterial({ color, map: tex.map!.clone(), transparent: true, opacity: Math.max(opacity, 0.45), depthWrite: false, side: THREE.DoubleSide });
+  m.map!.needsUpdate = true;
+  // apex at the gun, opening forward (the game's forward is -z here)
+  const g = geo(`tornado:${x}:${y}`, () => new THREE.ConeGeometry(x / 2, y, 20, 1, true).rotateX(Math.PI / 2));
+  const body = mesh(g, m, false);
+  const root = new THREE.Group();
+  root.add(body);
+  return { object: root, anim: 'tornado', fade: [m], body };
+}
+
+// ------------------------------------------------------------------ the player
+
+function player(color: number, x: number, y: number, _z: number): Look {
+  const root = new THREE.Group();
+  const body = props(`boy:${color}:${x}:${y}`, (k) => {
+    const h = y;
+    const skin = 0xffd3b0;
+    const pants = 0x37474f;
+    // legs, body, arms
+    for (const s of [-1, 1]) {
+      k.add(new THREE.CapsuleGeometry(x * 0.13, h * 0.18, 3, 6), pants, [s * x * 0.17, -h * 0.36, 0]);
+      k.box(x * 0.28, h * 0.07, x * 0.4, 0x5d4037, [s * x * 0.17, -h * 0.47, -x * 0.06]);
+      k.add(new THREE.CapsuleGeometry(x * 0.1, h * 0.2, 3, 6), color, [s * x * 0.46, -h * 0.02, 0], [0, 0, s * 0.25]);
+      k.sphere(x * 0.1, skin, [s * x * 0.52, -h * 0.17, 0], [1, 1, 1], 0);
+    }
+    k.add(new THREE.CapsuleGeometry(x * 0.36, h * 0.16, 4, 10), color, [0, -h * 0.04, 0]);
+    k.box(x * 0.74, h * 0.05, x * 0.74, shade(color, 0.7), [0, -h * 0.14, 0]);
+    // the vacuum tank on the back (+z: behind, the game's back)
+    k.cylinder(x * 0.22, x * 0.22, h * 0.34, 0x90a4ae, [0, 0.02 * h, x * 0.42], undefined, 10);
+    k.sphere(x * 0.22, 0x64d2ff, [0, h * 0.2, x * 0.42], [1, 0.6, 1], 1);
+    // head, hair, cap with its brim to the front
+    k.sphere(x * 0.36, skin, [0, h * 0.3, 0], [1, 1, 1], 2);
+    k.sphere(x * 0.375, 0x6d4c41, [0, h * 0.34, x * 0.04], [1, 0.85, 1], 1);
+    k.sphere(x * 0.39, color, [0, h * 0.4, 0], [1, 0.55, 1], 1);
+    k.cylinder(x * 0.3, x * 0.3, 0.04, shade(color, 0.8), [0, h * 0.36, -x * 0.3], undefined, 10);
+    for (const s of [-1, 1]) k.sphere(x * 0.05, 0x2b2440, [s * x * 0.13, h * 0.3, -x * 0.33], [1, 1.4, 0.6], 0);
+    k.sphere(x * 0.05, 0xf4a58a, [0, h * 0.26, -x * 0.36], [1, 0.8, 0.8], 0);
+  });
+  root.add(body);
+  return { object: root, anim: 'player', body };
+}
+
+function gun(k: Kit, color: number, x: number, y: number): void {
+  // a cylinder along the game's forward after the mesh's own turn: along its local y
+  k.cylinder(x * 0.5, x * 0.42, y * 0.8, 0xeceff1, [0, -y * 0.1, 0], undefined, 10);
+  k.cylinder(x * 0.58, x * 0.5, y * 0.22, color, [0, y * 0.36, 0], undefined, 10);
+  k.cylinder(x * 0.3, x * 0.3, y * 0.06, 0x263238, [0, y * 0.48, 0], undefined, 10);
+  k.box(x * 0.3, y * 0.3, x * 0.5, 0x546e7a, [0, -y * 0.2, x * 0.5]);
+}
+
+// ------------------------------------------------------------------ buildings
+
+function building(style: string, color: number, x: number, y: number, z: number): Look | null {
+  const s = style.toLowerCase();
+  const key = `${s}:${color}:${x}:${y}:${z}`;
+  let object: THREE.Object3D | null = null;
+  let anim: Anim = 'none';
+  let body: THREE.Object3D | undefined;
+  if (s === 'market' || s === 'fishshop') {
+    const fish = s === 'fishshop';
+    const g = new THREE.Group();
+    g.add(props(`stall:${key}`, (k) => stall(k, color, x, y, z, fish)));
+    g.add(awning(x, y, z, fish));
+    object = g;
+  } else if (s === 'toolshop') object = props(`tool:${key}`, (k) => house(k, x, y, z, 0xc98d54, 0x6d8fd8, true));
+  else if (s === 'barn') object = props(`barn:${key}`, (k) => barn(k, color, x, y, z));
+  else if (s === 'brickshop') object = props(`brick:${key}`, (k) => brickShop(k, color, x, y, z));
+  else if (s === 'statuesite') object = props(`statue:${key}`, (k) => statueSite(k, x, y, z));
+  else if (s === 'christmastree') object = props(`tree:${key}`, (k) => xmasTree(k, x, y));
+  else if (s === 'freechestunlock') object = props(`chest:${key}`, (k) => chest(k, x, y, z));
+  else if (s === 'beach') object = props(`beach:${key}`, (k) => beach(k, x, y, z));
+  else if (s === 'portal') {
+    const g = new THREE.Group();
+    g.add(props(`portal:${key}`, (k) => portalFrame(k, x, y)));
+    const swirl = new THREE.Mesh(
+      geo(`swirl:${x}:${y}`, () => new THREE.CircleGeometry(Math.min(x, y) * 0.34, 28)),
+      new THREE.MeshBasicMaterial({ color: 0xb388ff, map: stripes('#d9c4ff', '#7e57c2', 10), transparent: true, opacity: 0.9, side: THREE.DoubleSide }),
+    );
+    swirl.position.y = y * 0.08;
+    g.add(swirl);
+    object = g;
+    anim = 'portal';
+    body = swirl;
+  }
+  if (!object) return null;
+  return { object, anim, body };
+}
+
+function stall(k: Kit, color: number, x: number, y: number, z: number, fish: boolean): void {
+  const wood = 0xb07a45;
+  // back wall, counter, posts
+  k.box(x, y * 0.85, 0.25, shade(wood, 0.85), [0, -y * 0.075, -z / 2 + 0.15]);
+  k.box(x * 0.96, y * 0.36, z * 0.32, wood, [0, -y * 0.32, z * 0.28]);
+  k.box(x, 0.14, z * 0.38, shade(color, 1.0), [0, -y * 0.13, z * 0.28]);
+  for (const sx of [-1, 1]) for (const sz of [-1, 1]) k.box(0.22, y, 0.22, shade(wood, 0.75), [sx * (x / 2 - 0.15), 0, sz * (z / 2 - 0.15)]);
+  // goods on the counter: plort-like crystals or fish
+  const goods = fish ? [0x64b5f6, 0xffb74d, 0x4db6ac] : [0xff8fc7, 0x7ec8ff, 0xffb347];
+  for (let i = 0; i < 5; i++) {
+    const c = goods[i % goods.length];
+    if (fish) k.sphere(0.22, c, [(i - 2) * x * 0.17, -y * 0.02, z * 0.28], [1.8, 0.7, 0.8], 1);
+    else k.add(new THREE.IcosahedronGeometry(0.2, 0), c, [(i - 2) * x * 0.17, -y * 0.0, z * 0.28]);
+  }
+  // crates
+  k.box(0.8, 0.7, 0.8, shade(wood, 1.1), [x / 2 + 0.6, -y / 2 + 0.35, z * 0.2], [0, 0.3, 0]);
+  k.box(0.6, 0.55, 0.6, shade(wood, 0.95), [x / 2 + 0.5, -y / 2 + 0.98, z * 0.2], [0, -0.2, 0]);
+  // the sign on the top: a coin for markets, a fish for the fish shop
+  k.cylinder(0.7, 0.7, 0.16, fish ? 0x4fc3f7 : 0xffc930, [0, y * 0.72, -z / 2 + 0.2], [Math.PI / 2, 0, 0], 14);
+  k.cylinder(0.5, 0.5, 0.2, fish ? 0x0288d1 : 0xf0a01a, [0, y * 0.72, -z / 2 + 0.22], [Math.PI / 2, 0, 0], 14);
+}
+
+function awning(x: number, y: number, z: number, fish: boolean): THREE.Mesh {
+  const m = mat(`awning:${fish}`, () => new THREE.MeshStandardMaterial({ map: stripes('#ffffff', fish ? '#2f8fe0' : '#ff5a5a', 8), roughness: 0.8, side: THREE.DoubleSide }));
+  const g = geo(`awning:${x}:${y}:${z}`, () => {
+    // a slanted sheet from the back wall's top down toward the front, with scalloped edge
+    const shape = new THREE.PlaneGeometry(x + 0.6, z * 1.05, 8, 1);
+    shape.rotateX(-Math.PI / 2 + 0.32);
+    shape.translate(0, y * 0.5, 0.1);
+    return shape;
+  });
+  const a = mesh(g, m);
+  return a;
+}
+
+function house(k: Kit, x: number, y: number, z: number, wall: number, roof: number, tool: boolean): void {
+  const wallH = y * 0.58;
+  k.box(x, wallH, z, wall, [0, -y / 2 + wallH / 2, 0]);
+  k.box(x + 0.2, 0.2, z + 0.2, shade(wall, 0.7), [0, -y / 2 + 0.1, 0]);
+  k.gable(x + 0.6, y * 0.42, z + 0.5, roof, [0, -y / 2 + wallH, 0]);
+  k.box(0.5, y * 0.35, 0.5, 0x9e9e9e, [x * 0.28, y * 0.22, -z * 0.15]);
+  // door and windows on the front (+z)
+  k.box(x * 0.22, wallH * 0.6, 0.1, 0x6d4c41, [0, -y / 2 + wallH * 0.3, z / 2 + 0.03]);
+  for (const s of [-1, 1]) {
+    k.box(x * 0.18, wallH * 0.28, 0.1, 0xbfe7ff, [s * x * 0.3, -y / 2 + wallH * 0.62, z / 2 + 0.03]);
+    k.box(x * 0.22, 0.08, 0.14, 0xffffff, [s * x * 0.3, -y / 2 + wallH * 0.46, z / 2 + 0.05]);
+  }
+  if (tool) {
+    // a giant wrench over the door
+    const steel = 0xcfd8dc;
+    k.box(x * 0.5, 0.22, 0.12, steel, [0, -y / 2 + wallH + 0.35, z / 2 + 0.4], [0, 0, 0.35]);
+    k.cylinder(0.32, 0.32, 0.12, steel, [x * 0.25, -y / 2 + wallH + 0.52, z / 2 + 0.4], [Math.PI / 2, 0, 0], 8);
+    k.cylinder(0.32, 0.32, 0.12, steel, [-x * 0.25, -y / 2 + wallH + 0.18, z / 2 + 0.4], [Math.PI / 2, 0, 0], 8);
+  }
+}
+
+function barn(k: Kit, color: number, x: number, y: number, z: number): void {
+  const wallH = y * 0.55;
+  const white = 0xfafafa;
+  k.box(x, wallH, z, color, [0, -y / 2 + wallH / 2, 0]);
+  // gambrel roof: two gables, the lower wide and flat, the upper narrow and steep
+  k.gable(x + 0.6, y * 0.28, z + 0.4, 0x5d4037, [0, -y / 2 + wallH, 0]);
+  k.gable(x * 0.62, y * 0.3, z + 0.42, 0x6d4c41, [0, -y / 2 + wallH + y * 0.14, 0]);
+  // big doors with white cross trim on the front
+  const dy = -y / 2 + wallH * 0.38;
+  k.box(x * 0.42, wallH * 0.76, 0.1, shade(color, 0.8), [0, dy, z / 2 + 0.03]);
+  k.box(x * 0.46, 0.14, 0.14, white, [0, dy + wallH * 0.38, z / 2 + 0.06]);
+  for (const s of [-1, 1]) k.box(0.14, wallH * 0.76, 0.14, white, [s * x * 0.22, dy, z / 2 + 0.06]);
+  for (const s of [-1, 1]) k.box(x * 0.55, 0.12, 0.12, white, [0, dy, z / 2 + 0.08], [0, 0, s * 0.62]);
+  k.box(x * 0.18, x * 0.18, 0.1, white, [0, -y / 2 + wallH + y * 0.14, z / 2 + 0.25]);
+  // hay bales
+  k.cylinder(0.5, 0.5, 0.9, 0xe6c35c, [x / 2 + 0.7, -y / 2 + 0.5, z * 0.3], [0, 0, Math.PI / 2], 10);
+  k.cylinder(0.5, 0.5, 0.9, 0xdcb84e, [x / 2 + 0.7, -y / 2 + 0.5, z * 0.3 - 1.1], [0, 0, Math.PI / 2], 10);
+}
+
+function brickShop(k: Kit, color: number, x: number, y: number, z: number): void {
+  const wallH = y * 0.7;
+  for (let row = 0; row < 7; row++) {
+    const c = row % 2 ? color : shade(color, 0.86);
+    k.box(x, wallH / 7 - 0.03, z, c, [0, -y / 2 + (row + 0.5) * (wallH / 7), 0]);
+  }
+  k.box(x + 0.5, 0.3, z + 0.5, 0x8d6e63, [0, -y / 2 + wallH + 0.15, 0]);
+  k.box(x * 0.3, wallH * 0.55, 0.1, 0x5d4037, [0, -y / 2 + wallH * 0.27, z / 2 + 0.03]);
+  // a pile of bricks by the door
+  for (let i = 0; i < 6; i++) k.box(0.6, 0.25, 0.3, shade(color, 0.9 + (i % 3) * 0.08), [x / 2 + 0.6 + (i % 3) * 0.05, -y / 2 + 0.13 + Math.floor(i / 3) * 0.26, z * 0.2 + (i % 3) * 0.32 - 0.3]);
+}
+
+function statueSite(k: Kit, x: number, y: number, z: number): void {
+  const stone = 0xbdb7ab;
+  k.box(x * 0.7, y * 0.2, z * 0.7, stone, [0, -y / 2 + y * 0.1, 0]);
+  k.box(x * 0.5, y * 0.14, z * 0.5, shade(stone, 0.9), [0, -y / 2 + y * 0.27, 0]);
+  // scaffold poles and planks
+  const pole = 0xc49a6c;
+  for (const sx of [-1, 1]) for (const sz of [-1, 1]) k.box(0.14, y * 0.95, 0.14, pole, [sx * x * 0.4, -y / 2 + y * 0.47, sz * z * 0.4]);
+  for (const h of [0.45, 0.8]) {
+    k.box(x * 0.85, 0.1, 0.3, pole, [0, -y / 2 + y * h, z * 0.4]);
+    k.box(x * 0.85, 0.1, 0.3, pole, [0, -y / 2 + y * h, -z * 0.4]);
+  }
+  k.sphere(x * 0.2, 0xe0ddd4, [0, -y / 2 + y * 0.5, 0], [1, 0.8, 1], 1);
+  k.cone(0.3, 0.5, 0xffc107, [x * 0.25, -y / 2 + y * 0.42, z * 0.1], undefined, 4);
+}
+
+function xmasTree(k: Kit, x: number, y: number): void {
+  k.cylinder(x * 0.08, x * 0.1, y * 0.18, 0x6d4c41, [0, -y / 2 + y * 0.09, 0]);
+  for (let i = 0; i < 4; i++) {
+    const r = x * (0.5 - i * 0.1);
+    k.cone(r, y * 0.32, shade(0x2e9d47, 0.85 + i * 0.07), [0, -y / 2 + y * (0.3 + i * 0.16), 0], [0, i * 0.4, 0], 8);
+  }
+  k.add(new THREE.OctahedronGeometry(x * 0.09, 0), 0xffd54f, [0, y / 2 + 0.1, 0]);
+  const balls = [0xff5252, 0x40c4ff, 0xffeb3b, 0xe040fb];
+  for (let i = 0; i < 10; i++) {
+    const a = i * 2.1;
+    const h = 0.25 + (i / 10) * 0.55;
+    const r = x * (0.48 - h * 0.5);
+    k.sphere(x * 0.04, balls[i % 4], [Math.cos(a) * r, -y / 2 + y * h, Math.sin(a) * r], [1, 1, 1], 0);
+  }
+}
+
+function chest(k: Kit, x: number, y: number, z: number): void {
+  const wood = 0xa0652c;
+  const gold = 0xffca28;
+  k.box(x * 0.8, y * 0.6, z * 0.55, wood, [0, -y / 2 + y * 0.3, 0]);
+  k.add(new THREE.CylinderGeometry(z * 0.275, z * 0.275, x * 0.8, 10, 1, false, 0, Math.PI), shade(wood, 1.1), [0, -y / 2 + y * 0.6, 0], [0, 0, Math.PI / 2]);
+  for (const s of [-0.3, 0.3]) k.box(0.1, y * 0.9, z * 0.58, gold, [s * x, -y / 2 + y * 0.45, 0]);
+  k.box(0.2, 0.25, 0.08, gold, [0, -y / 2 + y * 0.55, z * 0.29]);
+}
+
+function beach(k: Kit, x: number, y: number, z: number): void {
+  k.box(x * 0.5, 0.04, z * 0.9, 0x4fc3f7, [x * 0.2, -y / 2 + 0.03, 0]);
+  k.cylinder(0.05, 0.05, 2.4, 0xeeeeee, [-x * 0.2, -y / 2 + 1.2, 0]);
+  k.cone(1.3, 0.6, 0xff7043, [-x * 0.2, -y / 2 + 2.4, 0], undefined, 8);
+  k.sphere(0.22, 0xffffff, [x * 0.35, -y / 2 + 0.22, z * 0.35], [1, 1, 1], 1);
+}
+
+function portalFrame(k: Kit, x: number, y: number): void {
+  const stone = 0x8e7cc3;
+  const r = Math.min(x, y) * 0.42;
+  k.add(new THREE.TorusGeometry(r, r * 0.16, 6, 18), stone, [0, y * 0.08, 0]);
+  k.box(x * 0.9, y * 0.12, x * 0.5, shade(stone, 0.8), [0, -y / 2 + y * 0.06, 0]);
+  for (let i = 0; i < 6; i++) {
+    const a = (i / 6) * Math.PI * 2;
+    k.add(new THREE.OctahedronGeometry(r * 0.14, 0), 0xe1bee7, [Math.cos(a) * r, y * 0.08 + Math.sin(a) * r, 0.2]);
+  }
+}
