@@ -38,10 +38,12 @@ void PoolManager::CreatePool(Template prefab, int size) {
 }
 
 eng::GameObject* PoolManager::NewInstance(Template prefab, eng::Transform* parent, eng::Vec3 position, eng::Quat rotation) {
-  eng::GameObject* o = prefab->Instantiate(gameObject().world());
+  // Placed before it wakes, as a reused instance is, so its first OnEnable sees where it is.
+  eng::GameObject* o = prefab->InstantiateInactive(gameObject().world());
   o->transform.SetParent(parent, true);
   o->transform.localPosition = position;
   o->transform.localRotation = rotation;
+  if (prefab->active) o->SetActive(true);
   return o;
 }
 

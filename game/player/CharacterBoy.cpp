@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Renderable.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameEnums.h"
@@ -74,7 +75,14 @@ void BuildModel(eng::GameObject& o, int outfitId) {
   gun->gunMeshRenderer.Reset(mesh);
   auto* spawn = w.CreateObject("spawnPoint", &gunObj->transform);
   spawn->transform.localPosition = {0, 0, 0.5f};
+  // Carrots leave along the muzzle's right, so the muzzle is turned to make its right point ahead.
+  spawn->transform.localRotation = eng::Quat::Euler(0, -90, 0);
   gun->spawnPoint.Reset(spawn);
+  // The whirl and its mouth ride on the player's body, so whatever they touch reaches the player's
+  // collision handling: they must not stand on plots (paying for them) or in corrals for it.
+  for (LayerIngame part : {LayerIngame::Tornado, LayerIngame::HarvestPoint})
+    for (LayerIngame volume : {LayerIngame::Land, LayerIngame::Farm})
+      eng::Physics::IgnoreLayerCollision(Layer(part), Layer(volume));
   auto* tornado = w.CreateObject("Tornado", &gunObj->transform);
   tornado->layer = Layer(LayerIngame::Tornado);
   tornado->transform.localPosition = {0, -0.4f, 0.4f};

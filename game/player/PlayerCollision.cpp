@@ -47,7 +47,8 @@ void PlayerCollision::EnterVolume(eng::GameObject& other) {
     Farm* f = ranch::FarmOf(other);
     if (!f) return;
     farm.Reset(f);
-    if (gm->tutorialState >= 1) {
+    // The step gate belongs to the guide: without one nothing would ever raise the step.
+    if (!TutorialGuide::Current() || gm->tutorialState >= 1) {
       if (PlayCanvas* hud = playCanvas ? playCanvas.get() : ranch::Canvas()) hud->ShowButton(ranch::FarmState(*f));
     }
   }

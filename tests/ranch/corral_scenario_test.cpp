@@ -44,9 +44,9 @@ TEST_F(PlayedCorral, NewGameHatchFeedAndVacuumYieldSixteenPlorts) {
   Do({{"cmd", "pointer"}, {"x", 540}, {"y", 500}, {"down", false}});
   Do({{"cmd", "frames"}, {"n", 10}});
 
-  // Shot carrots leave along the muzzle's right: stand south of the pen facing west.
-  Do({{"cmd", "teleport"}, {"x", 1}, {"z", -3.5}});
-  Do({{"cmd", "walk_to"}, {"x", -0.5}, {"z", -3.5}, {"within", 0.3}});
+  // Stand at the south fence facing the pen: carrots fly the way the player looks.
+  Do({{"cmd", "teleport"}, {"x", -0.3}, {"z", -5.5}});
+  Do({{"cmd", "walk_to"}, {"x", -0.3}, {"z", -4}, {"within", 0.3}});
   Click("shotButton");
   ASSERT_TRUE(RunUntil("Plort", 3600)) << Get("farms.0/0").dump();
   int plorts = Get("farms.0/0.live.plorts").get<int>();

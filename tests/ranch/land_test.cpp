@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/player/TutorialGuide.h"
 #include "tests/player/play_fixture.h"
 
@@ -117,11 +119,20 @@ TEST_F(LandPayment, DuringTheTutorialOnlyThePointedPlotTakesPayment) {
   TutorialGuide::Uninstall(&guide);
 }
 
-TEST_F(LandPayment, CorralBeforeTheFirstTutorialLandShowsNoButton) {
+// The step gate is the guide's: with a guide at its first step the corral offers nothing; with
+// no guide (a game that has none) the corral offers its action from the first step on.
+TEST_F(LandPayment, CorralBeforeTheFirstTutorialLandShowsNoButtonWhileAGuideLeads) {
   gm->tutorialState = 0;
-  Exec({{"cmd", "walk_to"}, {"x", 6}, {"z", 6}});
-  Exec({{"cmd", "walk_to"}, {"x", 0}, {"z", 0}});
-  EXPECT_TRUE(hud->VisibleButtons().size() <= 1);  // only the shop button
+  for (bool withGuide : {true, false}) {
+    Guide guide;
+    if (withGuide) TutorialGuide::Install(&guide);
+    Exec({{"cmd", "walk_to"}, {"x", 6}, {"z", 6}});
+    Exec({{"cmd", "walk_to"}, {"x", 0}, {"z", 0}});
+    auto buttons = hud->VisibleButtons();
+    bool hatch = std::find(buttons.begin(), buttons.end(), "hatchEggButton") != buttons.end();
+    EXPECT_EQ(hatch, !withGuide) << (withGuide ? "with" : "without") << " a guide";
+    TutorialGuide::Uninstall(&guide);
+  }
 }
 
 }  // namespace
