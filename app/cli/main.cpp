@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/cli/GenerateDataCommand.h"
+#include "app/cli/BenchCommand.h"
+#include "app/cli/BotCommand.h"
 #include "app/cli/RunCommand.h"
 
 int main(int argc, char** argv) {
@@ -10,10 +12,15 @@ int main(int argc, char** argv) {
   std::string verb = args.empty() ? "" : args.front();
   if (!args.empty()) args.erase(args.begin());
   if (verb == "run") return RunCommand(args);
+  if (verb == "bot") return BotCommand(args);
+  if (verb == "bench") return BenchCommand(args);
   if (verb == "generate-data") return GenerateDataCommand(args);
   std::cerr << "usage: mirelot <command> [options]\n"
                "  run            play headless, driven by JSON-lines commands on stdin or --script\n"
                "  generate-data  rebuild LandData, FarmData and BarnData from the island layout\n"
-               "                 [--layout FILE] [--out DIR] (default: the content source folder)\n";
+               "                 [--layout FILE] [--out DIR] (default: the content source folder)\n"
+               "  bot            --minutes M [--data-dir DIR] [--seed N]: a headless player plays M game minutes,\n"
+               "                 one progress line per minute, then quits (saving)\n"
+               "  bench          [--frames N]: microseconds per frame of a fully built ranch\n";
   return verb.empty() || verb == "help" || verb == "--help" ? 0 : 2;
 }

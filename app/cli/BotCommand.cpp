@@ -1,0 +1,620 @@
+// A headless player: it sees the game only through the automation commands' answers and acts only
+// through them (taps, the stick, HUD buttons), the way a person with the phone would.
+#include "app/cli/BotCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/Session.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long kFramesPerMinute = 60 * 60;
+constexpr float kPlot = 20;
+// Lanes run this far from a plot's centre: clear of the corral, the market and the tool shop in
+// the middle, and short of a closed neighbour's purchase volume at the edge.
+constexpr float kLane = 6.5f;
+const std::string kButtons = "PlayCanvas/playButtons/";
+
+struct Plot {
+  std::string id;
+  float x = 0, z = 0;
+  std::string status;
+  float price = 0;
+  int rock = 0;
+};
+
+struct Corral {
+  std::string id;
+  float x = 0, z = 0;
+  std::string state;
+  int kind = 0;
+};
+
+struct Market {
+  std::string name;
+  float x = 0, z = 0;
+  std::vector<int> kinds;
+};
+
+struct Point {
+  float x = 0, z = 0;
+};
+
+// The member when it has the wanted type, else the fallback (roots answer null outside the ranch).
+json Field(const json& j, const char* key, json fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->type() == fallback.type() ? *it : fallback;
+}
+
+int GridKey(float x, float z) { return int(std::lround(x / kPlot)) * 1000 + int(std::lround(z / kPlot)); }
+
+// "Market 20/-20" -> (20, -20).
+bool PlotOfName(const std::string& name, Point& at) {
+  auto space = name.rfind(' ');
+  if (space == std::string::npos) return false;
+  float x = 0, z = 0;
+  if (std::sscanf(name.c_str() + space + 1, "%f/%f", &x, &z) != 2) return false;
+  at = {x, z};
+  return true;
+}
+
+class RanchBot {
+ public:
+  RanchBot(Session& s, int minutes, std::ostream& out, std::ostream* trace) : s_(s), out_(out), trace_(trace) {
+    start_ = Frame();
+    end_ = start_ + long(minutes) * kFramesPerMinute;
+    nextReport_ = start_ + kFramesPerMinute;
+  }
+
+  void Play() {
+    StartPlaying();
+    while (!Over()) {
+      long before = frame_;
+      Decide();
+      // Nothing to do this round: let the eggs hatch.
+      if (frame_ == before) Run(60);
+    }
+  }
+
+ private:
+  Session& s_;
+  std::ostream& out_;
+  std::ostream* trace_;
+  long start_ = 0, end_ = 0, nextReport_ = 0, frame_ = 0;
+  int minute_ = 0;
+  long plortsSold_ = 0;
+  std::vector<Plot> plots_;
+  std::vector<Corral> corrals_;
+  std::vector<Market> markets_;
+  std::map<int, const Plot*> grid_;
+  json gm_;
+  std::string toolShop_;
+  Point toolShopAt_;
+
+  // ------------------------------------------------------------------ commands
+
+  json Do(const json& c) {
+    json r = s_.Exec(c);
+    if (trace_ && c.value("cmd", "") != "get" && c.value("cmd", "") != "state" && c.value("cmd", "") != "scene" &&
+        !(c.value("cmd", "") == "frames"))
+      *trace_ << "[" << frame_ << "] " << c.dump() << " -> " << r.dump().substr(0, 300) << "\n";
+    if (r.contains("frame") && r["frame"].is_number()) frame_ = r["frame"].get<long>();
+    return r;
+  }
+  json Get(const std::string& path) { return Do({{"cmd", "get"}, {"path", path}}).value("value", json()); }
+  long Frame() {
+    Do({{"cmd", "frames"}, {"n", 0}});
+    return frame_;
+  }
+  bool Over() const { return frame_ >= end_ || s_.quitRequested(); }
+  long Budget() const { return std::max(0L, std::min(nextReport_, end_) - frame_); }
+  bool Click(const std::string& widget) { return Do({{"cmd", "click"}, {"widget", widget}}).value("ok", false); }
+  bool ButtonShown(const std::string& name) {
+    json b = Get("hud.buttons");
+    return b.is_array() && std::find(b.begin(), b.end(), name) != b.end();
+  }
+  void Stick(float x, float z) { Do({{"cmd", "joystick"}, {"x", x}, {"y", z}}); }
+
+  // Frames in slices that end on the minute marks, so each minute's line is written on time.
+  void Run(long n) {
+    while (n > 0 && !Over()) {
+      long step = std::min(n, std::max(1L, Budget()));
+      Do({{"cmd", "frames"}, {"n", step}});
+      n -= step;
+      Report();
+    }
+  }
+
+  void Report() {
+    while (frame_ >= nextReport_ && nextReport_ <= end_) {
+      ++minute_;
+      nextReport_ += kFramesPerMinute;
+      Look();
+      int open = 0;
+      for (auto& p : plots_) open += p.status == "open";
+      char line[200];
+      std::snprintf(line, sizeof line, "minute %d: coins %.0f, lifetime %.0f, level %d, open plots %d, plorts sold %ld", minute_,
+                    gm_.value("playerCoin", 0.0), gm_.value("playerAllCoin", 0.0), gm_.value("playerLevel", 0), open,
+                    plortsSold_);
+      out_ << line << std::endl;
+    }
+  }
+
+  // ------------------------------------------------------------------ what the player sees
+
+  void Look() {
+    json state = Field(Do({{"cmd", "state"}}), "state", json::object());
+    gm_ = Field(state, "GameManager", json::object());
+    plots_.clear();
+    for (auto& l : Field(state, "lands", json::array()))
+      plots_.push_back({l.value("id", ""), l.value("x", 0.f), l.value("z", 0.f), l.value("status", ""),
+                        l.value("currentPrice", 0.f), l.value("currentRock", 0)});
+    grid_.clear();
+    for (auto& p : plots_) grid_[GridKey(p.x, p.z)] = &p;
+    corrals_.clear();
+    json farms = Field(state, "farms", json::object());
+    for (auto& [id, f] : farms.items()) {
+      auto pos = f.value("position", json::array({0, 0, 0}));
+      Corral c{id, pos[0].get<float>(), pos[2].get<float>(), f.value("farmStateName", ""), f.value("slimeType", 0)};
+      if (IsOpen(c.x, c.z)) corrals_.push_back(c);
+    }
+    markets_.clear();
+    for (auto& m : Field(state, "markets", json::array())) {
+      Market k;
+      k.name = m.value("name", "");
+      Point at;
+      if (!m.value("active", false) || !PlotOfName(k.name, at)) continue;
+      k.x = at.x;
+      k.z = at.z;
+      for (auto& id : m.value("slimeInfos", json::array())) k.kinds.push_back(id.get<int>());
+      markets_.push_back(k);
+    }
+  }
+
+  bool IsOpen(float x, float z) const {
+    auto it = grid_.find(GridKey(x, z));
+    return it != grid_.end() && it->second->status == "open";
+  }
+  int Plorts(int kind) const {
+    auto pc = gm_.value("plortCount", json::array());
+    return kind >= 0 && size_t(kind) < pc.size() ? pc[size_t(kind)].get<int>() : 0;
+  }
+  int PlortsFor(const Market& m) const {
+    int n = 0;
+    for (int k : m.kinds) n += Plorts(k);
+    return n;
+  }
+  Point Position() {
+    json p = Get("player.position");
+    return p.is_array() ? Point{p[0].get<float>(), p[2].get<float>()} : Point{};
+  }
+
+  // ------------------------------------------------------------------ walking
+
+  // Straight walk; false when it did not get there.
+  bool WalkTo(Point to, float within = 0.6f, long limit = 900) {
+    while (limit > 0 && !Over()) {
+      long slice = std::min(limit, std::max(1L, Budget()));
+      json r = Do({{"cmd", "walk_to"}, {"x", to.x}, {"z", to.z}, {"within", within}, {"timeout", slice}});
+      Frame();
+      Report();
+      if (r.value("arrived", false)) return true;
+      if (!r.value("ok", false)) return false;
+      limit -= slice;
+      Point p = Position();
+      if (std::hypot(to.x - p.x, to.z - p.z) < 3) return Nudge(to, within);
+    }
+    return false;
+  }
+
+  // The last bit of a walk, with the stick held firmly along each axis that is still off:
+  // walk_to eases the stick near its target, and a light push on one axis stays in the dead zone.
+  bool Nudge(Point to, float within, int limit = 180) {
+    bool done = false;
+    for (int i = 0; i < limit && !Over(); i += 2) {
+      Point p = Position();
+      float dx = to.x - p.x, dz = to.z - p.z;
+      if (std::hypot(dx, dz) <= within) {
+        done = true;
+        break;
+      }
+      auto axis = [within](float d) {
+        if (std::fabs(d) < within * 0.5f) return 0.f;
+        float v = std::clamp(d * 1.5f, -1.f, 1.f);
+        return std::fabs(v) < 0.3f ? std::copysign(0.3f, v) : v;
+      };
+      Stick(axis(dx), axis(dz));
+      Run(2);
+    }
+    Stick(0, 0);
+    Run(1);
+    return done;
+  }
+
+  // Open plots from `from` to `to`, by the grid's edges; empty when there is no way.
+  std::vector<Point> Route(Point from, Point to) {
+    int a = GridKey(from.x, from.z), b = GridKey(to.x, to.z);
+    std::map<int, int> prev{{a, a}};
+    std::deque<int> todo{a};
+    while (!todo.empty() && !prev.count(b)) {
+      int k = todo.front();
+      todo.pop_front();
+      for (int d : {1000, -1000, 1, -1}) {
+        int n = k + d;
+        auto it = grid_.find(n);
+        if (prev.count(n) || it == grid_.end() || it->second->status != "open") continue;
+        prev[n] = k;
+        todo.push_back(n);
+      }
+    }
+    std::vector<Point> plots;
+    if (!prev.count(b)) return plots;
+    for (int k = b;; k = prev[k]) {
+      plots.push_back({grid_[k]->x, grid_[k]->z});
+      if (k == a) break;
+    }
+    std::reverse(plots.begin(), plots.end());
+    return plots;
+  }
+
+  // Walks along the lanes to `target`, a point on the open plot `plot` (or next to it).
+  bool GoTo(Point plot, Point target, float within = 0.6f) {
+    if (Over()) return false;
+    Point pos = Position();
+    Point here{std::round(pos.x / kPlot) * kPlot, std::round(pos.z / kPlot) * kPlot};
+    if (!IsOpen(here.x, here.z)) return WalkTo(target, within);
+    std::vector<Point> plots = Route(here, plot);
+    if (plots.empty()) return false;
+    // Already close and on the same plot: straight there.
+    if (plots.size() == 1 && std::hypot(pos.x - target.x, pos.z - target.z) < 3) return WalkTo(target, within);
+    float ox = pos.x >= here.x ? kLane : -kLane, oz = pos.z >= here.z ? kLane : -kLane;
+    if (!WalkTo({here.x + ox, here.z + oz})) return false;
+    for (size_t i = 1; i < plots.size(); ++i) {
+      Point a = plots[i - 1], b = plots[i];
+      float dx = (b.x - a.x) / kPlot, dz = (b.z - a.z) / kPlot;
+      if (dx != 0 && ox != dx * kLane) {
+        ox = dx * kLane;
+        if (!WalkTo({a.x + ox, a.z + oz})) return false;
+      }
+      if (dz != 0 && oz != dz * kLane) {
+        oz = dz * kLane;
+        if (!WalkTo({a.x + ox, a.z + oz})) return false;
+      }
+      if (dx != 0) ox = -ox;
+      if (dz != 0) oz = -oz;
+      if (!WalkTo({b.x + ox, b.z + oz})) return false;
+    }
+    return WalkTo(target, within);
+  }
+
+  // ------------------------------------------------------------------ the game
+
+  void StartPlaying() {
+    Run(10);
+    for (int i = 0; i < 20 && !Over(); ++i) {
+      if (Get("GameManager.gameState") == "Playing" && !Get("player").is_null()) break;
+      Do({{"cmd", "tap"}});
+      Frame();
+      Run(20);
+    }
+    Look();
+    FindToolShop();
+  }
+
+  void FindToolShop() {
+    if (!toolShop_.empty()) return;
+    for (auto& o : Field(Do({{"cmd", "scene"}}), "objects", json::array())) {
+      std::string name = o.value("name", "");
+      if (name.rfind("ToolShop ", 0) == 0 && PlotOfName(name, toolShopAt_)) toolShop_ = name;
+    }
+  }
+
+  float ToolPrice() const { return 3000.f * float(1 + 3 * gm_.value("toolLevel", 0)); }
+  bool ToolMaxed() const { return gm_.value("toolLevel", 0) >= 5; }
+
+  void Note(const std::string& what) {
+    if (trace_) *trace_ << "[" << frame_ << "] -- " << what << "\n";
+  }
+
+  void Decide() {
+    Look();
+    if (trace_) {
+      std::string states;
+      for (auto& c : corrals_) states += c.id + "=" + c.state + " ";
+      Note("coins " + gm_.value("playerCoin", json(0)).dump() + " corrals " + states);
+    }
+    float coins = gm_.value("playerCoin", 0.f);
+    if (!toolShop_.empty() && !ToolMaxed() && coins > ToolPrice()) return UpgradeTool();
+    if (const Plot* p = PlotToBuy()) return Buy(*p);
+    const Corral* work = NextCorral();
+    const Market* market = BestMarket();
+    int held = market ? PlortsFor(*market) : 0;
+    // Sell when the corrals can wait, when a load is full, or when coins would open something.
+    if (market && held > 0 && (!work || held >= 48 || coins < 20)) return Sell(*market);
+    if (work) return Tend(*work);
+    if (market && held > 0) return Sell(*market);
+    WaitForEgg();
+  }
+
+  // The cheapest plot for sale that the coins and rock cover; while the tool is still to buy,
+  // only plots far under its price, so the coins pile up for it.
+  const Plot* PlotToBuy() const {
+    float coins = gm_.value("playerCoin", 0.f);
+    int rock = gm_.value("playerRock", 0);
+    const Plot* best = nullptr;
+    for (auto& p : plots_) {
+      if (p.status != "forSale" || p.price > coins || p.rock > rock) continue;
+      if (!toolShop_.empty() && !ToolMaxed() && p.price > ToolPrice() / 8) continue;
+      if (!best || p.price < best->price) best = &p;
+    }
+    return best;
+  }
+
+  void Buy(const Plot& plot) {
+    Point target{plot.x, plot.z};
+    std::string id = plot.id;
+    // Stand on the open neighbour's edge, inside the plot's purchase volume.
+    for (auto [dx, dz] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+      Point n{target.x + dx * kPlot, target.z + dz * kPlot};
+      if (!IsOpen(n.x, n.z)) continue;
+      Point edge{n.x - dx * (kPlot / 2 - 1.2f), n.z - dz * (kPlot / 2 - 1.2f)};
+      if (!GoTo(n, edge, 1.0f)) continue;
+      for (int i = 0; i < 30 && !Over(); ++i) {
+        Run(10);
+        if (Get("player.isBuyingLandByCoin") == false && Get("player.isBuyingLandByRock") == false) break;
+      }
+      Run(150);  // the plot grows and its rock flies in
+      Look();
+      FindToolShop();
+      return;
+    }
+    Run(30);
+  }
+
+  void UpgradeTool() {
+    if (!GoTo(toolShopAt_, toolShopAt_, 0.8f)) return Run(30);
+    Run(10);
+    Click("PlayCanvas/toolShopPanel/upgradeButton");
+    Run(20);
+    Click("PlayCanvas/toolShopPanel/closeButton");
+    Run(5);
+    // Out of the door, so the panel does not come back at once.
+    WalkTo({toolShopAt_.x + kLane, toolShopAt_.z - kLane});
+  }
+
+  const Market* BestMarket() {
+    const Market* best = nullptr;
+    int most = 0;
+    for (auto& m : markets_) {
+      int n = PlortsFor(m);
+      if (n > most) {
+        most = n;
+        best = &m;
+      }
+    }
+    return best;
+  }
+
+  void Sell(const Market& m) {
+    Point at{m.x, m.z};
+    int before = PlortsFor(m);
+    if (!GoTo(at, at, 0.8f)) return Run(30);
+    for (int i = 0; i < 40 && !Over(); ++i) {
+      Run(15);
+      Look();
+      if (PlortsFor(m) == 0) break;
+    }
+    Run(90);  // the last plorts fly in and pay
+    Look();
+    plortsSold_ += std::max(0, before - PlortsFor(m));
+  }
+
+  // The corral that can use the player now (an egg hatching by itself cannot), the nearest one
+  // unless a dearer kind is worth the walk: kinds further up the reroll ladder sell for more.
+  const Corral* NextCorral() {
+    static const int ladder[] = {0, 1, 2, 5, 6};
+    Point pos = Position();
+    const Corral* best = nullptr;
+    float bestD = 1e9f;
+    for (auto& c : corrals_) {
+      if (c.state == "Egg" || c.state == "TutorialReroll") continue;
+      int rank = int(std::find(std::begin(ladder), std::end(ladder), c.kind) - std::begin(ladder)) % 5;
+      float d = std::hypot(c.x - pos.x, c.z - pos.z) - 12.f * float(rank);
+      if (d < bestD) {
+        bestD = d;
+        best = &c;
+      }
+    }
+    return best;
+  }
+
+  std::string StateOf(const std::string& id) {
+    json v = Get("farms." + id + ".farmStateName");
+    return v.is_string() ? v.get<std::string>() : "";
+  }
+
+  void Tend(const Corral& corral) {
+    Corral c = corral;
+    Point centre{c.x, c.z};
+    if (!GoTo(centre, {c.x, c.z - 3.5f}, 0.6f)) return Run(30);
+    Run(3);
+    std::string state = StateOf(c.id);
+    Note("tend " + c.id + " " + state);
+    if (state == "ReadyHatch") {
+      Hatch(c);
+      state = StateOf(c.id);
+    }
+    if (state == "OneSlime" || state == "FourSlimes") {
+      Feed(c);
+      state = StateOf(c.id);
+    }
+    if (state == "Plort") {
+      Vacuum(c);
+      state = StateOf(c.id);
+    }
+    if (state == "NoEgg") {
+      Run(5);
+      if (ButtonShown("placeEggButton")) Click(kButtons + "placeEggButton");
+      Run(5);
+    }
+  }
+
+  void Hatch(const Corral& c) {
+    if (!ButtonShown("hatchEggButton")) {
+      // Step out and back in so the corral offers its action.
+      WalkTo({c.x, c.z - 5.5f}, 0.4f);
+      WalkTo({c.x, c.z - 3.5f}, 0.4f);
+    }
+    if (!Click(kButtons + "hatchEggButton")) return;
+    Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", true}});  // hold the screen
+    for (int i = 0; i < 90 && !Over() && StateOf(c.id) != "OneSlime"; ++i) Run(10);
+    Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", false}});
+    Run(150);  // the camera comes back and the feed button shows
+  }
+
+  struct SlimeSeen {
+    Point at;
+    bool big = false;
+  };
+
+  // The corral's slimes, from what is drawn.
+  std::vector<SlimeSeen> Slimes(const Corral& c) {
+    std::vector<SlimeSeen> out;
+    for (auto& o : Field(Do({{"cmd", "scene"}}), "objects", json::array())) {
+      std::string name = o.value("name", "");
+      bool big = name.rfind("Slime1_", 0) == 0;
+      if (!big && name.rfind("Slime4_", 0) != 0) continue;
+      auto p = o.value("position", json::array({0, 0, 0}));
+      Point at{p[0].get<float>(), p[2].get<float>()};
+      if (std::fabs(at.x - c.x) < 3.2f && std::fabs(at.z - c.z) < 3.2f) out.push_back({at, big});
+    }
+    return out;
+  }
+
+  // Turns on the spot to face `at`: a touch of the stick inside its dead zone turns the player
+  // without a step.
+  void Face(Point at, int frames) {
+    Point p = Position();
+    float dx = at.x - p.x, dz = at.z - p.z, len = std::max(0.01f, std::hypot(dx, dz));
+    Stick(dx / len * 0.15f, dz / len * 0.15f);
+    Run(frames);
+    Stick(0, 0);
+  }
+
+  // Carrots leave the gun level and drop: a big slime is hit from about five units away, a small
+  // one from about five and a half. The player takes the side of the pen that gives that distance,
+  // staying inside the corral's volume, and turns to the slime.
+  void Feed(const Corral& c) {
+    for (int round = 0; round < 60 && !Over(); ++round) {
+      std::string state = StateOf(c.id);
+      if (state != "OneSlime" && state != "FourSlimes") return;
+      std::vector<SlimeSeen> slimes = Slimes(c);
+      if (slimes.empty()) {
+        Run(30);
+        continue;
+      }
+      SlimeSeen target = slimes.front();
+      const float side = 4.0f, ideal = target.big ? 5.0f : 5.5f;
+      Point t = target.at;
+      Point sides[4] = {{t.x, c.z - side}, {t.x, c.z + side}, {c.x - side, t.z}, {c.x + side, t.z}};
+      Point stand = sides[0], me = Position();
+      float bestErr = 1e9f;
+      for (auto& p : sides) {
+        // Close to the ideal range, and not a long walk round the pen at half speed.
+        float err = std::fabs(std::hypot(p.x - t.x, p.z - t.z) - ideal) + 0.15f * std::hypot(p.x - me.x, p.z - me.z);
+        if (err < bestErr) {
+          bestErr = err;
+          stand = p;
+        }
+      }
+      float dx = t.x - stand.x, dz = t.z - stand.z, len = std::max(0.01f, std::hypot(dx, dz));
+      // The gun sits a little right of the body.
+      stand.x -= dz / len * 0.3f;
+      stand.z += dx / len * 0.3f;
+      if (trace_)
+        Note("feed " + std::to_string(slimes.size()) + (target.big ? " big" : " small") + " at " + std::to_string(t.x) + "," +
+             std::to_string(t.z) + " from " + std::to_string(stand.x) + "," + std::to_string(stand.z));
+      Nudge(stand, 0.25f, 300);
+      Face(t, 40);
+      if (ButtonShown("shotButton")) Click(kButtons + "shotButton");
+      Run(60);
+    }
+  }
+
+  // The gun's whirl reaches about five units ahead: from the middle of the south fence and then of
+  // the north one, facing the pen, it covers all of it.
+  void Vacuum(const Corral& c) {
+    if (!ButtonShown("vacuumButton")) return;
+    Click(kButtons + "vacuumButton");
+    for (int n = 0; n < 8 && !Over(); ++n) {
+      float side = n % 2 == 0 ? -3.6f : 3.6f;
+      Nudge({c.x, c.z + side}, 0.4f, 300);
+      Face({c.x, c.z}, 30);
+      for (int i = 0; i < 6 && StateOf(c.id) == "Plort"; ++i) Run(15);
+      if (StateOf(c.id) != "Plort") {
+        Run(5);
+        return;
+      }
+      if (Get("player.state") != "vacuum" && ButtonShown("vacuumButton")) Click(kButtons + "vacuumButton");
+    }
+  }
+
+  void WaitForEgg() {
+    Point pos = Position();
+    for (auto& c : corrals_)
+      if (c.state == "Egg") {
+        if (std::hypot(c.x - pos.x, c.z - pos.z) > 6) GoTo({c.x, c.z}, {c.x, c.z - 3.5f});
+        break;
+      }
+    Run(60);
+  }
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "mirelot bot: " << problem << "\n"
+            << "usage: mirelot bot --minutes M [--data-dir DIR] [--seed N] [--trace]\n";
+  return 2;
+}
+
+}  // namespace
+
+void PlayRanch(Session& session, int minutes, std::ostream& out, std::ostream* trace) {
+  RanchBot(session, minutes, out, trace).Play();
+}
+
+int BotCommand(const std::vector<std::string>& args) {
+  Session::Options options;
+  int minutes = -1;
+  bool trace = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool hasValue = i + 1 < args.size();
+    try {
+      if (a == "--minutes" && hasValue) minutes = std::stoi(args[++i]);
+      else if (a == "--data-dir" && hasValue) options.dataDir = args[++i];
+      else if (a == "--seed" && hasValue) options.seed = std::stoull(args[++i]);
+      else if (a == "--trace") trace = true;
+      else return Usage("unknown option or missing value: " + a);
+    } catch (...) {
+      return Usage(a + " needs a number");
+    }
+  }
+  if (minutes < 0) return Usage("--minutes needs a number of game minutes");
+  Session session(options);
+  PlayRanch(session, minutes, std::cout, trace ? &std::cerr : nullptr);
+  session.Exec({{"cmd", "quit"}});
+  return 0;
+}
