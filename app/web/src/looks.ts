@@ -632,10 +632,10 @@ function stall(k: Kit, color: number, x: number, y: number, z: number, fish: boo
 function awning(x: number, y: number, z: number, fish: boolean): THREE.Mesh {
   const m = mat(`awning:${fish}`, () => new THREE.MeshStandardMaterial({ map: stripes('#ffffff', fish ? '#2f8fe0' : '#ff5a5a', 8), roughness: 0.8, side: THREE.DoubleSide }));
   const g = geo(`awning:${x}:${y}:${z}`, () => {
-    // a slanted sheet from the back wall's top down toward the front, with scalloped edge
-    const shape = new THREE.PlaneGeometry(x + 0.6, z * 1.05, 8, 1);
-    shape.rotateX(-Math.PI / 2 + 0.32);
-    shape.translate(0, y * 0.5, 0.1);
+    // a slanted sheet over the counter only, from the roof line down toward the front
+    const shape = new THREE.PlaneGeometry(x + 0.5, z * 0.5, 8, 1);
+    shape.rotateX(-Math.PI / 2 + 0.5);
+    shape.translate(0, y * 0.42, z * 0.22);
     return shape;
   });
   const a = mesh(g, m);

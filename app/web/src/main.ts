@@ -137,6 +137,7 @@ async function start(): Promise<void> {
   let last: number | null = null;
   let running = true;
   // The sound preferences change rarely (the settings panel); reading them twice a second is enough.
+  let prefsReadAt = -Infinity;
   const readPrefs = () => {
     const m = bridge.exec({ cmd: 'prefs', key: 'Music' });
     const f = bridge.exec({ cmd: 'prefs', key: 'Sfx' });
@@ -155,7 +156,10 @@ async function start(): Promise<void> {
       const scene = bridge.exec({ cmd: 'scene' });
       const pose = bridge.exec({ cmd: 'view' });
       const heard = bridge.exec({ cmd: 'audio' });
-      if (api.frames % 30 === 0) readPrefs();
+      if (t - prefsReadAt > 500) {
+        prefsReadAt = t;
+        readPrefs();
+      }
       const ui = hud.enabled ? (bridge.exec({ cmd: 'ui' }) as UiDump) : null;
       const t2 = performance.now();
       if (scene.ok) view.update(scene.objects as SceneObject[]);

@@ -453,7 +453,7 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
       const body = readFileSync(join(root, name));
       files[name] = { raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
     }
-    const loaded = [...wire.values()].map((r) => ({ url: r.url.replace(baseUrl, ''), bytes: r.bytes }));
+    const loaded = [...wire.values()].filter((r) => !r.url.startsWith('data:')).map((r) => ({ url: r.url.replace(baseUrl, ''), bytes: r.bytes }));
     const transferred = loaded.reduce((n, r) => n + r.bytes, 0);
     const report = { firstFrameMs: Math.round(firstFrameMs), transferredBytes: transferred, loaded, files, timing };
     writeFileSync(join(artifacts, 'metrics.json'), JSON.stringify(report, null, 2) + '\n');
