@@ -278,7 +278,8 @@ json PrefValue(const std::string& key) {
 json Prefs(Session&, const json& c) {
   if (!c.contains("key")) {
     json all = json::object();
-    for (auto& [k, _] : eng::Preferences::Dump().items()) all[k] = PrefValue(k);
+    const json stored = eng::Preferences::Dump();  // items() of a temporary would outlive it
+    for (auto& [k, _] : stored.items()) all[k] = PrefValue(k);
     return Ok({{"prefs", all}});
   }
   if (!c["key"].is_string()) return Fail("'key' must be a text");

@@ -31,24 +31,29 @@ std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
-// Starts `mirelot run` on the folder with its input on a pipe; returns the pid and the pipe.
-pid_t StartGame(const std::string& dir, int& input) {
-  int fds[2];
+// Starts `mirelot run` on the folder with its input and output on pipes; returns the pid.
+pid_t StartGame(const std::string& dir, int& input, int& output) {
+  int fds[2], outFds[2];
   if (pipe(fds) != 0) return -1;
+  if (pipe(outFds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[0], STDIN_FILENO);
+    dup2(outFds[1], STDOUT_FILENO);
     int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, STDOUT_FILENO);
     dup2(devnull, STDERR_FILENO);
     close(fds[0]);
     close(fds[1]);
+    close(outFds[0]);
+    close(outFds[1]);
     execl(MIRELOT_BIN, MIRELOT_BIN, "run", "--data-dir", dir.c_str(), "--clock", "2026-12-23T10:00:00.0000000+01:00",
           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[0]);
+  close(outFds[1]);
   input = fds[1];
+  output = outFds[0];
   return pid;
 }
 
@@ -66,11 +71,11 @@ TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
   int runsWithFile = 0;
   const int kRuns = 60;
   for (int run = 0; run < kRuns; ++run) {
-    int input = -1;
-    pid_t pid = StartGame(dir, input);
+    int input = -1, output = -1;
+    pid_t pid = StartGame(dir, input, output);
     ASSERT_GT(pid, 0);
     // Enough work queued for many autosaves; the pipe holds it all, so writing never blocks.
-    std::string batch;
+    std::string batch = "{\"cmd\":\"save\"}\n";  // answered once a first save is on disk
     for (int k = 0; k < 150; ++k) {
       batch +=
           "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":" + std::to_string(run * 1000 + k) + "}\n";
@@ -80,11 +85,17 @@ TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
     ASSERT_LT(batch.size(), 60000u);
     ssize_t written = write(input, batch.data(), batch.size());
     (void)written;
+    // The random moment counts from the game's first answer, so a slow start on a loaded
+    // machine cannot make every kill land before the first save.
+    char first = 0;
+    ssize_t got = read(output, &first, 1);
+    (void)got;
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     close(input);
+    close(output);
 
     if (fs::exists(save)) {
       ++runsWithFile;
