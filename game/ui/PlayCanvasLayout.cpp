@@ -1,11 +1,13 @@
 #include "game/ui/PlayCanvasLayout.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/ui/PlayCanvas.h"
+#include "game/ui/RerollPanelLayout.h"
 #include "game/ui/ToolShopUI.h"
 
 namespace {
@@ -60,45 +62,65 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   eng::ui::Canvas* c = world.ui().CreateCanvas("PlayCanvas", &owner);
   hud->canvas = c;
 
-  // Counters.
+  // Portrait phones: the width decides the scale, so the counter row is the same in layout units
+  // on every phone and taller screens only add room between the top and the bottom.
+  c->scaleMode = eng::ui::Canvas::ScaleMode::ScaleWithScreenSize;
+  c->referenceResolution = {1080, 1920};
+  c->matchWidthOrHeight = 0;
+
+  // Counters. Each number starts right of its icon and has room for six characters ("123.5k")
+  // at its font size, so a long count never runs into the next icon.
+  const float kMargin = 40, kRowY = 50, kRowH = 110, kIcon = 84, kCountW = 230;
+  const float iconY = (kRowH - kIcon) / 2, textX = kIcon + 12;
+  auto counter = [&](Widget& group, float x, const std::string& image, const std::string& sprite, const std::string& text) {
+    Image* icon = Picture(group, image, kTopLeft, {x, iconY}, {kIcon, kIcon}, sprite);
+    Text* count = Label(group, text, kTopLeft, {x + textX, iconY}, {kCountW, kIcon}, "0");
+    count->alignment = eng::ui::TextAnchor::MiddleLeft;
+    return std::pair<Image*, Text*>{icon, count};
+  };
+  const float groupW = textX + kCountW;
   hud->topLeft = c->CreateChild<Widget>("topLeft");
-  hud->topLeft->Place(kTopLeft, {260, 90}, {480, 140});
-  Picture(*hud->topLeft, "levelImage", kTopLeft, {50, 70}, {90, 90}, "level_star");
-  hud->levelText = Label(*hud->topLeft, "levelText", kTopLeft, {50, 70}, {90, 90}, "1");
-  Picture(*hud->topLeft, "coinImage", kTopLeft, {150, 70}, {80, 80}, "coin_icon");
-  hud->coinText = Label(*hud->topLeft, "coinText", kTopLeft, {320, 70}, {240, 80}, "0");
+  hud->topLeft->Place(kTopLeft, {kMargin, kRowY}, {110 + groupW, kRowH});
+  Picture(*hud->topLeft, "levelImage", kTopLeft, {0, 5}, {100, 100}, "level_star");
+  hud->levelText = Label(*hud->topLeft, "levelText", kTopLeft, {0, 5}, {100, 100}, "1", 44);
+  hud->coinText = counter(*hud->topLeft, 110, "coinImage", "coin_icon", "coinText").second;
+  // Gems and the event's bricks stack at the right edge, the shop button below them.
   hud->topRight = c->CreateChild<Widget>("topRight");
-  hud->topRight->Place(kTopRight, {-200, 90}, {360, 140});
-  hud->rockImage = Picture(*hud->topRight, "rockImage", kTopLeft, {60, 70}, {80, 80}, "gem_icon");
-  hud->rockText = Label(*hud->topRight, "rockText", kTopLeft, {220, 70}, {200, 80}, "0");
+  hud->topRight->Place(kTopRight, {-kMargin, kRowY}, {groupW, kRowH});
+  std::tie(hud->rockImage, hud->rockText) = counter(*hud->topRight, 0, "rockImage", "gem_icon", "rockText");
   hud->topRightEvent = c->CreateChild<Widget>("topRightEvent");
-  hud->topRightEvent->Place(kTopRight, {-200, 200}, {360, 120});
-  hud->brickImage = Picture(*hud->topRightEvent, "brickImage", kTopLeft, {60, 60}, {80, 80}, "brick_icon");
-  hud->brickText = Label(*hud->topRightEvent, "brickText", kTopLeft, {220, 60}, {200, 80}, "0");
+  hud->topRightEvent->Place(kTopRight, {-kMargin, kRowY + kRowH + 10}, {groupW, kRowH});
+  std::tie(hud->brickImage, hud->brickText) = counter(*hud->topRightEvent, 0, "brickImage", "brick_icon", "brickText");
   hud->topRightEvent->SetActive(false);
+  hud->shopButton = c->CreateChild<Button>("shopButton");
+  hud->shopButton->Place(kTopRight, {-kMargin, kRowY + 2 * (kRowH + 10) + 20}, {140, 140});
+
+  // Held plorts down the left edge, below the level and coins and above the stick: one slot per
+  // kind in id order (only kinds held are shown), 16 slots fit over a 1920-high screen.
   auto* plorts = c->CreateChild<Widget>("plorts");
-  plorts->Place(kTopLeft, {110, 560}, {200, 700});
+  plorts->Place(kTopLeft, {kMargin, 220}, {220, 62.f * kSlimeKinds});
   const auto& kinds = game::SlimeData::Instance().slimeInfos;
   for (int i = 0; i < kSlimeKinds; ++i) {
     std::string sprite = size_t(i) < kinds.size() ? kinds[size_t(i)].plortSprite : "plort";
-    // Icons stack down the left edge; only kinds held are shown, in id order.
-    auto* icon = Picture(*plorts, "plortImage" + std::to_string(i), kTopLeft, {50, 40.f + 44.f * i}, {64, 64}, sprite);
+    auto* icon = Picture(*plorts, "plortImage" + std::to_string(i), kTopLeft, {0, 62.f * i}, {58, 58}, sprite);
     hud->plortImage[size_t(i)] = icon;
-    hud->plortText[size_t(i)] = Label(*icon, "plortText" + std::to_string(i), kCenter, {90, 0}, {110, 60}, "0", 36);
+    auto* count = Label(*icon, "plortText" + std::to_string(i), kTopLeft, {68, 0}, {140, 58}, "0", 36);
+    count->alignment = eng::ui::TextAnchor::MiddleLeft;
+    hud->plortText[size_t(i)] = count;
     icon->SetActive(false);
   }
-  hud->shopButton = c->CreateChild<Button>("shopButton");
-  hud->shopButton->Place(kTopRight, {-90, 330}, {140, 140});
 
-  // Corral actions, bottom right above the thumb.
+  // Corral actions at the bottom right under the right thumb, the stick at the bottom left; the
+  // two keep a gap of a third of the width between them on any portrait screen.
+  const float kBottom = 110, kMain = 270;
   hud->playButtons = c->CreateChild<Widget>("playButtons");
-  hud->playButtons->Place(kBottomRight, {-260, -300}, {480, 520});
+  hud->playButtons->Place(kBottomRight, {-kMargin, -kBottom}, {kMain, kMain + 170});
   Widget& pb = *hud->playButtons;
-  const Vec2 slot{240, 260}, size{260, 260}, slot2{240, 60};
+  const Vec2 slot{0, 170}, size{kMain, kMain}, slot2{25, 0};
   hud->shotButton = Action(pb, "shotButton", kTopLeft, slot, size, "Feed", [hud] { hud->Shot(); });
   hud->vacuumButton = Action(pb, "vacuumButton", kTopLeft, slot, size, "Vacuum", [hud] { hud->Vacuum(); });
   hud->placeEggButton = Action(pb, "placeEggButton", kTopLeft, slot, size, "Egg", [hud] { hud->PlaceEgg(); });
-  hud->rerollEggButton = Action(pb, "rerollEggButton", kTopLeft, slot2, {220, 120}, "Reroll", [hud] { hud->ShowConfirmReroll(); });
+  hud->rerollEggButton = Action(pb, "rerollEggButton", kTopLeft, slot2, {220, 130}, "Reroll", [hud] { hud->ShowConfirmReroll(); });
   hud->ribbonRerollEgg = Picture(*hud->rerollEggButton, "ribbonRerollEgg", kTopRight, {0, 0}, {100, 50}, "ribbon_deal");
   hud->hatchEggButton = Action(pb, "hatchEggButton", kTopLeft, slot, size, "Hatch", [hud] { hud->Hatch(); });
   const char* events[] = {"Air", "Earth", "Fire", "Ice"};
@@ -112,9 +134,9 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
                             [hud, kind] { hud->PlaceEventEgg(kind); });
   }
 
-  // The stick, bottom left; it writes the input's stick so every reader sees one value.
+  // The stick; it writes the input's stick so every reader sees one value.
   auto* stick = c->CreateChild<eng::ui::Joystick>("joystick");
-  stick->Place(kBottomLeft, {260, -320}, {380, 380});
+  stick->Place(kBottomLeft, {kMargin + 20, -kBottom}, {380, 380});
   stick->bindToInput = true;
   stick->handle = Picture(*stick, "handle", kCenter, {0, 0}, {150, 150}, "joystick_handle");
   hud->joystickWidget = stick;
@@ -124,6 +146,7 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   Label(*hud->hatchPanel, "hint", kCenter, {0, 500}, {900, 120}, "Hold to hatch!", 64);
   hud->rerollPanel = Panel(*c, "rerollPanel");
   hud->closeRerollButton = Action(*c, "closeRerollButton", kTopRight, {-90, 500}, {120, 120}, "X", [hud] { hud->HideConfirmReroll(); });
+  BuildRerollPanel(*hud);
   hud->tutorialRerollPanel = Panel(*c, "tutorialRerollPanel");
   hud->avatarSelectionPanel = Panel(*c, "avatarSelectionPanel");
   hud->toolShopPanel = Panel(*c, "toolShopPanel");
