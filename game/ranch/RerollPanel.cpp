@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
 #include "game/ranch/RanchLinks.h"
+#include "game/ui/PlayCanvas.h"
 
 std::string PercentText(float percent) {
   // nearbyint rounds half to even in the default rounding mode.
@@ -17,24 +19,28 @@ void RerollPanel::Awake() {
   slimeData = &game::SlimeData::Instance();
   gameManager = GameManager::Instance();
   gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
-  // Taken before any offer can move the arrow (an offer may come in the frame the panel is made).
-  arrowOrigin = arrow;
 }
 
-void RerollPanel::Start() {}
+void RerollPanel::Start() { TakeArrowOrigin(); }
 
 void RerollPanel::OnDestroy() { StopLoops(); }
 
+// The widgets are bound after the component is made, and an offer may come before its first
+// start, so the rest position is taken by whichever comes first.
+void RerollPanel::TakeArrowOrigin() {
+  if (originTaken_ || !arrow) return;
+  arrowOrigin = arrow->anchoredPosition;
+  originTaken_ = true;
+}
+
 void RerollPanel::ShowConfirm(int current, int next, float percent, int rock) {
+  TakeArrowOrigin();
   if (!gameManager) gameManager = GameManager::Instance();
   int firstGems = gameManager ? gameManager->firstRerollGems : 0;
   if (firstGems == 1) {
-    if (CheckRockInDay::CheckFirstReroll()) {
-      greatDeal = true;
-      rock = firstGems;
-    } else {
-      greatDeal = false;
-    }
+    bool firstToday = CheckRockInDay::CheckFirstReroll();
+    if (greatDeal) greatDeal->SetActive(firstToday);
+    if (firstToday) rock = firstGems;
   }
   price = rock;
   auto sprite = [this](int id) {
@@ -42,53 +48,65 @@ void RerollPanel::ShowConfirm(int current, int next, float percent, int rock) {
                ? slimeData->slimeInfos[static_cast<size_t>(id)].plortSprite
                : std::string();
   };
-  currentSlime = sprite(current);
-  nextSlime = sprite(next);
-  percentSuccess = PercentText(percent);
-  priceRock = std::to_string(price);
+  if (currentSlime) currentSlime->sprite = sprite(current);
+  if (nextSlime) nextSlime->sprite = sprite(next);
+  if (percentSuccess) percentSuccess->text = PercentText(percent);
+  if (priceRock) priceRock->text = std::to_string(price);
 
   StopLoops();
-  arrow = arrowOrigin;
-  arrowTween_ = eng::To([this] { return arrow.x; }, [this](float x) { arrow.x = x; }, arrowOrigin.x + 30, 1.f)
-                    .SetEase(eng::EaseType::Linear)
-                    .SetLoops(-1, eng::LoopType::Restart)
-                    .SetTarget(this);
+  if (arrow) {
+    eng::ui::Widget* a = arrow;
+    a->anchoredPosition = arrowOrigin;
+    arrowTween_ = eng::To([a] { return a->anchoredPosition.x; }, [a](float x) { a->anchoredPosition.x = x; },
+                          arrowOrigin.x + 30, 1.f)
+                      .SetEase(eng::EaseType::Linear)
+                      .SetLoops(-1, eng::LoopType::Restart)
+                      .SetTarget(this);
+  }
   int have = gameManager ? gameManager->playerRock : 0;
   if (have < price) {
-    underButton = false;
-    rerollButtonImage = notEnoughSprite;
-  } else {
-    rerollButtonImage = enoughSprite;
-    underButton = true;
-    underButtonScale = 1;
-    underButtonAlpha = 1;
-    glowScale_ = eng::To([this] { return underButtonScale; }, [this](float s) { underButtonScale = s; }, 1.2f, 0.5f)
-                     .SetLoops(-1, eng::LoopType::Restart)
-                     .SetTarget(this);
-    glowFade_ = eng::To([this] { return underButtonAlpha; }, [this](float a) { underButtonAlpha = a; }, 0.f, 0.5f)
-                    .SetLoops(-1, eng::LoopType::Restart)
-                    .SetTarget(this);
+    if (underButton) underButton->SetActive(false);
+    if (rerollButtonImage) rerollButtonImage->sprite = notEnoughSprite;
+    return;
   }
+  if (rerollButtonImage) rerollButtonImage->sprite = enoughSprite;
+  if (!underButton) return;
+  eng::ui::Image* glow = underButton;
+  glow->SetActive(true);
+  glow->localScale = {1, 1};
+  glow->color = eng::ui::Color::White();
+  glowScale_ = eng::To([glow] { return glow->localScale.x; }, [glow](float s) { glow->localScale = {s, s}; }, 1.2f, 0.5f)
+                   .SetLoops(-1, eng::LoopType::Restart)
+                   .SetTarget(this);
+  glowFade_ = eng::To([glow] { return glow->color.a; }, [glow](float a) { glow->color.a = a; }, 0.f, 0.5f)
+                  .SetLoops(-1, eng::LoopType::Restart)
+                  .SetTarget(this);
 }
 
 void RerollPanel::Reroll() {
   if (!gameManager) return;
   if (gameManager->playerRock < price) {
-    RanchLinks::ShowPopUpNotEnough();
+    if (playCanvas) playCanvas->ShowPopUpNotEnough();
+    else RanchLinks::ShowPopUpNotEnough();
     return;
   }
   gameManager->playerRock -= price;
-  RanchLinks::Reroll();
+  if (playCanvas) playCanvas->Reroll();
+  else RanchLinks::Reroll();
+  // The tutorial's reroll leaves the day's great deal for later.
   if (!RanchLinks::GuidePresent()) CheckRockInDay::PlusReroll();
   Events::PostEvent(EventID::OnRockChange);
 }
 
 void RerollPanel::Close() {
-  RanchLinks::HideConfirmReroll();
+  if (playCanvas) playCanvas->HideConfirmReroll();
+  else RanchLinks::HideConfirmReroll();
   StopLoops();
-  arrow = arrowOrigin;
-  underButtonAlpha = 1;
-  underButtonScale = 1;
+  if (arrow) arrow->anchoredPosition = arrowOrigin;
+  if (underButton) {
+    underButton->color = eng::ui::Color::White();
+    underButton->localScale = {1, 1};
+  }
 }
 
 void RerollPanel::StopLoops() {

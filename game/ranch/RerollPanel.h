@@ -6,27 +6,34 @@
 #include "engine/tween/Tween.h"
 #include "game/core/ContentCatalogues.h"
 
+namespace eng::ui {
+class Widget;
+class Image;
+class Text;
+}
 class GameManager;
 class GameController;
+class PlayCanvas;
 
 // The confirmation screen of an egg reroll: the two kinds, the chance and the price in rock.
-// The panel's look is plain state here; the HUD draws it from these fields.
+// The widgets are bound by the HUD layout; without them (a corral alone) the offer is only kept
+// in `price` and nothing is drawn.
 class RerollPanel : public eng::Component {
  public:
-  bool greatDeal = false;            // ribbon of the first reroll of the day shown
-  std::string currentSlime, nextSlime;  // plort icons
-  std::string percentSuccess;        // "38%"
-  std::string priceRock;
-  std::string rerollButtonImage;     // enoughSprite or notEnoughSprite
+  eng::ui::Widget* greatDeal = nullptr;                               // ribbon of the day's first reroll
+  eng::ui::Image* currentSlime = nullptr, *nextSlime = nullptr;       // plort icons
+  eng::ui::Text* percentSuccess = nullptr;                            // "38%"
+  eng::ui::Text* priceRock = nullptr;
+  eng::ui::Image* rerollButtonImage = nullptr;                        // the pay button
   std::string enoughSprite = "reroll_enough", notEnoughSprite = "reroll_not_enough";
-  eng::Vec3 arrow{};                 // the arrow's local position
-  bool underButton = false;          // the glow under the button shown
-  float underButtonScale = 1, underButtonAlpha = 1;
+  eng::ui::Widget* arrow = nullptr;                                   // between the two icons
+  eng::ui::Image* underButton = nullptr;                              // glow under the pay button
+  PlayCanvas* playCanvas = nullptr;
   game::SlimeData* slimeData = nullptr;
   GameManager* gameManager = nullptr;
   GameController* gameController = nullptr;
   int price = 0;
-  eng::Vec3 arrowOrigin{};
+  eng::Vec2 arrowOrigin{};
 
   void ShowConfirm(int current, int next, float percent, int rock);
   void Reroll();
@@ -40,8 +47,10 @@ class RerollPanel : public eng::Component {
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  void TakeArrowOrigin();
   void StopLoops();
   eng::Tween arrowTween_, glowScale_, glowFade_;
+  bool originTaken_ = false;
 };
 
 // "38%": the chance rounded half to even, then the sign.

@@ -6,6 +6,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
+#include "game/persistence/CheckRockInDay.h"
 #include "game/player/ActionLog.h"
 #include "game/player/CameraController.h"
 #include "game/player/CharacterBoy.h"
@@ -171,9 +172,8 @@ void PlayCanvas::ShowAddEggButtons(Farm& farm) {
   SetShown(placeEggButton, true);
   SetShown(rerollEggButton, true);
   GameManager* gm = GameManager::Instance();
-  // The first-reroll offer's day counter belongs to the daily counters; without it the ribbon
-  // shows whenever the great deal exists.
-  SetShown(ribbonRerollEgg, gm && gm->firstRerollGems == 1);
+  // The ribbon stays on the button until the day's first reroll is paid.
+  SetShown(ribbonRerollEgg, gm && gm->firstRerollGems == 1 && CheckRockInDay::CheckFirstReroll());
 }
 
 void PlayCanvas::ShowButton(int farmState) {

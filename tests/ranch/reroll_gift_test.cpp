@@ -1,21 +1,33 @@
 #include "tests/ranch/ranch_fixture.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
 #include "game/persistence/CheckRockInDay.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ranch/GiftSlime.h"
 #include "game/ranch/RanchLinks.h"
 #include "game/ranch/RerollPanel.h"
+#include "game/ui/RerollPanelLayout.h"
 
 using eng::Vec3;
 
 namespace {
 RerollPanel* Panel(eng::World& w) { return w.FindObjectOfType<RerollPanel>(true); }
 
+// The panel's widgets in a canvas of their own (there is no HUD here).
+void BuildPanel(eng::World& w) {
+  if (Panel(w)) return;
+  eng::GameObject* owner = w.CreateObject("RerollCanvas");
+  eng::ui::Canvas* canvas = w.ui().CreateCanvas("RerollCanvas", owner);
+  BuildRerollPanel(*owner, *canvas->CreateChild<eng::ui::Widget>("rerollPanel"), nullptr);
+}
+
 // Puts an empty corral of the given kind and failed-reroll count in place.
 Farm* EmptyCorral(RanchWorld& t, int kind, int rerollCount) {
   for (auto& f : game::FarmData::Instance().farmInfos)
     if (f.farmId == "0/0") f = {"0/0", kind, static_cast<int>(FarmState::NoEgg), 0, 0, rerollCount};
+  BuildPanel(*t.world);
   return t.Corral("0/0", {0, 0, 0});
 }
 }  // namespace
@@ -37,10 +49,10 @@ TEST_P(RerollLadder, OfferShowsNextKindChanceAndPrice) {
   farm->CalculateReroll();
   RerollPanel* panel = Panel(*world);
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->percentSuccess, c.percent);
+  EXPECT_EQ(panel->percentSuccess->text, c.percent);
   EXPECT_EQ(panel->price, c.price);
-  EXPECT_EQ(panel->currentSlime, game::SlimeData::Instance().slimeInfos[static_cast<size_t>(c.kind)].plortSprite);
-  EXPECT_EQ(panel->nextSlime, game::SlimeData::Instance().slimeInfos[static_cast<size_t>(c.next)].plortSprite);
+  EXPECT_EQ(panel->currentSlime->sprite, game::SlimeData::Instance().slimeInfos[static_cast<size_t>(c.kind)].plortSprite);
+  EXPECT_EQ(panel->nextSlime->sprite, game::SlimeData::Instance().slimeInfos[static_cast<size_t>(c.next)].plortSprite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, RerollLadder,
@@ -64,13 +76,13 @@ TEST_F(RanchWorld, FirstRerollOfTheDayCostsOneRockThenTheNormalPrice) {
   Farm* farm = EmptyCorral(*this, 0, 0);
   farm->CalculateReroll();
   RerollPanel* panel = Panel(*world);
-  EXPECT_TRUE(panel->greatDeal);
+  EXPECT_TRUE(panel->greatDeal->activeSelf());
   EXPECT_EQ(panel->price, 1);
   panel->Reroll();
   EXPECT_EQ(gm->playerRock, 9);
   farm->farmInfo->farmState = static_cast<int>(FarmState::NoEgg);
   farm->CalculateReroll();
-  EXPECT_FALSE(panel->greatDeal);
+  EXPECT_FALSE(panel->greatDeal->activeSelf());
   EXPECT_EQ(panel->price, 2);
 }
 
@@ -80,8 +92,8 @@ TEST_F(RanchWorld, RerollWithTooLittleRockTakesNothing) {
   Farm* farm = EmptyCorral(*this, 0, 0);
   farm->CalculateReroll();
   RerollPanel* panel = Panel(*world);
-  EXPECT_EQ(panel->rerollButtonImage, panel->notEnoughSprite);
-  EXPECT_FALSE(panel->underButton);
+  EXPECT_EQ(panel->rerollButtonImage->sprite, panel->notEnoughSprite);
+  EXPECT_FALSE(panel->underButton->activeSelf());
   panel->Reroll();
   EXPECT_EQ(gm->playerRock, 1);
   EXPECT_EQ(farm->state(), FarmState::NoEgg);
