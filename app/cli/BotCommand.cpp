@@ -103,6 +103,7 @@ class RanchBot {
   json gm_;
   std::string toolShop_;
   Point toolShopAt_;
+  long lastReroll_ = -1;
 
   // ------------------------------------------------------------------ commands
 
@@ -214,34 +215,8 @@ class RanchBot {
       if (r.value("arrived", false)) return true;
       if (!r.value("ok", false)) return false;
       limit -= slice;
-      Point p = Position();
-      if (std::hypot(to.x - p.x, to.z - p.z) < 3) return Nudge(to, within);
     }
     return false;
-  }
-
-  // The last bit of a walk, with the stick held firmly along each axis that is still off:
-  // walk_to eases the stick near its target, and a light push on one axis stays in the dead zone.
-  bool Nudge(Point to, float within, int limit = 180) {
-    bool done = false;
-    for (int i = 0; i < limit && !Over(); i += 2) {
-      Point p = Position();
-      float dx = to.x - p.x, dz = to.z - p.z;
-      if (std::hypot(dx, dz) <= within) {
-        done = true;
-        break;
-      }
-      auto axis = [within](float d) {
-        if (std::fabs(d) < within * 0.5f) return 0.f;
-        float v = std::clamp(d * 1.5f, -1.f, 1.f);
-        return std::fabs(v) < 0.3f ? std::copysign(0.3f, v) : v;
-      };
-      Stick(axis(dx), axis(dz));
-      Run(2);
-    }
-    Stick(0, 0);
-    Run(1);
-    return done;
   }
 
   // Open plots from `from` to `to`, by the grid's edges; empty when there is no way.
@@ -467,9 +442,54 @@ class RanchBot {
     }
     if (state == "NoEgg") {
       Run(5);
+      if (WantsReroll(c) && Reroll(c)) return;
       if (ButtonShown("placeEggButton")) Click(kButtons + "placeEggButton");
       Run(5);
     }
+  }
+
+  // Rock that no plot for sale is waiting for.
+  int SpareRock() const {
+    int rock = gm_.value("playerRock", 0), reserve = 0;
+    for (auto& p : plots_)
+      if (p.status == "forSale") reserve = reserve == 0 ? p.rock : std::min(reserve, p.rock);
+    return rock - reserve;
+  }
+
+  // Now and then, with rock to spare, an empty corral trades its egg for a chance at the next kind
+  // of the ladder, when an open market buys that kind.
+  bool WantsReroll(const Corral& c) {
+    static const int ladder[] = {0, 1, 2, 5, 6};
+    if (!ButtonShown("rerollEggButton") || SpareRock() < 1) return false;
+    if (lastReroll_ >= 0 && frame_ - lastReroll_ < kFramesPerMinute * 3 / 2) return false;
+    auto at = std::find(std::begin(ladder), std::end(ladder), c.kind);
+    if (at == std::end(ladder) || at + 1 == std::end(ladder)) return false;
+    for (auto& m : markets_)
+      if (std::find(m.kinds.begin(), m.kinds.end(), *(at + 1)) != m.kinds.end()) return true;
+    return false;
+  }
+
+  // Opens the offer, pays when the price is covered, and holds the screen until the egg hatches;
+  // false when it closed the offer instead (the corral still wants its egg).
+  bool Reroll(const Corral& c) {
+    const std::string panel = "PlayCanvas/rerollPanel/";
+    if (!Click(kButtons + "rerollEggButton")) return false;
+    Run(3);
+    json price = Do({{"cmd", "text"}, {"widget", panel + "rerollButtonImage/priceRock"}}).value("text", json(""));
+    int cost = price.is_string() && !price.get<std::string>().empty() ? std::atoi(price.get<std::string>().c_str()) : 99;
+    Note("reroll " + c.id + " kind " + std::to_string(c.kind) + " for " + std::to_string(cost) + " rock");
+    if (cost > SpareRock() || !Click(panel + "rerollButtonImage") || Get("GameManager.gameState") != "Hatch") {
+      Click(panel + "closeRerollButton");
+      Run(5);
+      return false;
+    }
+    lastReroll_ = frame_;
+    Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", true}});  // hold the screen
+    for (int i = 0; i < 90 && !Over() && StateOf(c.id) != "OneSlime"; ++i) Run(10);
+    Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", false}});
+    Run(150);  // the camera comes back and the feed button shows
+    Note("rerolled " + c.id + " into kind " + Get("farms." + c.id + ".slimeType").dump());
+    return true;
   }
 
   void Hatch(const Corral& c) {
@@ -547,7 +567,7 @@ class RanchBot {
       if (trace_)
         Note("feed " + std::to_string(slimes.size()) + (target.big ? " big" : " small") + " at " + std::to_string(t.x) + "," +
              std::to_string(t.z) + " from " + std::to_string(stand.x) + "," + std::to_string(stand.z));
-      Nudge(stand, 0.25f, 300);
+      WalkTo(stand, 0.25f, 300);
       Face(t, 40);
       if (ButtonShown("shotButton")) Click(kButtons + "shotButton");
       Run(60);
@@ -561,7 +581,7 @@ class RanchBot {
     Click(kButtons + "vacuumButton");
     for (int n = 0; n < 8 && !Over(); ++n) {
       float side = n % 2 == 0 ? -3.6f : 3.6f;
-      Nudge({c.x, c.z + side}, 0.4f, 300);
+      WalkTo({c.x, c.z + side}, 0.4f, 300);
       Face({c.x, c.z}, 30);
       for (int i = 0; i < 6 && StateOf(c.id) == "Plort"; ++i) Run(15);
       if (StateOf(c.id) != "Plort") {

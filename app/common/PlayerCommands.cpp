@@ -1,5 +1,6 @@
 // Automation of the player, the lands, the markets, the HUD and the camera: their state roots and
 // the walk_to / teleport commands.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -120,6 +121,19 @@ void Teleport(PlayerController& p, eng::Vec3 to) {
   }
 }
 
+// The player ignores each stick axis below its dead zone. Pushed at least this hard, the stick's
+// larger axis (never under 1/sqrt(2) of the push) always clears it, so the walk keeps going all
+// the way; easing below it stopped short moves (above all diagonal ones) before they arrived.
+constexpr float kMinPush = PlayerController::kDeadZone * 1.5f;
+
+// The stick toward the flat offset `d`, eased close to the target so a step does not overshoot.
+eng::Vec2 StickToward(eng::Vec3 d) {
+  float len = d.Length();
+  if (len <= 0) return {0, 0};
+  float push = std::clamp(len / 2.f, kMinPush, 1.f);
+  return {d.x / len * push, d.z / len * push};
+}
+
 json WalkTo(Session& s, const json& c) {
   eng::World& w = s.world();
   PlayerController* p = ThePlayer(w);
@@ -147,12 +161,10 @@ json WalkTo(Session& s, const json& c) {
       break;
     }
     if (frames == limit) break;
-    eng::Vec3 dir = d.Normalized();
-    // Slow down close to the target so one frame's step does not overshoot it.
-    float push = std::min(1.f, std::max(0.25f, d.Length() / 2.f));
-    w.input.QueueJoystick({dir.x * push, dir.z * push});
+    w.input.QueueJoystick(StickToward(d));
     s.Step();
   }
+  // Let go the moment it is there: the centred stick stops the body in the next frame.
   w.input.QueueJoystick({0, 0});
   s.Step();
   return Ok({{"arrived", arrived}, {"frames", frames}, {"position", V3(p->transform().position())}});
