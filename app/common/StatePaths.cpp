@@ -1,5 +1,6 @@
 #include "app/common/StatePaths.h"
 
+#include <iterator>
 #include <map>
 
 #include "engine/render/Renderable.h"
@@ -85,25 +86,74 @@ bool StatePaths::Set(eng::World& world, const std::string& path, const json& val
   return it->second.set(world, path.substr(dot + 1), value, error);
 }
 
+json StatePaths::RenderObject(const eng::Renderable& r) {
+  auto& t = r.transform();
+  eng::Quat q = t.rotation();
+  json o = {{"id", r.id().index},
+            {"name", r.gameObject().name},
+            {"shape", eng::Renderable::ShapeName(r.shape)},
+            {"color", r.color},
+            {"size", Vec(r.size)},
+            {"offset", Vec(r.offset)},
+            {"position", Vec(t.position())},
+            {"rotation", json::array({q.x, q.y, q.z, q.w})},
+            {"scale", Vec(t.lossyScale())}};
+  if (r.opacity < 1) o["opacity"] = r.opacity;
+  if (!r.text.empty()) o["text"] = r.text;
+  if (!r.style.empty()) o["style"] = r.style;
+  return o;
+}
+
 json StatePaths::RenderList(eng::World& world) {
   json out = json::array();
+  for (auto* r : world.FindObjectsOfType<eng::Renderable>())
+    if (r->visible && r->enabled()) out.push_back(RenderObject(*r));
+  return out;
+}
+
+namespace {
+bool Same3(const float (&a)[3], eng::Vec3 b) { return a[0] == b.x && a[1] == b.y && a[2] == b.z; }
+void Put3(float (&a)[3], eng::Vec3 b) {
+  a[0] = b.x;
+  a[1] = b.y;
+  a[2] = b.z;
+}
+}  // namespace
+
+void RenderStream::Update(eng::World& world) {
+  ++pass_;
+  records_.clear();
+  changed_ = json::array();
   for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
     if (!r->visible || !r->enabled()) continue;
+    eng::ObjectId id = r->id();
+    const std::string& name = r->gameObject().name;
+    auto [it, fresh] = known_.try_emplace(id.index);
+    Known& k = it->second;
+    Look& l = k.look;
+    bool same = !fresh && k.generation == id.generation && l.shape == int(r->shape) && l.color == r->color &&
+                Same3(l.size, r->size) && Same3(l.offset, r->offset) && l.opacity == r->opacity && l.text == r->text &&
+                l.style == r->style && l.name == name;
+    if (!same) {
+      k.generation = id.generation;
+      k.serial = ++nextSerial_;
+      l.shape = int(r->shape);
+      l.color = r->color;
+      Put3(l.size, r->size);
+      Put3(l.offset, r->offset);
+      l.opacity = r->opacity;
+      l.text = r->text;
+      l.style = r->style;
+      l.name = name;
+      changed_.push_back(StatePaths::RenderObject(*r));
+    }
+    k.pass = pass_;
     auto& t = r->transform();
+    eng::Vec3 p = t.position(), s = t.lossyScale();
     eng::Quat q = t.rotation();
-    json o = {{"id", r->id().index},
-              {"name", r->gameObject().name},
-              {"shape", eng::Renderable::ShapeName(r->shape)},
-              {"color", r->color},
-              {"size", Vec(r->size)},
-              {"offset", Vec(r->offset)},
-              {"position", Vec(t.position())},
-              {"rotation", json::array({q.x, q.y, q.z, q.w})},
-              {"scale", Vec(t.lossyScale())}};
-    if (r->opacity < 1) o["opacity"] = r->opacity;
-    if (!r->text.empty()) o["text"] = r->text;
-    if (!r->style.empty()) o["style"] = r->style;
-    out.push_back(std::move(o));
+    records_.push_back({int32_t(id.index), k.serial, {p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}});
   }
-  return out;
+  // Objects no longer drawn are forgotten, so one drawn again counts as new.
+  for (auto it = known_.begin(); it != known_.end();)
+    it = it->second.pass == pass_ ? std::next(it) : known_.erase(it);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -427,6 +429,121 @@ json UiSystem::Dump(const DumpOptions& options) const {
   // The screen itself has no rect, so renderers that draw every node skip it.
   out["root"] = {{"name", ""}, {"kind", "Screen"}, {"path", ""}, {"children", std::move(list)}};
   return out;
+}
+
+// ---------------------------------------------------------------- dump hash
+
+// FNV-1a over every input of the dump.
+struct DumpHasher {
+  uint64_t h = 14695981039346656037ull;
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  void F(float v) { Bytes(&v, sizeof v); }
+  void V(Vec2 v) {
+    F(v.x);
+    F(v.y);
+  }
+  void I(int64_t v) { Bytes(&v, sizeof v); }
+  void S(const std::string& s) {
+    I(int64_t(s.size()));
+    Bytes(s.data(), s.size());
+  }
+  void C(const ui::Color& c) {
+    F(c.r);
+    F(c.g);
+    F(c.b);
+    F(c.a);
+  }
+};
+
+void UiSystem::HashNode(const Widget& w, bool includeInactive, DumpHasher& h) const {
+  h.S(w.name);
+  h.V(w.anchorMin);
+  h.V(w.anchorMax);
+  h.V(w.pivot);
+  h.V(w.anchoredPosition);
+  h.V(w.sizeDelta);
+  h.V(w.localScale);
+  h.F(w.rotation);
+  h.F(w.alpha);
+  h.I(int64_t(w.activeSelf_) | int64_t(w.interactable) << 1);
+  // The kinds' own fields; a kind this does not know is hashed through its dump.
+  const std::type_info& type = typeid(w);
+  if (auto* t = dynamic_cast<const ui::Text*>(&w)) {
+    h.S(t->text);
+    h.F(t->fontSize);
+    h.C(t->color);
+    h.I(int64_t(t->alignment));
+  } else if (auto* i = dynamic_cast<const ui::Image*>(&w)) {
+    h.S(i->sprite);
+    h.C(i->color);
+    h.I(int64_t(i->fillMethod));
+    h.F(i->fillAmount);
+    if (auto* s = dynamic_cast<const ui::Selectable*>(&w); s && s->pressed()) {
+      // Shown pressed only while the finger is also inside: the dump knows.
+      json fields = json::object();
+      s->DumpFields(fields);
+      h.I(fields.contains("pressed") ? 2 : 1);
+    }
+    if (auto* g = dynamic_cast<const ui::Toggle*>(&w)) h.I(g->isOn());
+    if (auto* v = dynamic_cast<const ui::ScrollView*>(&w)) {
+      h.V(v->scrollOffset);
+      h.V(v->contentSize);
+    }
+    if (auto* f = dynamic_cast<const ui::InputField*>(&w)) {
+      h.S(f->text());
+      h.S(f->placeholder);
+      h.I(f->isFocused());
+    }
+  } else if (auto* l = dynamic_cast<const ui::Slider*>(&w)) {
+    h.F(l->value());
+    h.F(l->minValue());
+    h.F(l->maxValue());
+  } else if (auto* j = dynamic_cast<const ui::Joystick*>(&w)) {
+    h.V(j->Value());
+    h.I(j->dragging());
+  } else if (auto* c = dynamic_cast<const ui::Canvas*>(&w)) {
+    h.I(c->sortOrder);
+    h.F(c->CurrentScale());
+  }
+  bool known = type == typeid(Widget) || type == typeid(ui::Text) || type == typeid(ui::Image) || type == typeid(ui::Button) ||
+               type == typeid(ui::Toggle) || type == typeid(ui::Slider) || type == typeid(ui::ScrollView) ||
+               type == typeid(ui::InputField) || type == typeid(ui::Joystick) || type == typeid(ui::Canvas);
+  if (!known) {
+    json fields = json::object();
+    w.DumpFields(fields);
+    h.S(fields.dump());
+  }
+  for (auto& c : w.children_) {
+    if (c->destroyed_ || (!includeInactive && !c->activeSelf_)) continue;
+    HashNode(*c, includeInactive, h);
+  }
+  h.I(-1);  // the end of the children: a moved widget is not a renamed one
+}
+
+uint64_t UiSystem::DumpHash(const DumpOptions& options) const {
+  DumpHasher h;
+  h.V(ScreenSize());
+  h.I(pointerOverUI_);
+  if (!options.root.empty()) {
+    Widget* w = Find(options.root);
+    if (!w) return 0;
+    // Its rect and alpha come from its ancestors.
+    for (const Widget* p = w; p; p = p->parent_) HashNode(*p, true, h);
+    return h.h;
+  }
+  auto order = CanvasesTopFirst();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Canvas* c = *it;
+    if (!options.includeInactive && !c->activeSelf_) continue;
+    HashNode(*c, options.includeInactive, h);
+  }
+  return h.h;
 }
 
 }  // namespace eng

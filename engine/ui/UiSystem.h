@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace eng {
 class Input;
 class GameObject;
+struct DumpHasher;
 
 // The screen-space UI: canvases of widgets, kept apart from the 3D objects. Each frame the
 // world hands it the input right after the input phase, so game scripts see `IsPointerOverUI`
@@ -68,6 +70,10 @@ class UiSystem {
   };
   nlohmann::json Dump() const { return Dump(DumpOptions{}); }
   nlohmann::json Dump(const DumpOptions& options) const;
+  // Changes whenever Dump(options) would answer differently (screen, layout, texts, states), at a
+  // fraction of its cost: a shell redraws its HUD only when this moves.
+  uint64_t DumpHash() const { return DumpHash(DumpOptions{}); }
+  uint64_t DumpHash(const DumpOptions& options) const;
 
   Vec2 ScreenSize() const;
   static Vec2 DefaultScreen() { return {1080, 1920}; }
@@ -99,6 +105,7 @@ class UiSystem {
                           float alpha) const;
   void DumpNode(const ui::Widget& w, const ui::Rect& rect, const ui::Xform& xf, float alpha, bool includeInactive,
                 nlohmann::json& out) const;
+  void HashNode(const ui::Widget& w, bool includeInactive, DumpHasher& h) const;
   void TickNode(ui::Widget& w, float dt);
   bool CanvasAlive(const ui::Canvas& c) const;
   void SetFocus(ui::InputField* field);

@@ -2,16 +2,43 @@
 // valid until the next call.
 #include <emscripten.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WebStorage.h"
 #include "app/common/Session.h"
+#include "app/common/StatePaths.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 std::unique_ptr<Session> gSession;
 std::string gAnswer;
+
+// What the page reads every frame without JSON (see mirelot_frame).
+struct FrameExchange {
+  RenderStream stream;
+  std::vector<int32_t> words;
+  std::string looks;
+  uint64_t uiHash = 0;
+  int32_t uiSerial = 0;
+  std::string camera;
+  int32_t cameraSerial = 0;
+};
+std::unique_ptr<FrameExchange> gFrame;
+
+enum Header : size_t {
+  kCount, kLookChanges, kUiSerial, kAudioEvents, kCameraSerial,
+  kCameraPosition, kCameraRotation = kCameraPosition + 3, kFieldOfView = kCameraRotation + 4,
+  kHeaderWords = 16
+};
+constexpr size_t kRecordWords = sizeof(RenderStream::Record) / 4;
+
+void PutFloat(int32_t* at, float v) { std::memcpy(at, &v, sizeof v); }
 
 EM_JS(void, mirelot_console, (int level, const char* text), {
   const t = UTF8ToString(text);
@@ -36,7 +63,9 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_create(double seed) {
     options.useStorage = false;
     if (seed > 0) options.seed = static_cast<uint64_t>(seed);
     gSession.reset();
+    gFrame.reset();
     gSession = std::make_unique<Session>(options);
+    gFrame = std::make_unique<FrameExchange>();
     return Answer(Ok());
   } catch (const std::exception& e) {
     gSession.reset();
@@ -66,5 +95,61 @@ EMSCRIPTEN_KEEPALIVE void mirelot_resize(float width, float height) {
   if (gSession && width > 0 && height > 0) gSession->world().input.SetScreenSize({width, height});
 }
 
-EMSCRIPTEN_KEEPALIVE void mirelot_destroy() { gSession.reset(); }
+// The page's per-frame read, 32-bit words at the returned address (valid until the next call):
+//   [0] objects drawn, [1] of them new or changed in look, [2] a serial that moves whenever the
+//   `ui` dump would change, [3] sound events waiting for `audio`, [4] a serial that moves when
+//   the active camera shot changes (its name is in `view`), [5..7] camera position, [8..11]
+//   camera rotation x y z w, [12] vertical field of view (floats); from word 16 one record per
+//   object: id, look serial (ints), position xyz, rotation xyzw, scale xyz (floats).
+// Descriptions of the new and changed objects are in mirelot_looks(). The page needs the heavy
+// commands (`scene`, `ui`, `audio`, `view`) only when these numbers say something changed.
+EMSCRIPTEN_KEEPALIVE const int32_t* mirelot_frame() {
+  if (!gSession || !gFrame) return nullptr;
+  FrameExchange& f = *gFrame;
+  eng::World& world = gSession->world();
+  f.stream.Update(world);
+  const auto& records = f.stream.records();
+  f.words.assign(kHeaderWords + records.size() * kRecordWords, 0);
+  if (!records.empty()) std::memcpy(f.words.data() + kHeaderWords, records.data(), records.size() * sizeof(records[0]));
+  f.words[kCount] = int32_t(records.size());
+  f.words[kLookChanges] = int32_t(f.stream.changedLooks().size());
+  f.looks.clear();
+  uint64_t ui = world.ui().DumpHash();
+  if (ui != f.uiHash || f.uiSerial == 0) {
+    f.uiHash = ui;
+    ++f.uiSerial;
+  }
+  f.words[kUiSerial] = f.uiSerial;
+  f.words[kAudioEvents] = int32_t(world.audio().Events().size());
+  const eng::CameraRig& rig = world.cameras();
+  std::string camera = rig.ActiveCameraName();
+  if (camera != f.camera || f.cameraSerial == 0) {
+    f.camera = std::move(camera);
+    ++f.cameraSerial;
+  }
+  f.words[kCameraSerial] = f.cameraSerial;
+  const eng::CameraPose& pose = rig.Output();
+  int32_t* w = f.words.data();
+  PutFloat(w + kCameraPosition, pose.position.x);
+  PutFloat(w + kCameraPosition + 1, pose.position.y);
+  PutFloat(w + kCameraPosition + 2, pose.position.z);
+  PutFloat(w + kCameraRotation, pose.rotation.x);
+  PutFloat(w + kCameraRotation + 1, pose.rotation.y);
+  PutFloat(w + kCameraRotation + 2, pose.rotation.z);
+  PutFloat(w + kCameraRotation + 3, pose.rotation.w);
+  PutFloat(w + kFieldOfView, pose.fieldOfView);
+  return w;
+}
+
+// JSON array of the scene list's entries for the objects mirelot_frame found new or changed.
+EMSCRIPTEN_KEEPALIVE const char* mirelot_looks() {
+  if (!gFrame) return "[]";
+  if (gFrame->looks.empty()) gFrame->looks = gFrame->stream.changedLooks().dump();
+  return gFrame->looks.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void mirelot_destroy() {
+  gSession.reset();
+  gFrame.reset();
+}
 }

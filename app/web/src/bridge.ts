@@ -6,7 +6,30 @@ interface WasmModule {
   cwrap(name: string, ret: 'string' | 'number' | null, args: string[]): (...a: unknown[]) => unknown;
   _mirelot_step(dt: number): number;
   _mirelot_resize(w: number, h: number): void;
+  _mirelot_frame(): number;
+  _mirelot_looks(): number;
+  UTF8ToString(ptr: number): string;
+  HEAP32: Int32Array;
+  HEAPF32: Float32Array;
 }
+
+// The core's per-frame numbers (mirelot_frame): a header, then one 12-word record per drawn
+// object. Both views cover the same words; `base` is the header's first word.
+export interface FrameData {
+  ints: Int32Array;
+  floats: Float32Array;
+  base: number;
+  count: number;
+  lookChanges: number;
+  uiSerial: number;
+  audioEvents: number;
+  cameraSerial: number;
+}
+export const FRAME_HEADER = 16;
+export const RECORD_WORDS = 12;
+export const CAMERA_POSITION = 5;
+export const CAMERA_ROTATION = 8;
+export const FIELD_OF_VIEW = 12;
 
 type ModuleFactory = (overrides?: Record<string, unknown>) => Promise<WasmModule>;
 
@@ -46,6 +69,30 @@ export class Bridge {
   // Returns false once the game has quit or a frame failed.
   step(dt: number): boolean {
     return this.mod._mirelot_step(dt) !== 0;
+  }
+
+  // Reads the drawn objects' transforms and the change serials straight from wasm memory.
+  frame(): FrameData | null {
+    const ptr = this.mod._mirelot_frame();
+    if (!ptr) return null;
+    // the heap views are replaced when the memory grows: take them after the call
+    const ints = this.mod.HEAP32;
+    const base = ptr >> 2;
+    return {
+      ints,
+      floats: this.mod.HEAPF32,
+      base,
+      count: ints[base],
+      lookChanges: ints[base + 1],
+      uiSerial: ints[base + 2],
+      audioEvents: ints[base + 3],
+      cameraSerial: ints[base + 4],
+    };
+  }
+
+  // Descriptions (entries of the `scene` list) of the objects the last frame() found new or changed.
+  looks(): unknown[] {
+    return JSON.parse(this.mod.UTF8ToString(this.mod._mirelot_looks())) as unknown[];
   }
 
   exec(command: object): Answer {

@@ -1,10 +1,10 @@
 // The page: loads the game core, runs it on the display's frames, draws its scene, shows its HUD
 // and sends it the player's input. `window.mirelot.exec(command)` is the automation interface.
 import { AudioEvent, PlayedSound, Sound } from './audio';
-import { Answer, Bridge, describe } from './bridge';
+import { Answer, Bridge, CAMERA_POSITION, CAMERA_ROTATION, describe, FIELD_OF_VIEW } from './bridge';
 import { Hud, UiDump } from './hud';
 import { InputController } from './input';
-import { SceneObject, SceneView, ViewPose } from './sceneView';
+import { SceneObject, SceneView } from './sceneView';
 
 const MAX_DT = 0.1; // a stalled tab must not make the game leap
 
@@ -91,6 +91,9 @@ async function start(): Promise<void> {
   // The game's screen is the safe area in device pixels, unless its UI reports its own space.
   let gameScreen: [number, number] = [1, 1];
   let uiSpace: [number, number] | null = null;
+  // The last change serials of the frame header the page acted on.
+  let uiSerial = -1;
+  let cameraSerial = -1;
   const resize = () => {
     const dpr = window.devicePixelRatio || 1;
     const page = canvas.getBoundingClientRect();
@@ -103,6 +106,7 @@ async function start(): Promise<void> {
     });
     gameScreen = [Math.round(screen.clientWidth * dpr), Math.round(screen.clientHeight * dpr)];
     bridge.resize(gameScreen[0], gameScreen[1]);
+    uiSerial = -1; // the HUD's boxes are in CSS pixels: place them again
   };
   window.addEventListener('resize', resize);
   window.visualViewport?.addEventListener('resize', resize);
@@ -153,21 +157,43 @@ async function start(): Promise<void> {
         window.mirelotShowError?.('The game has stopped.');
       }
       const t1 = performance.now();
-      const scene = bridge.exec({ cmd: 'scene' });
-      const pose = bridge.exec({ cmd: 'view' });
-      const heard = bridge.exec({ cmd: 'audio' });
+      // The transforms and the camera come as numbers every frame; the JSON commands only when
+      // the core says their answer changed.
+      const f = bridge.frame();
+      let heard: Answer | null = null;
+      let ui: UiDump | null = null;
+      if (f) {
+        const looks = new Map<number, SceneObject>();
+        if (f.lookChanges > 0) for (const o of bridge.looks() as SceneObject[]) looks.set(o.id, o);
+        if (!view.updateFrame(f, looks)) {
+          // a look the page never got: take the whole list once
+          const scene = bridge.exec({ cmd: 'scene' });
+          if (scene.ok) for (const o of scene.objects as SceneObject[]) looks.set(o.id, o);
+          view.updateFrame(f, looks);
+        }
+        const p = f.base;
+        view.setPose(
+          f.floats[p + CAMERA_POSITION], f.floats[p + CAMERA_POSITION + 1], f.floats[p + CAMERA_POSITION + 2],
+          f.floats[p + CAMERA_ROTATION], f.floats[p + CAMERA_ROTATION + 1], f.floats[p + CAMERA_ROTATION + 2], f.floats[p + CAMERA_ROTATION + 3],
+          f.floats[p + FIELD_OF_VIEW],
+        );
+        if (f.cameraSerial !== cameraSerial) {
+          cameraSerial = f.cameraSerial;
+          const pose = bridge.exec({ cmd: 'view' });
+          if (pose.ok) api.camera = String(pose.camera ?? '');
+        }
+        if (f.audioEvents > 0) heard = bridge.exec({ cmd: 'audio' });
+        if (hud.enabled && f.uiSerial !== uiSerial) {
+          uiSerial = f.uiSerial;
+          ui = bridge.exec({ cmd: 'ui' }) as UiDump;
+        }
+      }
       if (t - prefsReadAt > 500) {
         prefsReadAt = t;
         readPrefs();
       }
-      const ui = hud.enabled ? (bridge.exec({ cmd: 'ui' }) as UiDump) : null;
       const t2 = performance.now();
-      if (scene.ok) view.update(scene.objects as SceneObject[]);
-      if (pose.ok) {
-        view.setView(pose as unknown as ViewPose);
-        api.camera = String(pose.camera ?? '');
-      }
-      if (heard.ok) sound.handle(heard.events as AudioEvent[]);
+      if (heard?.ok) sound.handle(heard.events as AudioEvent[]);
       if (ui) {
         if (ui.ok && Array.isArray(ui.screen) && ui.screen[0] > 0 && ui.screen[1] > 0) uiSpace = [ui.screen[0], ui.screen[1]];
         hud.update(ui, gameScreen);

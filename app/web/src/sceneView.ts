@@ -5,6 +5,7 @@
 // the picture the way round the game's own screen conversions expect.
 import * as THREE from 'three';
 import { Environment } from './environment';
+import { FRAME_HEADER, FrameData, RECORD_WORDS } from './bridge';
 import { Anim, buildLook, plotDecor } from './looks';
 
 export interface SceneObject {
@@ -44,6 +45,7 @@ interface Entry {
   hop: number;
   squash: number;
   seed: number;
+  serial: number; // the core's look serial this model was built for (0: from a `scene` list)
 }
 
 const tmpV = new THREE.Vector3();
@@ -57,6 +59,7 @@ export class SceneView {
   private generation = 0;
   private readonly clock = performance.now();
   private lastUpdate = performance.now();
+  private dt = 1 / 60;
   private readonly focus = new THREE.Vector3();
   private hasPose = false;
   private safe = { left: 0, top: 0, width: 1, height: 1, fullWidth: 1, fullHeight: 1 };
@@ -104,10 +107,14 @@ export class SceneView {
   setView(v: ViewPose): void {
     const [x, y, z] = v.position;
     const [qx, qy, qz, qw] = v.rotation;
+    this.setPose(x, y, z, qx, qy, qz, qw, v.fieldOfView);
+  }
+
+  setPose(x: number, y: number, z: number, qx: number, qy: number, qz: number, qw: number, fieldOfView: number): void {
     this.camera.position.set(x, y, -z);
     this.camera.quaternion.set(-qx, -qy, qz, qw).normalize();
-    if (Math.abs(this.camera.fov - v.fieldOfView) > 1e-3) {
-      this.camera.fov = v.fieldOfView;
+    if (Math.abs(this.camera.fov - fieldOfView) > 1e-3) {
+      this.camera.fov = fieldOfView;
       this.applyProjection();
     }
     this.hasPose = true;
@@ -120,41 +127,87 @@ export class SceneView {
   }
 
   update(objects: SceneObject[]): void {
-    const now = performance.now();
-    const dt = Math.min(Math.max((now - this.lastUpdate) / 1000, 1e-3), 0.1);
-    this.lastUpdate = now;
-    const gen = ++this.generation;
-    for (const o of objects) {
-      const look = lookKey(o);
-      let e = this.entries.get(o.id);
-      if (e && e.look !== look) {
-        this.scene.remove(e.root);
-        disposeFades(e);
-        e = undefined;
+    const gen = this.begin();
+    for (const o of objects) this.take(o, gen);
+    this.sweep(gen);
+  }
+
+  // The per-frame path: transforms from the core's records, descriptions only for the objects
+  // whose look serial moved (`looks` by id). False when a record's look is neither known nor
+  // described (the page then resends the whole `scene`).
+  updateFrame(f: FrameData, looks: Map<number, SceneObject>): boolean {
+    const gen = this.begin();
+    const { ints, floats } = f;
+    let complete = true;
+    for (let i = 0, p = f.base + FRAME_HEADER; i < f.count; i++, p += RECORD_WORDS) {
+      const id = ints[p];
+      const serial = ints[p + 1];
+      let e = this.entries.get(id);
+      if (!e || e.serial !== serial) {
+        const d = looks.get(id);
+        if (!d) {
+          complete = false;
+          if (!e) continue;
+        } else {
+          d.position = [floats[p + 2], floats[p + 3], floats[p + 4]];
+          d.rotation = [floats[p + 5], floats[p + 6], floats[p + 7], floats[p + 8]];
+          d.scale = [floats[p + 9], floats[p + 10], floats[p + 11]];
+          this.take(d, gen).serial = serial;
+          continue;
+        }
       }
-      const fresh = !e;
-      if (!e) {
-        e = this.build(o, look, gen, now);
-        this.entries.set(o.id, e);
-        this.scene.add(e.root);
-      }
-      e.seen = gen;
-      tmpV.set(o.position[0], o.position[1], -o.position[2]);
-      if (!fresh) {
-        const moved = Math.hypot(tmpV.x - e.last.x, tmpV.z - e.last.z) / dt;
-        // smoothed, so one jittery frame does not start a hop
-        e.speed += (Math.min(moved, 20) - e.speed) * Math.min(1, dt * 10);
-      }
-      e.last.copy(tmpV);
-      e.root.position.copy(tmpV);
-      e.root.quaternion.set(-o.rotation[0], -o.rotation[1], o.rotation[2], o.rotation[3]);
-      e.root.scale.set(nz(o.scale[0]), nz(o.scale[1]), nz(o.scale[2]));
-      if (fresh && e.anim === 'none' && o.style === 'grass') {
-        const decor = plotDecor(o.position[0], o.position[2], o.size[0], o.size[2]);
-        decor.position.y = o.offset[1] + o.size[1] / 2;
-        e.root.add(decor);
-      }
+      this.move(e, floats[p + 2], floats[p + 3], floats[p + 4], floats[p + 5], floats[p + 6], floats[p + 7], floats[p + 8], floats[p + 9], floats[p + 10], floats[p + 11], gen);
     }
+    this.sweep(gen);
+    return complete;
+  }
+
+  private begin(): number {
+    const now = performance.now();
+    this.dt = Math.min(Math.max((now - this.lastUpdate) / 1000, 1e-3), 0.1);
+    this.lastUpdate = now;
+    return ++this.generation;
+  }
+
+  // An object with its description: rebuilt when its look differs from the drawn one.
+  private take(o: SceneObject, gen: number): Entry {
+    const look = lookKey(o);
+    let e = this.entries.get(o.id);
+    if (e && e.look !== look) {
+      this.scene.remove(e.root);
+      disposeFades(e);
+      e = undefined;
+    }
+    const fresh = !e;
+    if (!e) {
+      e = this.build(o, look, gen, this.lastUpdate);
+      this.entries.set(o.id, e);
+      this.scene.add(e.root);
+    }
+    this.move(e, o.position[0], o.position[1], o.position[2], o.rotation[0], o.rotation[1], o.rotation[2], o.rotation[3], o.scale[0], o.scale[1], o.scale[2], gen, fresh);
+    if (fresh && e.anim === 'none' && o.style === 'grass') {
+      const decor = plotDecor(o.position[0], o.position[2], o.size[0], o.size[2]);
+      decor.position.y = o.offset[1] + o.size[1] / 2;
+      e.root.add(decor);
+    }
+    return e;
+  }
+
+  private move(e: Entry, x: number, y: number, z: number, qx: number, qy: number, qz: number, qw: number, sx: number, sy: number, sz: number, gen: number, fresh = false): void {
+    e.seen = gen;
+    tmpV.set(x, y, -z);
+    if (!fresh) {
+      const moved = Math.hypot(tmpV.x - e.last.x, tmpV.z - e.last.z) / this.dt;
+      // smoothed, so one jittery frame does not start a hop
+      e.speed += (Math.min(moved, 20) - e.speed) * Math.min(1, this.dt * 10);
+    }
+    e.last.copy(tmpV);
+    e.root.position.copy(tmpV);
+    e.root.quaternion.set(-qx, -qy, qz, qw);
+    e.root.scale.set(nz(sx), nz(sy), nz(sz));
+  }
+
+  private sweep(gen: number): void {
     for (const [id, e] of this.entries) {
       if (e.seen !== gen) {
         this.scene.remove(e.root);
@@ -222,6 +275,7 @@ export class SceneView {
       hop: 0,
       squash: 0,
       seed: (o.id * 0.618) % 1,
+      serial: 0,
     };
   }
 }
