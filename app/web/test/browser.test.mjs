@@ -433,7 +433,7 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
     await page.goto(baseUrl);
     await page.waitForFunction(() => window.mirelot && window.mirelot.firstFrameMs !== null, null, { timeout: 30000 });
     const firstFrameMs = await page.evaluate(() => window.mirelot.firstFrameMs);
-    // 600 frames of the ranch as the page plays it: step, scene, view, audio and ui each frame
+    // 600 frames of the ranch as the page plays it: step and the frame exchange, commands only on change
     const from = await page.evaluate(() => window.mirelot.frames);
     await page.waitForFunction((n) => window.mirelot.frames >= n, from + 600, { timeout: 240000, polling: 500 });
     const timing = await page.evaluate(() => {
