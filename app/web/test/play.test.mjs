@@ -2,7 +2,7 @@
 // stick, pay for a plot, hatch, feed, vacuum, sell, and find the ranch kept after a reload.
 // `window.mirelot.exec` only reads state (positions, prices, coins) and checks the results.
 import { spawn } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readdirSync, rmSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,6 +16,7 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const STICK = 1; // the left thumb's finger id
 const THUMB = 2; // the right thumb's
+const TRACE = !!process.env.MIRELOT_PLAY_TRACE; // logs where each walk ended
 
 let server;
 let baseUrl;
@@ -131,37 +132,133 @@ class Phone {
     await this.up(STICK);
     await this.wait(50);
   }
+  // Where the player stands, the frame count and the game's clock, read together. The page may
+  // draw only a few frames a second on a busy machine (each then covers up to 0.1 s of play), so
+  // steering and waiting go by frames and game seconds, not by the wall clock.
+  async probe() {
+    const r = await this.page.evaluate(() => {
+      const m = window.mirelot;
+      return { frames: m.frames, time: m.exec({ cmd: 'state' }).state.time, p: m.exec({ cmd: 'get', path: 'player' }).value };
+    });
+    return { frames: r.frames, time: r.time, x: r.p.position[0], z: r.p.position[2], speed: r.p.speed };
+  }
   async position() {
-    const [x, , z] = await this.get('player.position');
+    const { x, z } = await this.probe();
     return { x, z };
   }
-  // Steers toward a ground point with the stick held, re-aiming as the player moves; lets go on
-  // arrival or when the player stops getting closer (a fence). Returns where the player ended.
-  async walkTo(tx, tz, { within = 0.4, timeoutMs = 12000, keepHeld = false } = {}) {
+  async nextFrame(after) {
+    await this.page.waitForFunction((f) => window.mirelot.frames > f, after, { polling: 10, timeout: 30000 });
+  }
+  // Lets `seconds` of play go by.
+  async play(seconds) {
+    const t0 = (await this.probe()).time;
+    await this.untilPlayed(`${seconds} s of play`, async () => (await this.probe()).time >= t0 + seconds, seconds + 1, 50);
+  }
+  // Like until, with the budget in seconds of play.
+  async untilPlayed(what, probe, seconds, stepMs = 100) {
+    const t0 = (await this.probe()).time;
+    for (;;) {
+      const last = await probe();
+      if (last) return last;
+      const t = (await this.probe()).time;
+      if (t > t0 + seconds) assert.fail(`${what}: not within ${seconds} s of play`);
+      await this.wait(stepMs);
+    }
+  }
+  // Steers toward a ground point with the stick held; lets go on arrival or when the player has
+  // stopped getting closer (the water's edge, a building). A touch takes a few frames to reach
+  // the game, so the player is steered from where it will be by the time a push lands (its speed
+  // times that delay), and each axis is pushed only as hard as halves its distance over the
+  // delay, never under the stick's dead zone; so the smallest step is the slowest walk over that
+  // delay, and `within` (a distance, or half sizes {x, z} of a box round the spot) should not ask
+  // for less. Something in the way gets a step to the side, twice at most. `keepHeld` keeps the thumb on the stick's middle afterwards, ready to aim. Returns
+  // where the player stopped and whether that is the spot.
+  async walkTo(tx, tz, { within = 0.4, seconds = 20, keepHeld = false, sidesteps = 2 } = {}) {
     if (!this.fingers.has(STICK)) await this.stickDown();
-    const end = Date.now() + timeoutMs;
+    let p = await this.probe();
+    const t0 = p.time;
+    let v = { x: 0, z: 0 };
+    let last = { x: 1, z: 1 };
+    let lag = 0.1; // seconds of play a push takes to land
     let best = Infinity;
-    let stalled = 0;
-    let p = await this.position();
+    let bestAt = t0;
+    let side = 0;
+    let sideUntil = -1;
+    let sideDir = null;
+    const box = typeof within === 'number' ? { x: within * 0.7, z: within * 0.7 } : within;
+    const inside = (ex, ez) => Math.abs(ex) < box.x && Math.abs(ez) < box.z;
     for (;;) {
       const dx = tx - p.x;
       const dz = tz - p.z;
       const d = Math.hypot(dx, dz);
-      if (d < within || Date.now() > end) break;
+      if (p.time > t0 + seconds) break;
+      if (inside(dx, dz) && !last.x && !last.z && Math.hypot(v.x, v.z) < 0.05) break; // at rest on the spot
       if (d < best - 0.05) {
         best = d;
-        stalled = 0;
-      } else if (++stalled > 25) break;
-      const m = Math.min(1, 0.45 + d / 3);
-      await this.push((dx / d) * m, (dz / d) * m);
-      await this.wait(60);
-      p = await this.position();
+        bestAt = p.time;
+      } else if (p.time > bestAt + 2.5 && p.time > sideUntil) {
+        if (side >= sidesteps || inside(dx, dz)) break;
+        const turn = side++ % 2 === 0 ? 1 : -1;
+        sideDir = { x: (-dz / d) * turn, z: (dx / d) * turn };
+        sideUntil = p.time + 0.6;
+        bestAt = sideUntil;
+        if (TRACE) console.log(`walk to ${tx},${tz}: blocked at ${p.x.toFixed(2)},${p.z.toFixed(2)}`);
+      }
+      const ex = dx - v.x * lag;
+      const ez = dz - v.z * lag;
+      const axis = (e, half) => (Math.abs(e) < half * 0.6 ? 0 : Math.sign(e) * Math.min(1, Math.max(0.24, Math.abs(e) / (2 * lag * p.speed))));
+      const e = Math.hypot(ex, ez);
+      let push;
+      if (p.time < sideUntil) push = { x: sideDir.x * 0.7, z: sideDir.z * 0.7 };
+      else if (inside(ex, ez)) push = { x: 0, z: 0 }; // coasting onto the spot
+      else if (e > 3) push = { x: ex / e, z: ez / e };
+      else push = { x: axis(ex, box.x), z: axis(ez, box.z) };
+      last = push;
+      const before = p.time;
+      await this.push(push.x, push.z);
+      await this.nextFrame(p.frames);
+      const q = await this.probe();
+      lag = 0.7 * lag + 0.3 * Math.min(1, q.time - before);
+      if (q.time > p.time) v = { x: (q.x - p.x) / (q.time - p.time), z: (q.z - p.z) / (q.time - p.time) };
+      p = q;
     }
-    if (!keepHeld) {
-      await this.push(0, 0);
-      await this.stickUp();
+    await this.push(0, 0);
+    if (!keepHeld) await this.stickUp();
+    // where the player comes to rest
+    for (let q = await this.probe(); ; p = q) {
+      await this.nextFrame(p.frames);
+      q = await this.probe();
+      if (Math.hypot(q.x - p.x, q.z - p.z) < 0.01) break;
     }
-    return p;
+    const arrived = inside(tx - p.x, tz - p.z);
+    if (TRACE) console.log(`walk to ${tx},${tz}: ${arrived ? 'arrived' : 'stopped'} at ${p.x.toFixed(2)},${p.z.toFixed(2)} after ${(p.time - t0).toFixed(1)} s, lag ${lag.toFixed(2)} s`);
+    return { x: p.x, z: p.z, arrived };
+  }
+  // Turns toward a ground point with a push too small to walk, held for `seconds` of play.
+  async face(tx, tz, seconds = 1.2) {
+    if (!this.fingers.has(STICK)) await this.stickDown();
+    const p = await this.position();
+    const d = Math.max(0.01, Math.hypot(tx - p.x, tz - p.z));
+    await this.push(((tx - p.x) / d) * 0.15, ((tz - p.z) / d) * 0.15);
+    await this.play(seconds);
+  }
+
+  // --- what is drawn (read only) ---
+  async drawn() {
+    return (await this.exec({ cmd: 'scene' })).objects;
+  }
+  // The way the player's model looks, on the ground: (x, z) of its forward axis.
+  async facing() {
+    const model = (await this.drawn()).find((o) => o.name.startsWith('outfit_'));
+    assert.ok(model, 'the player is drawn');
+    const [x, y, z, w] = model.rotation;
+    return { x: 2 * (x * z + w * y), z: 1 - 2 * (x * x + y * y) };
+  }
+  // The slimes in the corral at (cx, cz): big ones hatched from the egg, small ones split off.
+  async slimes(cx, cz) {
+    return (await this.drawn())
+      .filter((o) => /^Slime[14]_/.test(o.name) && Math.abs(o.position[0] - cx) < 3.2 && Math.abs(o.position[2] - cz) < 3.2)
+      .map((o) => ({ x: o.position[0], z: o.position[2], big: o.name.startsWith('Slime1_') }));
   }
 }
 
@@ -178,6 +275,8 @@ async function openPhone(context, path) {
 
 before(async () => {
   mkdirSync(artifacts, { recursive: true });
+  // this run's pictures only: they are numbered in the order taken
+  for (const f of readdirSync(artifacts)) if (/^play-\d+-.*\.png$/.test(f)) rmSync(join(artifacts, f));
   ({ child: server, url: baseUrl } = await startServer());
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -234,7 +333,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     assert.ok(plot, `a plot for sale within ${coins} coins`);
     const index = lands.findIndex((l) => l.id === plot.id);
     await phone.walkTo(0, 0, { within: 1 });
-    await phone.walkTo(plot.x, plot.z, { keepHeld: true, timeoutMs: 15000 });
+    await phone.walkTo(plot.x, plot.z, { within: 1, keepHeld: true, seconds: 30 });
     const paying = await phone.until(
       'the plot takes coins',
       async () => {
@@ -276,67 +375,132 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     await phone.screenshot('hatched');
   });
 
-  test('one thumb aims with the stick while the other taps Feed, until the pen is full of plorts', { todo: 'carrots shot from the fence do not feed the slime in touch play yet' }, async () => {
-    // inside the pen to its south fence, then turn toward the far corner with a push too small
-    // to walk
-    await phone.walkTo(1, -2.4, { within: 0.4 });
-    await phone.walkTo(-0.2, -3.4, { within: 0.3, keepHeld: true });
-    await phone.push(-0.13, 0.13);
-    await phone.wait(500);
+  test('one thumb aims with the stick while the other taps Feed, until the pen is full of plorts', async () => {
+    // The middle of the south fence: outside the pen, still inside the corral, where its buttons
+    // show. A push too small to walk turns the player to face the pen; carrots fly that way.
+    const fence = await phone.walkTo(-0.3, -3.4, { within: { x: 1, z: 0.55 }, keepHeld: true });
+    assert.ok(fence.z < -2.7 && Math.abs(fence.x) < 2.6, `at the south fence: ${JSON.stringify(fence)}`);
+    assert.equal(await phone.get('player.farm'), 'Farm 0/0');
+    await phone.face(-0.3, 0);
     const aimed = await phone.position();
-    const feed = await phone.until('the feed button', () => phone.box('PlayCanvas/playButtons/shotButton'), 3000);
+    const look = await phone.facing();
+    assert.ok(look.z > 0.95, `the player faces the pen: ${JSON.stringify(look)}`);
+    const feed = await phone.until('the feed button', () => phone.box('PlayCanvas/playButtons/shotButton'), 5000);
     await phone.tap(THUMB, feed.cx, feed.cy);
     assert.equal(await phone.get('player.state'), 'shot', 'a tap with the other thumb feeds');
     assert.ok(phone.fingers.has(STICK));
-    await phone.wait(300);
+    await phone.play(0.5);
     const still = await phone.position();
     assert.ok(Math.hypot(still.x - aimed.x, still.z - aimed.z) < 0.2, 'a push inside the dead zone only turns');
+    await phone.screenshot('feeding');
+    // The slimes hop about and end up by the fences. Carrots leave the gun level and drop some
+    // five steps ahead, so the player keeps to the side of the pen that puts the next slime at
+    // that range, and turns to it, tapping Feed again whenever the button is back.
+    const fed = await phone.untilPlayed(
+      'the pen holds plorts',
+      async () => {
+        if ((await phone.get('farms.0/0.farmStateName')) === 'Plort') return true;
+        const [slime] = await phone.slimes(0, 0);
+        if (!slime) {
+          await phone.play(0.5);
+          return false;
+        }
+        const me = await phone.position();
+        const ideal = slime.big ? 5 : 5.5;
+        const side = 3.7;
+        let stand;
+        let bestErr = Infinity;
+        for (const c of [{ x: slime.x, z: -side }, { x: slime.x, z: side }, { x: -side, z: slime.z }, { x: side, z: slime.z }]) {
+          const err = Math.abs(Math.hypot(c.x - slime.x, c.z - slime.z) - ideal) + 0.15 * Math.hypot(c.x - me.x, c.z - me.z);
+          if (err < bestErr) [bestErr, stand] = [err, c];
+        }
+        // the gun is held a little right of the body; along the fence the spot need not be exact
+        const dx = slime.x - stand.x;
+        const dz = slime.z - stand.z;
+        const len = Math.hypot(dx, dz);
+        const alongX = Math.abs(stand.z) === side;
+        await phone.walkTo(stand.x - (dz / len) * 0.3, stand.z + (dx / len) * 0.3, {
+          within: alongX ? { x: 0.6, z: 0.3 } : { x: 0.3, z: 0.6 },
+          seconds: 8,
+          keepHeld: true,
+        });
+        await phone.face(slime.x, slime.z, 0.7);
+        if ((await phone.buttons()).includes('shotButton')) {
+          const b = await phone.box('PlayCanvas/playButtons/shotButton');
+          if (b) await phone.tap(THUMB, b.cx, b.cy);
+        }
+        await phone.play(1);
+        return false;
+      },
+      150,
+      0,
+    );
+    assert.ok(fed);
     await phone.push(0, 0);
     await phone.stickUp();
-    await phone.screenshot('feeding');
-    await phone.until('the pen holds plorts', async () => (await phone.get('farms.0/0.farmStateName')) === 'Plort', 60000, 500);
-    assert.ok((await phone.get('farms.0/0.live.plorts')) > 0);
+    assert.equal(await phone.get('farms.0/0.live.plorts'), 16, 'four small slimes, four plorts each');
     await phone.screenshot('plorts');
   });
 
-  test('Vacuum, then walking the fence pulls the plorts in', { todo: 'carrots shot from the fence do not feed the slime in touch play yet' }, async () => {
-    await phone.until('the vacuum button', async () => (await phone.buttons()).includes('vacuumButton'), 5000);
+  test('Vacuum, then walking round the fence pulls the plorts in', async () => {
+    await phone.until('the vacuum button', async () => (await phone.buttons()).includes('vacuumButton'), 10000);
     const plorts = await phone.get('farms.0/0.live.plorts');
+    const before = await phone.get('GameManager.plortCount.0');
     await phone.tapWidget('PlayCanvas/playButtons/vacuumButton');
     assert.equal(await phone.get('player.state'), 'vacuum');
-    const corners = [
-      [3.5, -3.2],
-      [3.5, 3.5],
-      [-3.5, 3.5],
-      [-3.5, -3.2],
+    // The whirl reaches some five steps ahead: from the middle of each side in turn, facing the
+    // pen's centre, it sweeps the whole pen.
+    const sides = [
+      [0, -3.6],
+      [3.6, 0],
+      [0, 3.6],
+      [-3.6, 0],
     ];
-    const end = Date.now() + 60000;
-    let lap = 0;
-    while ((await phone.get('GameManager.plortCount.0')) < plorts && Date.now() < end) {
-      for (const [x, z] of corners) await phone.walkTo(x, z, { within: 0.6, timeoutMs: 5000, keepHeld: true });
-      if (lap++ === 0) await phone.screenshot('vacuuming');
-    }
+    let n = 0;
+    await phone.untilPlayed(
+      'every plort in the tank',
+      async () => {
+        if ((await phone.get('GameManager.plortCount.0')) >= before + plorts) return true;
+        const [x, z] = sides[n++ % sides.length];
+        await phone.walkTo(x, z, { within: x === 0 ? { x: 1.2, z: 0.4 } : { x: 0.4, z: 1.2 }, seconds: 10, keepHeld: true });
+        await phone.face(0, 0, 1.5);
+        if (n === 1) await phone.screenshot('vacuuming');
+        // stepping out of the corral puts the gun away; its button is back on the way in
+        if ((await phone.get('player.state')) !== 'vacuum' && (await phone.buttons()).includes('vacuumButton')) {
+          await phone.tapWidget('PlayCanvas/playButtons/vacuumButton');
+        }
+        return false;
+      },
+      90,
+      0,
+    );
     await phone.push(0, 0);
     await phone.stickUp();
-    assert.equal(await phone.get('GameManager.plortCount.0'), plorts, 'every plort is in the tank');
+    assert.equal(await phone.get('GameManager.plortCount.0'), before + plorts, 'every plort is in the tank');
+    await phone.untilPlayed('the pen is empty', async () => (await phone.get('farms.0/0.farmStateName')) === 'NoEgg', 5);
   });
 
-  test('at the market the plorts sell and coins rise', { todo: 'carrots shot from the fence do not feed the slime in touch play yet' }, async () => {
+  test('at the market the plorts sell and coins rise', async () => {
     const coins = await phone.get('GameManager.playerCoin');
     const carried = await phone.get('GameManager.plortCount.0');
     assert.ok(carried > 0);
-    await phone.walkTo(3, 0, { within: 0.6 });
-    await phone.walkTo(19, 0, { within: 1, timeoutMs: 15000, keepHeld: true });
+    // out of the pen to the east, then on to the market on the plot bought before
+    await phone.walkTo(3, 0, { within: 1 });
+    await phone.walkTo(19, 0, { within: 1, seconds: 30, keepHeld: true });
     await phone.push(0, 0);
-    await phone.until('standing at the market', async () => (await phone.get('player.shop')) !== null, 5000);
-    await phone.until('plorts sold', async () => (await phone.get('GameManager.plortCount.0')) === 0, 20000, 250);
+    await phone.untilPlayed('standing at the market', async () => (await phone.get('player.shop')) === 'Market 20/0', 3);
+    await phone.untilPlayed('plorts sold', async () => (await phone.get('GameManager.plortCount.0')) === 0, 30, 250);
     await phone.stickUp();
-    await phone.until('coins rise', async () => (await phone.get('GameManager.playerCoin')) > coins, 10000, 250);
+    await phone.untilPlayed('coins rise', async () => (await phone.get('GameManager.playerCoin')) > coins, 10, 250);
     await phone.screenshot('sold');
     assert.deepEqual(phone.errors, []);
   });
 
   test('the ranch is kept through a reload', async () => {
+    // The game writes its save every 100 frames; put the phone away after the one that follows
+    // the sale's last coin.
+    const saves = await phone.get('SaveManager.saveCount');
+    await phone.untilPlayed('an autosave', async () => (await phone.get('SaveManager.saveCount')) > saves, 15);
     const before = {
       lifetime: await phone.get('GameManager.playerAllCoin'),
       open: (await phone.get('lands')).filter((l) => l.status === 'open').map((l) => l.id),
