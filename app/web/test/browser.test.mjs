@@ -1,5 +1,4 @@
 // Plays the built page in Debian's Chromium as a phone: touch, 390x844 CSS pixels.
-import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -8,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { build } from 'esbuild';
 import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/startServer.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -18,20 +18,6 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 let server;
 let baseUrl;
 let browser;
-
-function startServer() {
-  return new Promise((ok, fail) => {
-    const child = spawn(process.execPath, [join(here, 'serve.mjs'), '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/https?:\/\/[\d.]+:\d+\//);
-      if (m) ok({ child, url: m[0] });
-    });
-    child.once('exit', (code) => fail(new Error(`serve.mjs exited with ${code}: ${out}`)));
-    child.once('error', fail);
-  });
-}
 
 async function openGame(context, path = '') {
   const page = await context.newPage();
@@ -45,7 +31,7 @@ async function openGame(context, path = '') {
 
 before(async () => {
   mkdirSync(artifacts, { recursive: true });
-  ({ child: server, url: baseUrl } = await startServer());
+  ({ child: server, url: baseUrl } = await startServer(root));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
@@ -278,7 +264,7 @@ describe('installable and offline', () => {
   });
 
   test('after one visit the game starts with its server gone', async () => {
-    const own = await startServer();
+    const own = await startServer(root);
     const context = await browser.newContext(PHONE);
     try {
       const page = await context.newPage();

@@ -1,13 +1,13 @@
 // Plays the built page as a phone player does, with touches only: start, steer the on-screen
 // stick, pay for a plot, hatch, feed, vacuum, sell, and find the ranch kept after a reload.
 // `window.mirelot.exec` only reads state (positions, prices, coins) and checks the results.
-import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, rmSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/startServer.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -21,20 +21,6 @@ const TRACE = !!process.env.MIRELOT_PLAY_TRACE; // logs where each walk ended
 let server;
 let baseUrl;
 let browser;
-
-function startServer() {
-  return new Promise((ok, fail) => {
-    const child = spawn(process.execPath, [join(here, 'serve.mjs'), '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/https?:\/\/[\d.]+:\d+\//);
-      if (m) ok({ child, url: m[0] });
-    });
-    child.once('exit', (code) => fail(new Error(`serve.mjs exited with ${code}: ${out}`)));
-    child.once('error', fail);
-  });
-}
 
 // The phone: a page, its touch screen (CDP, so several fingers can be down) and read-only probes.
 class Phone {
@@ -277,7 +263,7 @@ before(async () => {
   mkdirSync(artifacts, { recursive: true });
   // this run's pictures only: they are numbered in the order taken
   for (const f of readdirSync(artifacts)) if (/^play-\d+-.*\.png$/.test(f)) rmSync(join(artifacts, f));
-  ({ child: server, url: baseUrl } = await startServer());
+  ({ child: server, url: baseUrl } = await startServer(root));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
