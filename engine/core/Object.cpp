@@ -43,6 +43,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  // The cached activity follows at once, before any hook can look at it.
+  owner_->CacheHierarchy(!parent_ || parent_->owner_->activeInHierarchy_);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -88,6 +90,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && o
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  owner_->world().SyncPhases(this);
   if (destroyed_ || !owner_->activeInHierarchy()) return;
   if (value) {
     if (!awoken_) {
@@ -114,10 +117,12 @@ void Component::StopAllSequences() { owner_->world().StopSequencesOf(*this); }
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::CacheHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;  // then the subtree below is unchanged too
+  activeInHierarchy_ = now;
+  for (auto& c : components_) world_->SyncPhases(c.get());
+  for (auto* child : transform.children()) child->gameObject().CacheHierarchy(now);
 }
 
 bool GameObject::persistent() const {
@@ -130,6 +135,7 @@ void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool parentActive = !transform.parent() || transform.parent()->gameObject().activeInHierarchy();
   activeSelf_ = value;
+  CacheHierarchy(parentActive);
   if (parentActive && !destroyed_) PropagateActivation(value);
 }
 
@@ -165,6 +171,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   c->id_ = world_->AllocateId(c);
+  c->order_ = world_->nextOrder_++;
+  c->hooks_ = uint8_t((c->WantsFixedUpdate() ? 1u << World::kFixedPhase : 0u) |
+                      (c->WantsUpdate() ? 1u << World::kUpdatePhase : 0u) |
+                      (c->WantsLateUpdate() ? 1u << World::kLatePhase : 0u));
   components_.push_back(std::move(component));
   world_->components_.push_back(c);
   if (!activeInHierarchy()) return;

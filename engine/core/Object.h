@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,6 +111,9 @@ class Component {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  uint8_t hooks_ = 0;   // per-frame hooks it has, read once when attached
+  uint8_t listed_ = 0;  // the world's per-phase lists it is in now
+  uint64_t order_ = 0;  // creation order: the order the hooks are called in
 };
 
 class GameObject {
@@ -127,7 +131,8 @@ class GameObject {
   World& world() const { return *world_; }
   ObjectId id() const { return id_; }
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date as activation and parents change, so asking costs nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
   // Survives scene loads (only meaningful on root objects; children follow their root).
   bool persistent() const;
@@ -186,10 +191,12 @@ class GameObject {
   friend class Component;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool nowActive);
+  void CacheHierarchy(bool parentActive);
 
   World* world_;
   ObjectId id_{};
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Component>> components_;

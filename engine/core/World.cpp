@@ -120,6 +120,7 @@ void World::DestroyNow(GameObject* object) {
   for (auto& c : object->components_) {
     if (c->destroyed_) continue;
     c->destroyed_ = true;
+    SyncPhases(c.get());
     if (c->awoken_) c->OnDestroy();
   }
   object->transform.SetParent(nullptr, false);
@@ -150,6 +151,7 @@ void World::FlushDestroys() {
       c->OnDisable();
     }
     c->destroyed_ = true;
+    SyncPhases(c);
     if (c->awoken_) c->OnDestroy();
     ReleaseId(c->id_);
     auto it = std::find(components_.begin(), components_.end(), c);
@@ -196,6 +198,7 @@ void World::RunPendingStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when it is enabled
     c->started_ = true;
+    SyncPhases(c);
     try {
       c->Start();
     } catch (const std::exception& ex) {
@@ -205,13 +208,44 @@ void World::RunPendingStarts() {
   startQueue_.clear();
 }
 
+void World::SyncPhases(Component* c) {
+  bool live = !c->destroyed_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_;
+  uint8_t want = live ? c->hooks_ : 0;
+  uint8_t change = want ^ c->listed_;
+  if (!change) return;
+  auto before = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(change & (1u << p))) continue;
+    auto& items = phases_[p].items;
+    auto it = std::lower_bound(items.begin(), items.end(), c, before);
+    if (want & (1u << p))
+      items.insert(it, c);
+    else if (it != items.end() && *it == c)
+      items.erase(it);
+    ++phases_[p].version;
+  }
+  c->listed_ = want;
+}
+
 template <class F>
-void World::ForEachLiveComponent(F&& f) {
-  // Components added during the pass wait for the next one (they have not started yet).
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+void World::RunPhase(Phase phase, F&& f) {
+  // Hooks may enable, disable or destroy components, which changes the list under the pass: then
+  // the pass picks up after the last component it called, by creation order. Components added
+  // during the pass have not started and are not in the list yet.
+  PhaseList& list = phases_[phase];
+  uint64_t version = list.version;
+  uint64_t last = 0;
+  size_t i = 0;
+  while (true) {
+    if (list.version != version) {
+      version = list.version;
+      i = size_t(std::upper_bound(list.items.begin(), list.items.end(), last,
+                                  [](uint64_t o, const Component* c) { return o < c->order_; }) -
+                 list.items.begin());
+    }
+    if (i >= list.items.size()) break;
+    Component* c = list.items[i++];
+    last = c->order_;
     try {
       f(c);
     } catch (const std::exception& e) {
@@ -365,9 +399,7 @@ void World::StepSequences() {
 void World::FixedStep() {
   time.inFixedStep = true;
   time.fixedTime += time.fixedDeltaTime;
-  ForEachLiveComponent([](Component* c) {
-    if (c->WantsFixedUpdate()) c->FixedUpdate();
-  });
+  RunPhase(kFixedPhase, [](Component* c) { c->FixedUpdate(); });
   // Physics after the scripts so the forces and moves they made this step take effect; the
   // trigger and collision callbacks run inside, as the bodies meet.
   physics_->Step(time.fixedDeltaTime);
@@ -397,18 +429,14 @@ void World::Frame(float dt) {
   input.BeginFrame();
   ui_->ProcessInput(input);
 
-  ForEachLiveComponent([](Component* c) {
-    if (c->WantsUpdate()) c->Update();
-  });
+  RunPhase(kUpdatePhase, [](Component* c) { c->Update(); });
 
   // Sequences after Update, so a wait that ends this frame sees this frame's state.
   StepSequences();
   tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
   ui_->Update(time.unscaledDeltaTime);
 
-  ForEachLiveComponent([](Component* c) {
-    if (c->WantsLateUpdate()) c->LateUpdate();
-  });
+  RunPhase(kLatePhase, [](Component* c) { c->LateUpdate(); });
   // Cameras last, after everything they follow has moved.
   cameras_->LateUpdate(time.deltaTime);
 

@@ -157,6 +157,12 @@ class World {
     std::string name;
     SceneBuilder builder;
   };
+  // A per-frame hook list: live components that have the hook, in creation order.
+  enum Phase : uint8_t { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
+  struct PhaseList {
+    std::vector<Component*> items;
+    uint64_t version = 0;  // bumped on every change, so a pass can find its place again
+  };
 
   void ReleaseId(ObjectId id);
   void RunPendingStarts();
@@ -167,8 +173,10 @@ class World {
   void DestroyNow(GameObject* object);
   void ApplySceneLoad(int index);
   void CompactComponents();
+  // Puts the component into or out of the lists its hooks belong to, as its state now says.
+  void SyncPhases(Component* c);
   template <class F>
-  void ForEachLiveComponent(F&& f);
+  void RunPhase(Phase phase, F&& f);
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
@@ -185,6 +193,8 @@ class World {
   std::vector<SequenceEntry> sequences_;
   SequenceId nextSequence_ = 1;
   bool componentsDirty_ = false;
+  uint64_t nextOrder_ = 1;
+  PhaseList phases_[kPhaseCount];
 
   std::map<int, SceneEntry> scenes_;
   int activeScene_ = -1;
