@@ -20,7 +20,8 @@ World::World()
       tweens_(std::make_unique<TweenManager>()),
       ui_(std::make_unique<UiSystem>()),
       cameras_(std::make_unique<CameraRig>()),
-      audio_(std::make_unique<AudioSystem>()) {
+      audio_(std::make_unique<AudioSystem>()),
+      services_(std::make_unique<Services>(*this)) {
   previous_ = g_current;
   g_current = this;
   slots_.push_back({});  // index 0 is never handed out

@@ -9,6 +9,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
 
 namespace eng {
 
@@ -128,6 +129,8 @@ class World {
   UiSystem& ui() { return *ui_; }
   CameraRig& cameras() { return *cameras_; }
   AudioSystem& audio() { return *audio_; }
+  // The seams the game's Parts serve one another through (see Services.h).
+  Services& services() { return *services_; }
 
   // Sequences (owned by components, driven here).
   SequenceId StartSequence(Component& owner, Sequence sequence);
@@ -211,6 +214,8 @@ class World {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<CameraRig> cameras_;
   std::unique_ptr<AudioSystem> audio_;
+  // Objects are destroyed in the destructor's body, so their OnDestroy hooks still find the registry.
+  std::unique_ptr<Services> services_;
   World* previous_ = nullptr;
 };
 
@@ -225,6 +230,12 @@ template <class T>
 T* Handle<T>::get() const {
   if (!ptr_ || !World::HasCurrent() || &World::Current() != world_ || !world_->IsAlive(id_)) return nullptr;
   return ptr_;
+}
+
+// The service of seam I in the current world (its null form when nobody serves it).
+template <class I>
+I& Service() {
+  return World::Current().services().Get<I>();
 }
 
 }  // namespace eng
