@@ -47,6 +47,8 @@ int BenchCommand(const std::vector<std::string>& args) {
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))]; };
   std::printf("ranch: %d open plots, %d corrals, %d slimes, %d plorts lying, %d live objects\n", c.openPlots, c.corrals,
               c.slimes, c.plorts, c.objects);
+  std::printf("physics: %zu colliders, %zu bodies, %zu contacts, %zu trigger pairs\n", c.colliders, c.bodies, c.contacts,
+              c.triggerPairs);
   std::printf("corrals by state (ReadyHatch NoEgg Egg OneSlime FourSlimes Plort):");
   for (int i = 0; i < 6; ++i) std::printf(" %d", c.byState[i]);
   std::printf("\n");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/Session.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
@@ -125,5 +126,9 @@ BenchRanch::Counts BenchRanch::Count() {
     c.plorts += farm->PlortChildren();
   }
   for (auto* o : w.Objects()) c.objects += o->activeInHierarchy() && !o->destroyed();
+  c.colliders = w.physics().colliderCount();
+  c.bodies = w.physics().bodyCount();
+  c.contacts = w.physics().contactCount();
+  c.triggerPairs = w.physics().triggerPairCount();
   return c;
 }

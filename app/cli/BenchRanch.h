@@ -18,6 +18,7 @@ class BenchRanch {
   struct Counts {
     int openPlots = 0, corrals = 0, slimes = 0, plorts = 0, objects = 0;
     int byState[7] = {};  // corrals in each FarmState
+    size_t colliders = 0, bodies = 0, contacts = 0, triggerPairs = 0;
   };
   Counts Count();
 

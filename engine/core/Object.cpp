@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/World.h"
 
@@ -8,16 +9,49 @@ namespace eng {
 
 // ---------------------------------------------------------------- Transform
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
-Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale; }
+namespace {
+std::atomic<uint64_t> g_poseVersions{0};
+}
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation() * Scale(lossyScale(), local); }
+const Transform::Pose& Transform::Resolve() const {
+  uint64_t parentVersion = parent_ ? parent_->Resolve().version : 0;
+  Pose& p = pose_;
+  if (p.version != 0 && p.parent == parent_ && p.parentVersion == parentVersion && p.localPosition == localPosition &&
+      p.localRotation == localRotation && p.localScale == localScale)
+    return p;
+  if (parent_) {
+    const Pose& up = parent_->pose_;
+    p.position = up.position + up.rotation * Scale(up.scale, localPosition);
+    p.rotation = up.rotation * localRotation;
+    p.scale = Scale(up.scale, localScale);
+  } else {
+    p.position = localPosition;
+    p.rotation = localRotation;
+    p.scale = localScale;
+  }
+  p.localPosition = localPosition;
+  p.localRotation = localRotation;
+  p.localScale = localScale;
+  p.parent = parent_;
+  p.parentVersion = parentVersion;
+  p.version = g_poseVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+  return p;
+}
+
+Vec3 Transform::position() const { return parent_ ? Resolve().position : localPosition; }
+Quat Transform::rotation() const { return parent_ ? Resolve().rotation : localRotation; }
+Vec3 Transform::lossyScale() const { return parent_ ? Resolve().scale : localScale; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  const Pose& p = Resolve();
+  return p.position + p.rotation * Scale(p.scale, local);
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
+  const Pose& p = Resolve();
+  Vec3 s = p.scale;
   Vec3 inv{s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
-  return Scale(inv, rotation().Inverse() * (world - position()));
+  return Scale(inv, p.rotation.Inverse() * (world - p.position));
 }
 
 void Transform::SetPosition(Vec3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }

@@ -18,7 +18,9 @@ class World;
 class Collider;
 struct Collision;
 
-// Position, rotation and scale relative to the parent; world values are derived on demand.
+// Position, rotation and scale relative to the parent. World values are cached: a read checks the
+// local values each level was last computed from (they are plain fields, written anywhere) and
+// recomputes only the levels that changed.
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -54,12 +56,26 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
   // Position among its siblings.
   int GetSiblingIndex() const;
+  // Changes whenever the world pose changes (a move here or in any ancestor); never 0.
+  uint64_t poseVersion() const { return Resolve().version; }
 
  private:
   friend class World;
+  struct Pose {
+    Vec3 localPosition, localScale;  // the local values it was computed from
+    Quat localRotation;
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    Vec3 position, scale;
+    Quat rotation;
+    uint64_t version = 0;  // 0: never computed
+  };
+  const Pose& Resolve() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Pose pose_;
 };
 
 // Base of every behaviour. Hooks are called by the world in the documented frame order.
