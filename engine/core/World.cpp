@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
@@ -21,10 +22,13 @@ World::World()
       ui_(std::make_unique<UiSystem>()),
       cameras_(std::make_unique<CameraRig>()),
       audio_(std::make_unique<AudioSystem>()),
+      mainThread_(std::make_shared<MainThreadQueue>()),
       services_(std::make_unique<Services>(*this)) {
   previous_ = g_current;
   g_current = this;
   slots_.push_back({});  // index 0 is never handed out
+  // Offline until a shell installs a real client and the service address.
+  services_->Provide<HttpClient>(std::make_shared<OfflineHttpClient>(mainThread_));
 }
 
 World::~World() {
@@ -415,6 +419,12 @@ void World::Frame(float dt) {
   time.time += time.deltaTime;
 
   // Objects made since the last frame start before anything else touches them.
+  RunPendingStarts();
+
+  // Delivery step: answers from other threads (HTTP, platform callbacks) run here and only here,
+  // before any fixed step or Update, so every script of this frame sees them alike. In lockstep
+  // (headless runs) it first waits for the work under way, which makes runs reproducible.
+  mainThread_->Drain();
   RunPendingStarts();
 
   // Fixed steps for the game time that has built up; the tolerance keeps 1/60 s frames from

@@ -8,6 +8,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Input.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
 
@@ -131,6 +132,9 @@ class World {
   AudioSystem& audio() { return *audio_; }
   // The seams the game's Parts serve one another through (see Services.h).
   Services& services() { return *services_; }
+  // Results from other threads wait here for the frame's delivery step (see Frame).
+  MainThreadQueue& mainThread() { return *mainThread_; }
+  const std::shared_ptr<MainThreadQueue>& mainThreadShared() const { return mainThread_; }
 
   // Sequences (owned by components, driven here).
   SequenceId StartSequence(Component& owner, Sequence sequence);
@@ -214,6 +218,7 @@ class World {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<CameraRig> cameras_;
   std::unique_ptr<AudioSystem> audio_;
+  std::shared_ptr<MainThreadQueue> mainThread_;
   // Objects are destroyed in the destructor's body, so their OnDestroy hooks still find the registry.
   std::unique_ptr<Services> services_;
   World* previous_ = nullptr;

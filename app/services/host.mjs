@@ -1,0 +1,180 @@
+// The local service host: the remote services the game talks to, as small HTTP endpoints under
+// one prefix ("/services"). `createServiceHost` gives a request handler that a page server can
+// mount on its own origin; run as a program it serves them alone:
+//   node app/services/host.mjs [--port P] [--host H] [--config FILE] [--flags FILE]
+//                              [--geoip FILE] [--analytics-out FILE]
+// Port 0 picks a free one; the address is printed as "services on http://H:P/services".
+// Each endpoint is described in app/services/README.md.
+import { createServer } from 'node:http';
+import { createHash } from 'node:crypto';
+import { appendFile, mkdir, readFile } from 'node:fs/promises';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..', '..');
+export const PREFIX = '/services';
+const MAX_BODY = 1 << 20;
+const MAX_EVENTS = 1000;
+
+export function defaultOptions() {
+  return {
+    configFile: join(repo, 'content', 'RemoteConfig.json'),
+    flagsFile: join(repo, 'content', 'RemoteFlags.json'),
+    geoipFile: join(here, 'geoip.json'),
+    analyticsFile: join(repo, 'build', 'services', 'analytics.jsonl'),
+  };
+}
+
+function send(res, status, body, headers = {}) {
+  const text = typeof body === 'string' ? body : JSON.stringify(body);
+  res.writeHead(status, {
+    'Content-Type': typeof body === 'string' ? 'text/plain; charset=utf-8' : 'application/json; charset=utf-8',
+    'Cache-Control': 'no-cache',
+    'Content-Length': Buffer.byteLength(text),
+    ...headers,
+  });
+  res.end(text);
+}
+
+function readBody(req) {
+  return new Promise((ok, fail) => {
+    const parts = [];
+    let size = 0;
+    req.on('data', (d) => {
+      size += d.length;
+      if (size > MAX_BODY) {
+        fail(Object.assign(new Error(`body larger than ${MAX_BODY} bytes`), { status: 413 }));
+        req.destroy();
+        return;
+      }
+      parts.push(d);
+    });
+    req.on('end', () => ok(Buffer.concat(parts).toString('utf8')));
+    req.on('error', fail);
+  });
+}
+
+// A JSON document read at every request, so an edit shows at the next fetch. The ETag is the
+// hash of the text as served; a request that names it gets 304 and no body.
+async function serveDocument(req, res, file, what) {
+  let text;
+  try {
+    text = await readFile(file, 'utf8');
+  } catch {
+    send(res, 503, { error: `no ${what} document` });
+    return;
+  }
+  let doc;
+  try {
+    doc = JSON.parse(text);
+  } catch (e) {
+    send(res, 500, { error: `the ${what} document is not valid JSON: ${e.message}` });
+    return;
+  }
+  if (!doc || typeof doc !== 'object' || Array.isArray(doc)) {
+    send(res, 500, { error: `the ${what} document is not a JSON object` });
+    return;
+  }
+  const body = JSON.stringify(doc);
+  const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 32)}"`;
+  const wanted = (req.headers['if-none-match'] || '').split(',').map((s) => s.trim());
+  if (wanted.includes(etag)) {
+    res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
+    return;
+  }
+  send(res, 200, doc, { ETag: etag });
+}
+
+// Appends each event of a batch as one JSON line, with the time it arrived.
+async function collect(req, res, file) {
+  let batch;
+  try {
+    batch = JSON.parse(await readBody(req));
+  } catch (e) {
+    send(res, e.status || 400, { error: e.status ? e.message : 'the batch is not valid JSON' });
+    return;
+  }
+  const events = Array.isArray(batch) ? batch : batch && Array.isArray(batch.events) ? batch.events : null;
+  if (!events) {
+    send(res, 400, { error: 'a batch is {"events": [...]} or an array of events' });
+    return;
+  }
+  if (events.length > MAX_EVENTS) {
+    send(res, 413, { error: `at most ${MAX_EVENTS} events per batch` });
+    return;
+  }
+  for (const e of events) {
+    if (!e || typeof e !== 'object' || typeof e.name !== 'string' || e.name === '') {
+      send(res, 400, { error: 'every event needs a "name"' });
+      return;
+    }
+  }
+  const received = new Date().toISOString();
+  const lines = events.map((e) => JSON.stringify({ ...e, received }) + '\n').join('');
+  await mkdir(dirname(file), { recursive: true });
+  await appendFile(file, lines);
+  send(res, 200, { accepted: events.length });
+}
+
+export function createServiceHost(options = {}) {
+  const o = { ...defaultOptions(), ...Object.fromEntries(Object.entries(options).filter(([, v]) => v !== undefined)) };
+  const routes = {
+    'GET /remote-config': (req, res) => serveDocument(req, res, o.configFile, 'remote configuration'),
+    'GET /remote-flags': (req, res) => serveDocument(req, res, o.flagsFile, 'remote flags'),
+    'GET /geoip': (req, res) => serveDocument(req, res, o.geoipFile, 'geo-IP'),
+    'POST /analytics': (req, res) => collect(req, res, o.analyticsFile),
+    'GET /': (req, res) => send(res, 200, { endpoints: Object.keys(routes) }),
+  };
+  // Answers requests under the prefix and returns true; leaves every other request alone.
+  function handle(req, res) {
+    const path = new URL(req.url, 'http://x').pathname;
+    if (path !== PREFIX && !path.startsWith(PREFIX + '/')) return false;
+    const sub = path.slice(PREFIX.length) || '/';
+    const route = routes[`${req.method} ${sub}`];
+    if (!route) {
+      const known = Object.keys(routes).some((k) => k.endsWith(' ' + sub));
+      send(res, known ? 405 : 404, { error: `${known ? 'method not allowed' : 'no such endpoint'}: ${req.method} ${sub}` });
+      return true;
+    }
+    Promise.resolve(route(req, res)).catch((e) => {
+      if (!res.headersSent) send(res, 500, { error: String(e && e.message || e) });
+      else res.destroy();
+    });
+    return true;
+  }
+  return { handle, options: o };
+}
+
+function parseArgs(argv) {
+  const out = { port: 0, host: '127.0.0.1' };
+  const names = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile' };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    const v = argv[i + 1];
+    if (v === undefined) throw new Error(`${a} needs a value`);
+    if (a === '--port') out.port = Number(v);
+    else if (a === '--host') out.host = v;
+    else if (names[a]) out[names[a]] = resolve(v);
+    else throw new Error(`unknown argument ${a}`);
+    i++;
+  }
+  if (!Number.isInteger(out.port) || out.port < 0 || out.port > 65535) throw new Error('--port takes 0..65535');
+  return out;
+}
+
+export function startServiceHost({ port = 0, host = '127.0.0.1', ...options } = {}) {
+  const services = createServiceHost(options);
+  const server = createServer((req, res) => {
+    if (!services.handle(req, res)) send(res, 404, { error: 'not a service address' });
+  });
+  return new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, host, () => ok({ server, url: `http://${host}:${server.address().port}${PREFIX}` }));
+  });
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const { url } = await startServiceHost(parseArgs(process.argv.slice(2)));
+  console.log(`services on ${url}`);
+}

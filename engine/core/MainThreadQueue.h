@@ -1,0 +1,40 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace eng {
+
+// Work handed to the frame from other threads (HTTP answers, platform callbacks). Posting may
+// happen on any thread; the jobs run only on the frame's thread, at the world's delivery step.
+class MainThreadQueue {
+ public:
+  using Job = std::function<void()>;
+
+  void Post(Job job);
+
+  // Work under way elsewhere that will Post its result. In lockstep the delivery step waits for
+  // all of it, so a headless run sees every answer on the same frame whatever the wall clock does.
+  void BeginOutside();
+  void EndOutside();
+  void SetLockstep(bool on, double maxWaitSeconds = 60);
+  bool lockstep() const { return lockstep_; }
+
+  // Runs every queued job in order, and the ones they post, until the queue is empty; the jobs
+  // run outside the lock so they may post again. Returns how many ran.
+  size_t Drain();
+  size_t pending() const;
+  size_t outside() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable settled_;
+  std::deque<Job> jobs_;
+  size_t outside_ = 0;
+  bool lockstep_ = false;
+  double maxWait_ = 60;
+};
+
+}  // namespace eng

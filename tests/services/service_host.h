@@ -1,0 +1,79 @@
+#pragma once
+// The real local service host (app/services/host.mjs under Node.js) on a free port, for tests
+// that talk to it over HTTP. Stopped when the object goes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+class ServiceHost {
+ public:
+  // Files the host serves and writes, all inside `dir`.
+  explicit ServiceHost(const std::filesystem::path& dir) : dir_(dir) {
+    std::filesystem::create_directories(dir_);
+    config = dir_ / "RemoteConfig.json";
+    flags = dir_ / "RemoteFlags.json";
+    analytics = dir_ / "analytics.jsonl";
+  }
+  ~ServiceHost() { Stop(); }
+
+  void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+
+  // Starts it; false (with a test failure) when Node.js or the host would not come up.
+  bool Start() {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    std::string script = std::string(MIRELOT_SOURCE_DIR) + "/app/services/host.mjs";
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      execlp("node", "node", script.c_str(), "--port", "0", "--config", config.c_str(), "--flags", flags.c_str(),
+             "--analytics-out", analytics.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* f = fdopen(out[0], "r");
+    char line[512] = {0};
+    bool got = f && fgets(line, sizeof line, f);
+    if (f) fclose(f);
+    std::string text = got ? line : "";
+    auto at = text.find("http://");
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "the service host did not start: " << text;
+      Stop();
+      return false;
+    }
+    url = text.substr(at);
+    while (!url.empty() && (url.back() == '\n' || url.back() == '\r')) url.pop_back();
+    return true;
+  }
+  void Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  std::vector<std::string> AnalyticsLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(analytics);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  std::string url;  // the base address, ".../services"
+  std::filesystem::path config, flags, analytics;
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+};
