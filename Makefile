@@ -23,7 +23,7 @@ web: setup
 build: native web
 
 play: build
-	@echo "Mirelot is served on http://127.0.0.1:$(PORT)/"
+	@echo "Mirelot is served on http://127.0.0.1:$(PORT)/, its services on http://127.0.0.1:$(PORT)/services"
 	cd app/web && node serve.mjs --port $(PORT) --root ../../build/web
 
 test-native: native

@@ -9,7 +9,7 @@
 namespace {
 int Usage(const std::string& problem) {
   std::cerr << "mirelot run: " << problem << "\n"
-            << "usage: mirelot run [--data-dir DIR] [--seed N] [--clock ISO-DATE-TIME] [--script FILE]\n";
+            << "usage: mirelot run [--data-dir DIR] [--seed N] [--clock ISO-DATE-TIME] [--script FILE] [--services URL]\n";
   return 2;
 }
 }  // namespace
@@ -39,6 +39,10 @@ int RunCommand(const std::vector<std::string>& args) {
       auto t = eng::fmt::ParseRoundTrip(v);
       if (!t) return Usage("--clock needs a date-time like 2026-12-23T10:00:00.0000000+00:00");
       options.clock = *t;
+    } else if (a == "--services") {
+      if (!value(options.servicesUrl)) return Usage("--services needs an address");
+      if (options.servicesUrl.rfind("http://", 0) != 0 && options.servicesUrl.rfind("https://", 0) != 0)
+        return Usage("--services needs an http:// or https:// address, like http://127.0.0.1:8080/services");
     } else if (a == "--script") {
       if (!value(script)) return Usage("--script needs a file");
     } else {

@@ -6,6 +6,7 @@ void RegisterUiCommands();
 void RegisterPlayerCommands();
 void RegisterRanchCommands();
 void RegisterViewCommands();
+void RegisterServicesCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -16,4 +17,5 @@ void RegisterModuleCommands() {
   RegisterPlayerCommands();
   RegisterRanchCommands();
   RegisterViewCommands();
+  RegisterServicesCommands();
 }

@@ -5,6 +5,11 @@
 #include "app/common/Modules.h"
 #include "app/common/StatePaths.h"
 #include "engine/format/DateTimeText.h"
+#if !defined(__EMSCRIPTEN__)
+#include "engine/platform/CurlHttpClient.h"
+#endif
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
@@ -198,6 +203,18 @@ Session::Session(Options options) {
   world_ = std::make_unique<eng::World>();
   clock_ = std::make_shared<HeadlessClock>(options.clock ? *options.clock : eng::DateTime::SystemNow(), world_.get());
   world_->SetClock(clock_);
+  auto& services = world_->services();
+  if (!options.servicesUrl.empty()) services.Provide(std::make_shared<eng::ServiceAddress>(eng::ServiceAddress{options.servicesUrl}));
+  if (options.installPlatform) {
+    options.installPlatform(*world_);
+  } else {
+#if !defined(__EMSCRIPTEN__)
+    // Without an address there is nothing to fetch: the world's offline client stays.
+    if (!options.servicesUrl.empty()) services.Provide<eng::HttpClient>(std::make_shared<eng::CurlHttpClient>(world_->mainThreadShared()));
+    services.Provide<eng::DeviceServices>(std::make_shared<eng::RecordingDevice>());
+    world_->mainThread().SetLockstep(true);
+#endif
+  }
   BootGame(*world_);
 }
 

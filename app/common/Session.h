@@ -18,6 +18,11 @@ class Session {
     uint64_t seed = 1;
     std::optional<eng::DateTime> clock;  // device clock at start; empty: the system clock
     bool useStorage = true;              // false when the shell installs its own storage
+    // Base address of the service host ("http://127.0.0.1:8080/services"); empty: offline.
+    std::string servicesUrl;
+    // Installs the shell's platform services into the new world before the game boots; without
+    // it a native session fetches through libcurl in lockstep (answers land on the next frame).
+    std::function<void(eng::World&)> installPlatform;
   };
   explicit Session(Options options);
   ~Session();

@@ -1,11 +1,15 @@
-// A small static server for the built page: `node serve.mjs --port P --root DIR`.
-// Port 0 picks a free one. Answers gzip when the browser accepts it, so what it sends is what
+// A small static server for the built page: `node serve.mjs --port P --root DIR`, with the
+// local service host mounted on the same origin under /services (options --config, --flags,
+// --geoip, --analytics-out: see app/services/README.md; --no-services leaves it out, for a page
+// whose services are gone). Port 0 picks a free one.
+// Answers gzip when the browser accepts it, so what it sends is what
 // the page costs over the wire.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { createServiceHost } from '../services/host.mjs';
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -28,10 +32,16 @@ const MIME = {
 const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.map', '.wasm', '.svg', '.txt']);
 
 function parseArgs(argv) {
-  const out = { port: 8080, host: '127.0.0.1', root: '.' };
+  const out = { port: 8080, host: '127.0.0.1', root: '.', services: {} };
+  const serviceFiles = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile' };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
-    if (a === '--port') out.port = Number(argv[++i]);
+    if (serviceFiles[a]) {
+      const file = resolve(argv[++i]);
+      if (out.services) out.services[serviceFiles[a]] = file;
+    }
+    else if (a === '--no-services') out.services = null;
+    else if (a === '--port') out.port = Number(argv[++i]);
     else if (a === '--host') out.host = argv[++i];
     else if (a === '--root') out.root = argv[++i];
     else throw new Error(`unknown argument ${a}`);
@@ -40,11 +50,13 @@ function parseArgs(argv) {
   return out;
 }
 
-export function startServer({ port = 0, host = '127.0.0.1', root = '.' } = {}) {
+export function startServer({ port = 0, host = '127.0.0.1', root = '.', services = {} } = {}) {
   const base = resolve(root);
   const gzCache = new Map(); // path -> { mtimeMs, body }
+  const host_ = services ? createServiceHost(services) : null;
   const server = createServer(async (req, res) => {
     try {
+      if (host_ && host_.handle(req, res)) return;
       if (req.method !== 'GET' && req.method !== 'HEAD') {
         res.writeHead(405, { Allow: 'GET, HEAD' }).end();
         return;

@@ -5,9 +5,10 @@ import { fileURLToPath } from 'node:url';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
-export function startServer(root) {
+// `extra` passes options of the mounted service host (--config FILE, --analytics-out FILE, ...).
+export function startServer(root, extra = []) {
   return new Promise((ok, fail) => {
-    const child = spawn(process.execPath, [join(here, 'serve.mjs'), '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(process.execPath, [join(here, 'serve.mjs'), '--port', '0', '--root', root, ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     child.stdout.on('data', (d) => {
       out += d;

@@ -1,0 +1,50 @@
+// State roots and commands of the platform services: the service address, the frame's work
+// queue and the device.
+#include "app/common/Session.h"
+#include "app/common/StatePaths.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
+
+using nlohmann::json;
+
+namespace {
+json ServicesJson(eng::World& world) {
+  auto& address = world.services().Get<eng::ServiceAddress>();
+  return {{"servicesUrl", address.base},
+          {"online", address.online()},
+          {"queued", world.mainThread().pending()},
+          {"underWay", world.mainThread().outside()},
+          {"lockstep", world.mainThread().lockstep()}};
+}
+
+json Device(Session& s, const json& c) {
+  eng::DeviceServices& d = s.world().services().Get<eng::DeviceServices>();
+  std::string op = c.value("op", "info");
+  json out = {{"DeviceID", d.DeviceId()}, {"DeviceModel", d.Model()}, {"OperatingSystem", d.OperatingSystem()},
+              {"Version", d.AppVersion()}};
+  if (op == "copy") {
+    if (!c.contains("text") || !c["text"].is_string()) return Fail("missing text 'text'");
+    d.SetClipboard(c["text"].get<std::string>());
+  } else if (op == "open") {
+    if (!c.contains("url") || !c["url"].is_string()) return Fail("missing text 'url'");
+    out["opened"] = d.OpenUrl(c["url"].get<std::string>());
+  } else if (op == "review") {
+    out["shown"] = d.RequestStoreReview();
+  } else if (op != "info") {
+    return Fail("'op' is info, copy, open or review");
+  }
+  out["clipboard"] = d.Clipboard();
+  if (auto* rec = dynamic_cast<eng::RecordingDevice*>(&d)) {
+    out["openedUrls"] = rec->openedUrls();
+    out["reviewRequests"] = rec->reviewRequests();
+  }
+  return Ok(out);
+}
+}  // namespace
+
+void RegisterServicesCommands() {
+  StatePaths::AddRoot("services", {[](eng::World& w) { return ServicesJson(w); }, nullptr});
+  Session::AddCommand("device", Device,
+                      "the device: 'op' info (default), copy ('text' to the clipboard), open ('url', web or mailto "
+                      "only), review (the store's rating flow); id, model, system, version, clipboard");
+}
