@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 
-class Component;
 class World;
 
 namespace services_detail {
@@ -76,6 +76,7 @@ class Services {
   }
   // The usual case: a component that implements the interface itself.
   template <class I, class C>
+    requires std::is_base_of_v<Component, C>
   void Provide(C& component) {
     Provide<I>(static_cast<Component&>(component), static_cast<I&>(component));
   }
@@ -135,6 +136,7 @@ class Services {
   Slot& SlotOf(size_t type);
   template <class I>
   I& Null(size_t type) {
+    static_assert(!std::is_base_of_v<Component, I>, "a scene object has no null form: use Find");
     Slot& s = SlotOf(type);
     if (!s.null) s.null = services_detail::MakeNull<I>();
     return *static_cast<I*>(s.null.get());

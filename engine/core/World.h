@@ -242,5 +242,10 @@ template <class I>
 I& Service() {
   return World::Current().services().Get<I>();
 }
+// The provider of seam I in the current world, or null when nobody serves it (or no world runs).
+template <class I>
+I* FindService() {
+  return World::HasCurrent() ? World::Current().services().Find<I>() : nullptr;
+}
 
 }  // namespace eng

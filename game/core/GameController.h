@@ -150,12 +150,6 @@ class GameController : public SingletonBind<GameController> {
   void BuildChristmasTree(eng::Component* brickShop);
   void CheckPetStatus();
 
-  // The HUD binds its rate prompt here when it is built.
-  std::function<void(bool directToStore)> showRatePanel;
-  void ShowRatePanel(bool directToStore) {
-    if (showRatePanel) showRatePanel(directToStore);
-  }
-
   // Designer values (aim reach, swipe) from the tuning content.
   void ApplyTuning(const nlohmann::json& tuning);
 

@@ -7,7 +7,8 @@
 #include "game/core/GameController.h"
 #include "game/core/GameDefine.h"
 #include "game/core/GameFloat.h"
-#include "game/services/AppOpenAds.h"
+#include "game/services/AdService.h"
+#include "game/ui/HudPanels.h"
 #include "game/services/TrackingEvent.h"
 
 void GameManager::OnSingletonCreated() {
@@ -50,7 +51,7 @@ void GameManager::ProgressionStep() {
     AttributionManager::LevelAchieved(playerLevel, playerAllCoin);
     PublisherAnalytics::SetPlayerLevel(playerLevel);
     if (playerLevel == 4)
-      if (auto* gc = gameController.get()) gc->ShowRatePanel(false);
+      if (gameController) eng::Service<HudPanels>().ShowRatePanel(false);
   }
   if (earnCoinLevel < 6 && playerAllCoin > coinsStones[earnCoinLevel]) {
     TrackingEvent::LogEventEarnCoin(eng::fmt::FormatGeneral(coinsStones[earnCoinLevel]));
@@ -72,11 +73,12 @@ void GameManager::ProgressionStep() {
 
 void GameManager::OnApplicationPause(bool paused) {
   if (discarded() || paused) return;
-  if (AppOpenAdService::Get().IsFullScreenAdShowing()) return;
+  AdService& ads = eng::Service<AdService>();
+  if (ads.IsFullScreenAdShowing()) return;
   if (eng::Preferences::GetInt(GameDefine::APP_OPEN_AD, 0) != 1) return;
   if (!gameController) return;
   if (shopFrameOpen) return;
-  AppOpenAdService::Get().ShowAdIfAvailable();
+  ads.ShowAppOpenAdIfAvailable();
 }
 
 nlohmann::json GameManager::ToJson() const {

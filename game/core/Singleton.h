@@ -45,6 +45,8 @@ class SingletonBase : public eng::Component {
     }
   }
   static bool HasInstance() { return s_instance.get() != nullptr; }
+  // The registered instance, or null; unlike Instance() it neither searches nor logs.
+  static T* Existing() { return s_instance.get(); }
   bool IsRegisteredInstance() const { return s_instance.get() == static_cast<const T*>(this); }
 
  protected:

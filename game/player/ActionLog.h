@@ -2,7 +2,7 @@
 #include <string>
 
 // The analytics calls of the player's actions, lands, markets and HUD. The analytics facade
-// installs its implementation; until then the calls go nowhere.
+// serves this seam; until it does the calls go nowhere.
 class ActionLog {
  public:
   virtual ~ActionLog() = default;
@@ -15,17 +15,4 @@ class ActionLog {
   virtual void LogEventEgg() {}
   virtual void LogEventReroll() {}
   virtual void LogEventPlaceEventEgg(int slimeType) {}
-
-  static ActionLog& Current() { return current_ ? *current_ : None(); }
-  static void Install(ActionLog* log) { current_ = log; }
-  static void Uninstall(ActionLog* log) {
-    if (current_ == log) current_ = nullptr;
-  }
-
- private:
-  static inline ActionLog* current_ = nullptr;
-  static ActionLog& None() {
-    static ActionLog none;
-    return none;
-  }
 };

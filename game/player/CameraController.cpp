@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 
 void CameraController::Awake() {
+  gameObject().world().services().Provide<CameraController>(*this);
   freecamOffset = baseOffset;
   if (vcam1)
     if (auto* v = vcam1->GetComponent<eng::VirtualCamera>()) v->followOffset = baseOffset;

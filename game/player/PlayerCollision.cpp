@@ -8,7 +8,9 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
+#include "game/player/CameraController.h"
+#include "game/ranch/HatchableEgg.h"
 #include "game/player/TutorialGuide.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
@@ -21,11 +23,25 @@ constexpr float kMaxPitch = 2.0f;
 }  // namespace
 
 bool PlayerCollision::LandAcceptsPayment(const Land& l) const {
-  TutorialGuide* guide = TutorialGuide::Current();
+  TutorialGuide* guide = eng::FindService<TutorialGuide>();
   if (!guide) return true;
   return (guide->tutState == TutorialState::OpenShop && l.tutorialLandIndex == 0) ||
          (guide->tutState == TutorialState::OpenLand && l.tutorialLandIndex == 1) ||
          (guide->tutState == TutorialState::OpenUpLand && l.tutorialLandIndex == 2);
+}
+
+void PlayerCollision::Awake() { gameObject().world().services().Provide<PlayerCollision>(*this); }
+
+Farm* PlayerFarm() {
+  auto* c = eng::FindService<PlayerCollision>();
+  return c ? c->farm.get() : nullptr;
+}
+
+bool PlayerWorldPosition(eng::Vec3& out) {
+  auto* c = eng::FindService<PlayerCollision>();
+  if (!c) return false;
+  out = c->transform().position();
+  return true;
 }
 
 void PlayerCollision::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }
@@ -44,19 +60,19 @@ void PlayerCollision::EnterVolume(eng::GameObject& other) {
       else if (signShown && l->landInfo->landIndex.currentPrice <= 0) GetLandByRock();
     }
   } else if (other.layer == farmLayer) {
-    Farm* f = ranch::FarmOf(other);
+    Farm* f = other.GetComponentInParent<Farm>();
     if (!f) return;
     farm.Reset(f);
     // The step gate belongs to the guide: without one nothing would ever raise the step.
-    if (!TutorialGuide::Current() || gm->tutorialState >= 1) {
-      if (PlayCanvas* hud = playCanvas ? playCanvas.get() : ranch::Canvas()) hud->ShowButton(ranch::FarmState(*f));
+    if (!eng::FindService<TutorialGuide>() || gm->tutorialState >= 1) {
+      if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>()) hud->ShowButton(static_cast<int>(f->state()));
     }
   }
 }
 
 void PlayerCollision::ExitVolume(eng::GameObject& other) {
   if (other.layer == landLayer) {
-    if (!TutorialGuide::Current()) {
+    if (!eng::FindService<TutorialGuide>()) {
       StopGetLandByCoin();
       StopGetLandByRock();
     } else if (land) {
@@ -66,10 +82,10 @@ void PlayerCollision::ExitVolume(eng::GameObject& other) {
     }
   } else if (other.layer == farmLayer) {
     // Only the corral the player is in; a neighbour's volume edge must not end the action.
-    Farm* f = ranch::FarmOf(other);
+    Farm* f = other.GetComponentInParent<Farm>();
     if (f && farm && farm.get() != f) return;
     if (playerController && (playerController->isHoldGun || playerController->isToss)) playerController->Walk();
-    if (PlayCanvas* hud = playCanvas ? playCanvas.get() : ranch::Canvas()) hud->HideAllButton();
+    if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>()) hud->HideAllButton();
     farm.Reset();
   }
 }

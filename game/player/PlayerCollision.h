@@ -34,6 +34,7 @@ class PlayerCollision : public eng::Component {
   void EnterVolume(eng::GameObject& other);
   void ExitVolume(eng::GameObject& other);
 
+  void Awake() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
   void Update() override;
@@ -45,3 +46,8 @@ class PlayerCollision : public eng::Component {
   void CoinDrain();
   void RockDrain();
 };
+
+// The corral the player stands in, or null.
+Farm* PlayerFarm();
+// The player's position; false when there is no player in the scene.
+bool PlayerWorldPosition(eng::Vec3& out);

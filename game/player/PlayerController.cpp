@@ -14,7 +14,11 @@
 #include "game/core/PoolManager.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerCollision.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
+#include "game/player/CameraController.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/HatchableEgg.h"
+#include "game/ui/PlayCanvas.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -23,6 +27,7 @@ const char* kPlantCarrot[] = {"plantCarrot1", "plantCarrot2", "plantCarrot3"};
 }  // namespace
 
 void PlayerController::Awake() {
+  gameObject().world().services().Provide<PlayerController>(*this);
   gameManager = GameManager::Instance();
   outfitData = &game::OutfitData::Instance();
   rigid = gameObject().GetComponent<eng::Rigidbody>();
@@ -34,7 +39,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
-  carrot = ranch::CarrotTemplate();
+  carrot = GameController::Existing() ? GameController::Existing()->carrot : nullptr;
   Events::RegisterListener(EventID::OnPlayerChooseOutfit, this, [this](const std::any& payload) {
     if (auto* id = std::any_cast<int>(&payload)) OnPlayerChooseOutfit(*id);
   });
@@ -181,7 +186,7 @@ void PlayerController::TossCarrot() {
 }
 
 void PlayerController::PlaceEgg() {
-  if (playerCollision && playerCollision->farm) ranch::FarmAddEgg(*playerCollision->farm);
+  if (playerCollision && playerCollision->farm) playerCollision->farm->AddEgg();
 }
 
 void PlayerController::SpawnCarrot(eng::Vec3 position, eng::Quat rotation) {

@@ -1,6 +1,6 @@
 #pragma once
-// The tutorial guide as the rest of the play scene sees it. The guide installs itself when it
-// exists; while none is installed every caller takes the no-tutorial path.
+// The tutorial guide as the rest of the play scene sees it. The guide serves this seam while it
+// exists; callers look it up with FindService, and without one they take the no-tutorial path.
 
 enum class TutorialState : int {
   FirstHatch = 0,
@@ -23,14 +23,7 @@ class TutorialGuide {
   virtual void GoToShop0() {}
   virtual void GoToShop1() {}
   virtual void Reroll() {}
-
-  // The installed guide, or nullptr (the tutorial is over or was never built).
-  static TutorialGuide* Current() { return current_; }
-  static void Install(TutorialGuide* guide) { current_ = guide; }
-  static void Uninstall(TutorialGuide* guide) {
-    if (current_ == guide) current_ = nullptr;
-  }
-
- private:
-  static inline TutorialGuide* current_ = nullptr;
 };
+
+// A guide leads the game: one serves the seam, or the world controller still holds its object.
+bool TutorialGuidePresent();

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameController.h"
 #include "game/ranch/GiftSlime.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/HudPanels.h"
 
 void CheckGiftNearPlayer::Awake() {
   col = gameObject().GetComponent<eng::Collider>();
@@ -23,6 +23,6 @@ eng::Sequence CheckGiftNearPlayer::Arm() {
 
 void CheckGiftNearPlayer::OnTriggerEnter(eng::Collider& other) {
   if (other.gameObject().layer != playerLayer || !gift) return;
-  RanchLinks::ShowGiftPanel(*gift);
+  eng::Service<HudPanels>().ShowGiftPanel(*gift);
   if (col) col->SetEnabled(false);
 }

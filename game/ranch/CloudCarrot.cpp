@@ -3,7 +3,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/player/PlayerCollision.h"
 
 void CloudCarrot::Awake() {
   gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
@@ -20,6 +20,6 @@ void CloudCarrot::FixedUpdate() {
   if (carrot) PoolManager::Instance()->Spawn(carrot, at, rnd.Rotation());
   spawnTime = now + delayTime;
   eng::Vec3 player;
-  if (meshRenderer && RanchLinks::PlayerPosition(player))
+  if (meshRenderer && PlayerWorldPosition(player))
     meshRenderer->opacity = transform().position().z < player.z ? transparent : white;
 }

@@ -2,7 +2,7 @@
 
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/GameAudio.h"
 
 namespace {
 // Advances the timeline and fires each event it passes, in order.
@@ -27,9 +27,9 @@ void Egg::OnEnable() {
 
 void Egg::Update() { RunTimeline(*this, timeline, gameObject().world().time.deltaTime); }
 
-void Egg::Crack1() { RanchLinks::SfxNearPlayer("eggCrack1", transform().position()); }
-void Egg::Crack2() { RanchLinks::SfxNearPlayer("eggCrack2", transform().position()); }
-void Egg::Crack3() { RanchLinks::SfxNearPlayer("eggCrack3", transform().position()); }
+void Egg::Crack1() { Sounds().PlaySfxNear("eggCrack1", transform().position()); }
+void Egg::Crack2() { Sounds().PlaySfxNear("eggCrack2", transform().position()); }
+void Egg::Crack3() { Sounds().PlaySfxNear("eggCrack3", transform().position()); }
 
 void Egg::EggBroke() {
   if (broken_) return;
@@ -41,6 +41,6 @@ void Egg::EggBroke() {
     if (eng::GameObject* o = f->SpawnInCorral(slime)) o->transform.SetPosition(at);
   }
   if (explosion) pool->Spawn(explosion, at);
-  RanchLinks::SfxNearPlayer("eggResult", at);
+  Sounds().PlaySfxNear("eggResult", at);
   pool->Recycle(&gameObject());
 }

@@ -10,19 +10,31 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/PlayCanvas.h"
 #include "game/player/TutorialGuide.h"
 #include "game/ranch/Egg.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/ranch/Plort.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ranch/CorralWorker.h"
 #include "game/ranch/RerollPanel.h"
 #include "game/ranch/Slime.h"
 #include "game/services/TrackingEvent.h"
 
 namespace {
-SlimeTemplateLookup g_lookup = nullptr;
-
 bool IsEventKind(int slimeType) { return slimeType >= 11 && slimeType <= 14; }
+
+void ShowHudButton(FarmState s) {
+  if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowButton(static_cast<int>(s));
+}
+void ShowHatchableEgg(HatchableEgg* egg) {
+  if (auto* hud = eng::FindService<PlayCanvas>()) hud->hatchableEgg.Reset(egg);
+}
+void PlayerWalk(PlayerCollision& pc) {
+  if (pc.playerController) pc.playerController->Walk();
+}
+CorralWorker* WorkerOf(const eng::Handle<eng::Component>& worker) { return dynamic_cast<CorralWorker*>(worker.get()); }
 
 RerollPanel* FindRerollPanel(eng::World& world) {
   if (auto* p = world.FindObjectOfType<RerollPanel>(true)) return p;
@@ -43,8 +55,7 @@ const char* FarmStateName(FarmState s) {
   return "?";
 }
 
-void SetSlimeTemplateLookup(SlimeTemplateLookup lookup) { g_lookup = lookup; }
-SlimeKindTemplates SlimeTemplates(int slimeId) { return g_lookup ? g_lookup(slimeId) : SlimeKindTemplates{}; }
+SlimeKindTemplates SlimeTemplates(int slimeId) { return eng::Service<SlimeTemplateSource>().Templates(slimeId); }
 
 int Farm::SlimeChildren() const { return slimeContainer ? slimeContainer->transform.childCount() : 0; }
 int Farm::PlortChildren() const { return plortContainer ? plortContainer->transform.childCount() : 0; }
@@ -177,7 +188,7 @@ void Farm::SpawnFirstEgg() {
   if (!o) return;
   auto* egg = o->GetComponent<HatchableEgg>();
   if (!egg) return;
-  RanchLinks::SetHatchableEgg(egg);
+  ShowHatchableEgg(egg);
   egg->farm.Reset(this);
   egg->isRerollEgg = false;
 }
@@ -188,7 +199,7 @@ void Farm::AddEgg() {
   SetState(FarmState::Egg);
   if (o)
     if (auto* egg = o->GetComponent<Egg>()) egg->farm.Reset(this);
-  if (playerCollision) RanchLinks::ShowButton(static_cast<int>(FarmState::Egg));
+  if (playerCollision) ShowHudButton(FarmState::Egg);
 }
 
 void Farm::AfterEggHatched() {
@@ -196,7 +207,7 @@ void Farm::AfterEggHatched() {
   ShowKindSign();
   if (slimeInfo && !slimeInfo->isHatched) {
     const_cast<game::SlimeInfo*>(slimeInfo)->isHatched = true;
-    RanchLinks::LogEventNewSlime(slimeInfo->sname);
+    TrackingEvent::LogEventNewSlime(slimeInfo->sname);
   }
 }
 
@@ -211,11 +222,8 @@ void Farm::AddSlime1() {
   FarmState s = state();
   if (s != FarmState::NoEgg && s != FarmState::Egg) return;
   SetState(FarmState::OneSlime);
-  if (playerCollision) RanchLinks::ShowButton(static_cast<int>(FarmState::OneSlime));
-  if (worker) {
-    auto& hooks = RanchLinks::Links();
-    if (hooks.workerShot) hooks.workerShot(*worker);
-  }
+  if (playerCollision) ShowHudButton(FarmState::OneSlime);
+  if (CorralWorker* w = WorkerOf(worker)) w->Shot();
 }
 
 void Farm::AddSlime4() {
@@ -257,13 +265,10 @@ eng::Sequence Farm::AddPlortSequence() {
     SetState(FarmState::Plort);
     ShowCloud(false);
     if (PlayerCollision* pc = playerCollision.get()) {
-      RanchLinks::PlayerWalk(*pc);
-      RanchLinks::ShowButton(static_cast<int>(FarmState::Plort));
+      PlayerWalk(*pc);
+      ShowHudButton(FarmState::Plort);
     }
-    if (worker) {
-      auto& hooks = RanchLinks::Links();
-      if (hooks.workerVacuum) hooks.workerVacuum(*worker);
-    }
+    if (CorralWorker* w = WorkerOf(worker)) w->Vacuum();
   }
 }
 
@@ -278,28 +283,24 @@ eng::Sequence Farm::MinusPlortSequence(eng::Handle<Plort> plort, bool isPlayer, 
   if (isPlayer) {
     if (gameController || (GameController::HasInstance() && (gameController = GameController::Instance())))
       gameController->PlusSlimeCount(farmInfo->slimeType);
-  } else if (byWorker) {
-    auto& hooks = RanchLinks::Links();
-    if (hooks.workerAddPlort) hooks.workerAddPlort(*byWorker);
+  } else if (CorralWorker* w = WorkerOf(byWorker)) {
+    w->OnPlortCollected();
   }
   farmInfo->plortCount = PlortChildren();
   co_await eng::NextFrame();
   if (PlortChildren() > 0 || state() != FarmState::Plort) co_return;
   SetState(FarmState::NoEgg);
-  bool guide = RanchLinks::GuidePresent();
-  TutorialGuide* tutorial = TutorialGuide::Current();
+  bool guide = TutorialGuidePresent();
+  TutorialGuide* tutorial = eng::FindService<TutorialGuide>();
   if (PlayerCollision* pc = playerCollision.get()) {
-    RanchLinks::PlayerWalk(*pc);
+    PlayerWalk(*pc);
     if (isSecondFarm && guide && farmInfo->slimeType == 0) {
-      RanchLinks::ShowTutorialRerollPanel();
+      if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowTutorialRerollPanel();
       SetState(FarmState::TutorialReroll);
     }
-    if (!(isFirstFarm && guide)) RanchLinks::ShowButton(static_cast<int>(FarmState::NoEgg));
+    if (!(isFirstFarm && guide)) ShowHudButton(FarmState::NoEgg);
   }
-  if (worker) {
-    auto& hooks = RanchLinks::Links();
-    if (hooks.workerWalk) hooks.workerWalk(*worker);
-  }
+  if (CorralWorker* w = WorkerOf(worker)) w->Walk();
   if (isFirstFarm && guide && tutorial) {
     tutorial->Show();
     tutorial->GoToShop0();
@@ -344,11 +345,11 @@ eng::Sequence Farm::RerollSequence() {
     farmInfo->rerollCount = 0;
     isSuccess = true;
   };
-  if (isSecondFarm && RanchLinks::GuidePresent()) {
+  if (isSecondFarm && TutorialGuidePresent()) {
     farmInfo->slimeType = next;
     co_await eng::NextFrame();
     succeed();
-    RanchLinks::ShowJoystick();
+    if (auto* player = eng::FindService<PlayerController>(); player && player->joystick) player->joystick->SetActive(true);
   } else if (percentSuccess > r) {
     farmInfo->slimeType = next;
     co_await eng::NextFrame();
@@ -361,7 +362,7 @@ eng::Sequence Farm::RerollSequence() {
   eng::GameObject* o = SpawnInCorral(hatchableEggPrefab);
   if (!o) co_return;
   if (auto* egg = o->GetComponent<HatchableEgg>()) {
-    RanchLinks::SetHatchableEgg(egg);
+    ShowHatchableEgg(egg);
     egg->farm.Reset(this);
     egg->isRerollEgg = true;
   }
@@ -377,7 +378,7 @@ void Farm::OnSaveLandData() {
 void Farm::OnRain() {
   if (!gameObject().activeInHierarchy() || !farmInfo) return;
   eng::Vec3 player;
-  if (!RanchLinks::PlayerPosition(player) || eng::Distance(player, transform().position()) >= rainRange) return;
+  if (!PlayerWorldPosition(player) || eng::Distance(player, transform().position()) >= rainRange) return;
   switch (state()) {
     case FarmState::NoEgg:
       if (IsEventKind(farmInfo->slimeType)) {
@@ -406,12 +407,10 @@ void Farm::OnTriggerEnter(eng::Collider& other) {
   if (o.layer == playerLayer) {
     if (auto* pc = o.GetComponentInParent<PlayerCollision>()) playerCollision.Reset(pc);
   } else if (o.layer == workerLayer && !worker && farmInfo) {
-    auto& hooks = RanchLinks::Links();
-    if (!hooks.workerKind) return;
     // The worker component sits on the worker's body or above it.
     for (eng::Transform* t = &o.transform; t; t = t->parent())
       for (auto& c : t->gameObject().components())
-        if (c.get() != &other && dynamic_cast<eng::Collider*>(c.get()) == nullptr && hooks.workerKind(*c) == farmInfo->slimeType) {
+        if (auto* w = dynamic_cast<CorralWorker*>(c.get()); w && w->WorkerSlimeType() == farmInfo->slimeType) {
           worker.Reset(c.get());
           return;
         }

@@ -32,9 +32,13 @@ struct SlimeKindTemplates {
   const eng::Prefab* slime4 = nullptr;
   const eng::Prefab* plort = nullptr;
 };
-// Where the ranch finds a kind's templates; the scene's prefab module installs the lookup.
-using SlimeTemplateLookup = SlimeKindTemplates (*)(int slimeId);
-void SetSlimeTemplateLookup(SlimeTemplateLookup lookup);
+// Where the ranch finds a kind's templates: the scene's prefab module serves this seam; without
+// it a kind has no templates and nothing is spawned.
+class SlimeTemplateSource {
+ public:
+  virtual ~SlimeTemplateSource() = default;
+  virtual SlimeKindTemplates Templates(int slimeId) const { return {}; }
+};
 SlimeKindTemplates SlimeTemplates(int slimeId);
 
 // A corral: one slime kind, one cycle (egg, big slime, four small slimes, plorts, empty again),
@@ -76,6 +80,8 @@ class Farm : public eng::Component {
   // The land the corral stands on (its id is the corral's record id).
   std::string landId;
 
+  // The kind the corral holds now (its record's, once it has one).
+  int CurrentSlimeType() const { return farmInfo ? farmInfo->slimeType : slimeType; }
   FarmState state() const { return farmInfo ? static_cast<FarmState>(farmInfo->farmState) : FarmState::ReadyHatch; }
   int SlimeChildren() const;
   int PlortChildren() const;

@@ -5,7 +5,8 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/player/PlayerCollision.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/GameAudio.h"
+#include "game/retention/Missions.h"
 
 void FlyPlort::Awake() {
   gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
@@ -54,15 +55,14 @@ void FlyPlort::Arrive() {
   float price = slimeInfo ? slimeInfo->price : 0;
   if (gameController) gameController->OnPlortTouchShop(price * static_cast<float>(Count()));
   if (!IsBundle()) {
-    RanchLinks::Sfx("sell");
-    RanchLinks::Sfx("coin");
+    Sounds().PlaySfx("sell");
+    Sounds().PlaySfx("coin");
   }
-  auto& hooks = RanchLinks::Links();
-  if (slimeInfo && hooks.currentMission) {
-    int m = hooks.currentMission();
-    if (m >= 0 && m < static_cast<int>(missionType.size()) && missionType[static_cast<size_t>(m)] == slimeInfo->sId &&
-        hooks.missionPlusCount)
-      hooks.missionPlusCount(Count());
+  if (slimeInfo) {
+    Missions& missions = eng::Service<Missions>();
+    int m = missions.CurrentMission();
+    if (m >= 0 && m < static_cast<int>(missionType.size()) && missionType[static_cast<size_t>(m)] == slimeInfo->sId)
+      missions.PlusCount(Count());
   }
   PoolManager::Instance()->Recycle(&gameObject());
 }

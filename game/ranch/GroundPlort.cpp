@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Plort.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/GameAudio.h"
 #include "game/ranch/Slime.h"
 
 void HudFlyingPlort::Awake() {
@@ -57,7 +57,7 @@ void HudFlyingPlort::FixedUpdate() {
   }
   SteerTowards(transform(), rigid, target, flySpeed, rotateSpeed);
   if (eng::Distance(transform().position(), target) < 0.5f) {
-    RanchLinks::Sfx("collectPop");
+    Sounds().PlaySfx("collectPop");
     Credit();
     PoolManager::Instance()->Recycle(&gameObject());
   }

@@ -3,15 +3,15 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/GameAudio.h"
 
 void HatchableEgg::OnEnable() {
   // Every spawn starts paused at the beginning, with its music.
   timeline.Reset();
   broken_ = false;
   animatorSpeed = 0;
-  RanchLinks::Sfx("eggBgStart");
-  RanchLinks::SfxLoop("eggBgLoop");
+  Sounds().PlaySfx("eggBgStart");
+  Sounds().PlayLoop("eggBgLoop");
 }
 
 void HatchableEgg::Update() {
@@ -26,9 +26,9 @@ void HatchableEgg::Update() {
   }
 }
 
-void HatchableEgg::Crack1() { RanchLinks::Sfx("eggCrack1"); }
-void HatchableEgg::Crack2() { RanchLinks::Sfx("eggCrack2"); }
-void HatchableEgg::Crack3() { RanchLinks::Sfx("eggCrack3"); }
+void HatchableEgg::Crack1() { Sounds().PlaySfx("eggCrack1"); }
+void HatchableEgg::Crack2() { Sounds().PlaySfx("eggCrack2"); }
+void HatchableEgg::Crack3() { Sounds().PlaySfx("eggCrack3"); }
 
 void HatchableEgg::EggBroke() {
   if (broken_) return;
@@ -41,8 +41,8 @@ void HatchableEgg::EggBroke() {
     if (eng::GameObject* o = f->SpawnInCorral(slime)) o->transform.SetPosition(at);
   }
   if (explosion) pool->Spawn(explosion, at);
-  RanchLinks::SfxStopLoop();
-  RanchLinks::Sfx("eggResult");
+  Sounds().StopLoop();
+  Sounds().PlaySfx("eggResult");
   if (isRerollEgg) {
     bool success = f && f->isSuccess;
     Events::PostEvent(EventID::OnEggHatchedFromReroll, success);

@@ -8,7 +8,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/player/ActionLog.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/HatchableEgg.h"
 #include "game/player/TutorialGuide.h"
 #include "game/ui/PlayCanvas.h"
 
@@ -32,7 +37,7 @@ bool SpecialLandFromName(const std::string& name, SpecialLand& out) {
 
 void Land::Awake() {
   landData = &game::LandData::Instance();
-  rockPlort = ranch::RockPlortOpenLandTemplate();
+  rockPlort = GameController::Existing() ? GameController::Existing()->rockPlortOpenLand : nullptr;
   landLayer = 8;
   eng::Vec3 p = transform().position();
   landId = eng::fmt::FormatGeneral(p.x) + "/" + eng::fmt::FormatGeneral(p.z);
@@ -62,7 +67,7 @@ void Land::Awake() {
 
 void Land::Start() {
   CheckStartStatus();
-  if (PlayCanvas* hud = ranch::Canvas()) coinToShowAd = hud->allCoinToShowAds;
+  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) coinToShowAd = hud->allCoinToShowAds;
 }
 
 void Land::SetShown(eng::Handle<eng::GameObject>& o, bool shown, bool scaleZero) {
@@ -127,7 +132,7 @@ void Land::CheckStartStatus() {
       WriteLabels();
     }
   }
-  if (farm) ranch::FarmLoadData(*farm, landId);
+  if (farm) farm->LoadData(landId);
   started_ = true;
 }
 
@@ -150,7 +155,7 @@ void Land::OpenLandBySpecialEventStatue() { Open(false); }
 
 void Land::Open(bool withTutorialAndReward) {
   if (withTutorialAndReward)
-    if (TutorialGuide* guide = TutorialGuide::Current()) {
+    if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) {
       if (tutorialLandIndex == 0) guide->FirstHatch();
       else if (tutorialLandIndex == 1) {
         guide->Show();
@@ -165,8 +170,8 @@ void Land::Open(bool withTutorialAndReward) {
   SetShown(textObj, false, false);
   SetMinimap(true, true);
   if (landCollider) landCollider->SetActive(false);
-  ActionLog::Current().LogEventUnlock();
-  if (specialLand != SpecialLand::None) ActionLog::Current().LogEventUnlockHouse(SpecialLandName(specialLand));
+  eng::Service<ActionLog>().LogEventUnlock();
+  if (specialLand != SpecialLand::None) eng::Service<ActionLog>().LogEventUnlockHouse(SpecialLandName(specialLand));
   if (!groundObj) {
     AfterGroundGrown(withTutorialAndReward);
     return;
@@ -195,7 +200,7 @@ void Land::AfterGroundGrown(bool withReward) {
     if (n) n->OnNearLandOpen();
   GameManager* gm = GameManager::Instance();
   if (withReward && gm && coinToShowAd < gm->playerAllCoin && basePrice > 0)
-    if (PlayCanvas* hud = ranch::Canvas()) hud->ShowOpenNewLandPanel();
+    if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowOpenNewLandPanel();
   if (miniGameSlime) miniGameSlime->SetActive(true);
 }
 

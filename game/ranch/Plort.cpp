@@ -5,7 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameController.h"
 #include "game/ranch/Farm.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/GameAudio.h"
+#include "game/player/PlayerCollision.h"
 #include "game/ranch/Slime.h"
 
 void SteerTowards(eng::Transform& t, eng::Rigidbody* rigid, eng::Vec3 target, float speed, float maxDegrees) {
@@ -59,14 +60,14 @@ void Plort::OnTriggerEnter(eng::Collider& other) {
       f->AddPlort();
     }
   }
-  if (layer == tornadoLayer && farm && RanchLinks::PlayerFarm() == farm.get()) harvestPoint.Reset(&o);
+  if (layer == tornadoLayer && farm && PlayerFarm() == farm.get()) harvestPoint.Reset(&o);
   if (layer == tornadoWorkerLayer) harvestPoint.Reset(&o);
   if (layer == harvestLayer && farm) {
-    RanchLinks::Sfx("collectPop");
+    Sounds().PlaySfx("collectPop");
     farm->MinusPlort(*this, true);
   }
   if (layer == harvestWorkerLayer && farm) {
-    RanchLinks::SfxNearPlayer("collectPop", transform().position());
+    Sounds().PlaySfxNear("collectPop", transform().position());
     farm->MinusPlort(*this, false);
   }
 }

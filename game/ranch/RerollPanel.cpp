@@ -7,7 +7,8 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/player/TutorialGuide.h"
+#include "game/ui/PlayCanvas.h"
 #include "game/ui/PlayCanvas.h"
 
 std::string PercentText(float percent) {
@@ -87,20 +88,20 @@ void RerollPanel::Reroll() {
   if (!gameManager) return;
   if (gameManager->playerRock < price) {
     if (playCanvas) playCanvas->ShowPopUpNotEnough();
-    else RanchLinks::ShowPopUpNotEnough();
+    else if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowPopUpNotEnough();
     return;
   }
   gameManager->playerRock -= price;
   if (playCanvas) playCanvas->Reroll();
-  else RanchLinks::Reroll();
+  else if (auto* hud = eng::FindService<PlayCanvas>()) hud->Reroll();
   // The tutorial's reroll leaves the day's great deal for later.
-  if (!RanchLinks::GuidePresent()) CheckRockInDay::PlusReroll();
+  if (!TutorialGuidePresent()) CheckRockInDay::PlusReroll();
   Events::PostEvent(EventID::OnRockChange);
 }
 
 void RerollPanel::Close() {
   if (playCanvas) playCanvas->HideConfirmReroll();
-  else RanchLinks::HideConfirmReroll();
+  else if (auto* hud = eng::FindService<PlayCanvas>()) hud->HideConfirmReroll();
   StopLoops();
   if (arrow) arrow->anchoredPosition = arrowOrigin;
   if (underButton) {

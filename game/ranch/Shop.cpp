@@ -9,10 +9,20 @@
 #include "game/core/PoolManager.h"
 #include "game/player/ActionLog.h"
 #include "game/player/PlayerCollision.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
+#include "game/ranch/LastFlyPlort.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
+// The sale-plort templates of a kind, from the world controller.
+const eng::Prefab* FlyPlortModel(int id) {
+  auto* gc = GameController::Existing();
+  return gc && id >= 0 && id < kSlimeKinds ? gc->flyPlortModels[size_t(id)] : nullptr;
+}
+const eng::Prefab* LastFlyPlortModel(int id) {
+  auto* gc = GameController::Existing();
+  return gc && id >= 0 && id < kSlimeKinds ? gc->lastFlyPlortModels[size_t(id)] : nullptr;
+}
 // Plorts of one kind above this leave as one bundle.
 constexpr int kSingleSales = 100;
 }
@@ -31,23 +41,23 @@ void Shop::OnTriggerExit(eng::Collider& other) { ExitVolume(other.gameObject());
 
 void Shop::EnterVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
-  if (PlayerCollision* pc = ranch::Collision()) pc->shopTransform.Reset(&gameObject());
+  if (PlayerCollision* pc = eng::FindService<PlayerCollision>()) pc->shopTransform.Reset(&gameObject());
   Selling();
 }
 
 void Shop::ExitVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
   isSelling = false;
-  if (PlayerCollision* pc = ranch::Collision())
+  if (PlayerCollision* pc = eng::FindService<PlayerCollision>())
     if (pc->shopTransform == &gameObject()) pc->shopTransform.Reset();
-  if (PlayCanvas* hud = ranch::Canvas()) hud->CheckShowEventAndMission();
+  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->CheckShowEventAndMission();
 }
 
 void Shop::Selling() {
   intParam = 1;
   plortCount = 0;
   isSelling = true;
-  ActionLog::Current().LogEventSell();
+  eng::Service<ActionLog>().LogEventSell();
 }
 
 void Shop::StopSelling() { isSelling = false; }
@@ -88,7 +98,7 @@ void Shop::FixedUpdate() {
 
 eng::Vec3 Shop::PlortSpawnPoint(int id) const {
   eng::Vec2 screen = gameObject().world().input.screenSize * 0.5f;
-  if (PlayCanvas* hud = ranch::Canvas())
+  if (PlayCanvas* hud = eng::FindService<PlayCanvas>())
     if (id >= 0 && id < kSlimeKinds && hud->plortImage[size_t(id)]) screen = hud->plortImage[size_t(id)]->ScreenRect().Center();
   eng::Ray ray = gameObject().world().cameras().ScreenToWorldRay(screen);
   return ray.origin + ray.direction * 10.f + eng::Vec3{-1, 0, 0};
@@ -98,7 +108,7 @@ void Shop::SellSlime(int id) {
   GameManager* gm = GameManager::Instance();
   if (gm && id >= 0 && id < kSlimeKinds && gm->plortCount[size_t(id)] >= 1) {
     gm->plortCount[size_t(id)] -= 1;
-    if (const eng::Prefab* fly = ranch::FlyPlortTemplate(id))
+    if (const eng::Prefab* fly = FlyPlortModel(id))
       if (auto* o = PoolManager::Instance()->Spawn(fly, PlortSpawnPoint(id))) o->SetActive(true);
   }
   Events::PostEvent(EventID::OnSlimeCountChange);
@@ -110,10 +120,10 @@ eng::Sequence Shop::LastSlimeSequence(int id) {
   GameManager* gm = GameManager::Instance();
   int n = gm && id >= 0 && id < kSlimeKinds ? gm->plortCount[size_t(id)] : 0;
   if (n > 0) {
-    if (const eng::Prefab* last = ranch::LastFlyPlortTemplate(id)) {
+    if (const eng::Prefab* last = LastFlyPlortModel(id)) {
       auto* o = PoolManager::Instance()->Spawn(last, PlortSpawnPoint(id));
       if (o) {
-        ranch::SetLastCount(*o, n);
+        if (auto* lastPlort = o->GetComponent<LastFlyPlort>()) lastPlort->lastCount = n;
         o->SetActive(true);
       }
     }

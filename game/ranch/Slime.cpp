@@ -5,7 +5,8 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/GameAudio.h"
+#include "game/player/TutorialGuide.h"
 
 void AppearancePush(eng::Rigidbody* body, float strength) {
   if (!body) return;
@@ -63,7 +64,7 @@ void Slime::Explosive() {
   auto* pool = PoolManager::Instance();
   eng::Vec3 at = transform().position();
   if (explosion) pool->Spawn(explosion, at);
-  RanchLinks::SfxNearPlayer("slimeExplode", at, true);
+  Sounds().PlaySfxNear("slimeExplode", at, true);
   int kind = slimeInfo ? slimeInfo->sId : 0;
   SlimeKindTemplates t = SlimeTemplates(kind);
   Farm* f = farm.get();
@@ -77,7 +78,7 @@ void Slime::Explosive() {
   if (slimeState == SlimeState::Slime1) {
     spawnFour(t.slime4, f ? f->slimeContainer : eng::Handle<eng::GameObject>());
     GameController* gc = GameController::HasInstance() ? GameController::Instance() : nullptr;
-    if (f && gc && !RanchLinks::GuidePresent() && eng::GlobalRandom().Range(0.f, 1.f) < 0.7f && f->giftCount <= 0 &&
+    if (f && gc && !TutorialGuidePresent() && eng::GlobalRandom().Range(0.f, 1.f) < 0.7f && f->giftCount <= 0 &&
         gc->playerPosition == PlayerPosition::Base && gc->giftCount <= 4) {
       f->giftCount += 1;
       gc->SpawnGiftSlime(*f, transform());

@@ -1,12 +1,17 @@
 #include "game/ranch/ToolShop.h"
 
 #include "engine/physics/Collider.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/HatchableEgg.h"
 #include "game/ui/PlayCanvas.h"
 
 void ToolShop::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }
 
 void ToolShop::EnterVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
-  if (PlayCanvas* hud = ranch::Canvas()) hud->ShowToolShopPanel();
+  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowToolShopPanel();
 }

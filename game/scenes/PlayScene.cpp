@@ -19,13 +19,13 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
-#include "game/player/WorldLinks.h"
 #include "game/ranch/Barn.h"
 #include "game/ranch/CheckPlayerNearShop.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/ranch/Shop.h"
 #include "game/ranch/ToolShop.h"
+#include "game/scenes/RanchPrefabs.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/PlayCanvasLayout.h"
 #include "game/ui/ToolShopUI.h"
@@ -158,7 +158,10 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   land->textObj.Reset(sign);
 
   if (plot.contains("farm")) {
-    if (Farm* farm = ranch::BuildCorral(w, o->transform, id, plot["farm"])) {
+    const json& f = plot["farm"];
+    RanchPrefabs::CorralSpec spec{f.value("slimeType", 0), f.value("isFirstFarm", false), f.value("isSecondFarm", false)};
+    if (Farm* farm = RanchPrefabs::BuildCorral(w, &o->transform, o->transform.position(), spec)) {
+      farm->gameObject().name = "Farm " + id;
       land->farm.Reset(farm);
       land->onGroundObj.push_back(&farm->gameObject());
     }
@@ -209,7 +212,7 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     s->SetActive(false);
     land->miniGameSlime.Reset(s);
   }
-  ranch::AddLand(gc, *land);
+  gc.lands.emplace_back(land);
   return land;
 }
 
@@ -290,7 +293,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   auto* gcObj = w.CreateObject("GameController", &island->transform);
   auto* gc = gcObj->AddComponent<GameController>();
   if (tuning.is_object()) gc->ApplyTuning(tuning);
-  ranch::InstallTemplates(*gc);
+  RanchPrefabs::Install(*gc);
 
   auto* followEgg = w.CreateObject("FollowEgg", &island->transform);
   auto* basePos = w.CreateObject("basePlayerPos", &island->transform);
@@ -325,15 +328,14 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   auto* collision = player->GetComponent<PlayerCollision>();
   collision->playCanvas.Reset(hud);
 
-  ranch::SceneRefs refs;
-  refs.playCanvas = hud;
-  refs.playerController = pc;
-  refs.playerCollision = collision;
-  refs.cameraController = cams;
-  refs.basePlayerPos = basePos;
-  refs.eventIslandPlayerPos = eventPos;
-  refs.followEgg = followEgg;
-  ranch::WireController(*gc, refs);
+  gc->playCanvas.Reset(hud);
+  gc->playerController.Reset(pc);
+  gc->playerCollision.Reset(collision);
+  gc->cameraController.Reset(cams);
+  gc->player.Reset(player);
+  gc->basePlayerPos.Reset(basePos);
+  gc->eventIslandPlayerPos.Reset(eventPos);
+  gc->followEgg.Reset(followEgg);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

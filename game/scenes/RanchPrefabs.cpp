@@ -122,7 +122,9 @@ void BuildEffect(GameObject& o, uint32_t color, Renderable::Shape shape, float s
   o.AddComponent<AutoRecycle>()->liveTime = life;
 }
 
-SlimeKindTemplates Lookup(int id) { return {&Slime1(id), &Slime4(id), &Plort(id)}; }
+struct PrefabTemplates final : SlimeTemplateSource {
+  SlimeKindTemplates Templates(int id) const override { return {&Slime1(id), &Slime4(id), &Plort(id)}; }
+};
 
 }  // namespace
 
@@ -323,8 +325,12 @@ void EnsurePools() {
 }
 }  // namespace
 
+void ServeTemplates(eng::World& world) {
+  if (!world.services().Has<SlimeTemplateSource>()) world.services().Provide<SlimeTemplateSource>(std::make_shared<PrefabTemplates>());
+}
+
 void Install(GameController& gc) {
-  SetSlimeTemplateLookup(&Lookup);
+  ServeTemplates(gc.gameObject().world());
   EnsurePools();
   gc.carrot = &Carrot();
   gc.carrotInRain = &CarrotInRain();
@@ -342,7 +348,7 @@ void Install(GameController& gc) {
 constexpr int kSlimeFenceLayer = 26;
 
 Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, const CorralSpec& spec) {
-  SetSlimeTemplateLookup(&Lookup);
+  ServeTemplates(world);
   EnsurePools();
   const float h = kCorralHalfSize;
   GameObject* root = world.CreateObject("Farm", parent);

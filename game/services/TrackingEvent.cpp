@@ -39,6 +39,10 @@ void TrackingEvent::LogEventSpentCoin(const std::string& m) { Milestone("SPENT_C
 void TrackingEvent::LogEventEarnRock(const std::string& m) { Milestone("EARNED_Rock", m); }
 void TrackingEvent::LogEventSpentRock(const std::string& m) { Milestone("SPENT_Rock", m); }
 
+void TrackingEvent::LogEventNewSlime(const std::string& slimeName) {
+  AnalyticsService::Send({"GAME_NEW_SLIME_" + slimeName, nlohmann::json::array({Param("user_id", deviceID)})});
+}
+
 void AttributionManager::LevelAchieved(int level, float allCoin) {
   AnalyticsService::Send({"level_achieved", nlohmann::json::array({Param("level", level), Param("score", FloatJson(allCoin))}), "attribution"});
 }

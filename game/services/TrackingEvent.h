@@ -28,6 +28,7 @@ class TrackingEvent {
   static void LogEventSpentCoin(const std::string& milestone);
   static void LogEventEarnRock(const std::string& milestone);
   static void LogEventSpentRock(const std::string& milestone);
+  static void LogEventNewSlime(const std::string& slimeName);
 };
 
 // The attribution SDK wrapper and the publisher's analytics kit, as far as the game calls them.

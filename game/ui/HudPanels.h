@@ -1,7 +1,9 @@
 #pragma once
+class GiftSlime;
+
 // The HUD's panels that other screens own (minigame, reward, navigation and shop panels). The
-// HUD asks through this; until a screen installs itself the default answers "closed" and does
-// nothing.
+// HUD asks through this seam; until a screen serves it every panel reads as closed and opening
+// one does nothing.
 class HudPanels {
  public:
   virtual ~HudPanels() = default;
@@ -15,17 +17,6 @@ class HudPanels {
   virtual void CheckShowEventAndMission() {}
   virtual void ShowOpenNewLandPanel() {}
   virtual void FirstShowChecks() {}
-
-  static HudPanels& Current() { return current_ ? *current_ : None(); }
-  static void Install(HudPanels* panels) { current_ = panels; }
-  static void Uninstall(HudPanels* panels) {
-    if (current_ == panels) current_ = nullptr;
-  }
-
- private:
-  static inline HudPanels* current_ = nullptr;
-  static HudPanels& None() {
-    static HudPanels none;
-    return none;
-  }
+  virtual void ShowGiftPanel(GiftSlime& gift) {}
+  virtual void ShowRatePanel(bool directToStore) {}
 };

@@ -13,7 +13,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
 #include "game/player/TutorialGuide.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/ui/HudPanels.h"
@@ -79,6 +79,8 @@ void PlayCanvas::OnDestroy() {
     Events::RemoveListener(id, this);
 }
 
+void PlayCanvas::Awake() { gameObject().world().services().Provide<PlayCanvas>(*this); }
+
 void PlayCanvas::Start() {
   RegisterListeners();
   OnPlayerLevelChange();
@@ -86,7 +88,7 @@ void PlayCanvas::Start() {
   OnSlimeCountChange();
   OnRockChange();
   OnBrickChange();
-  HudPanels::Current().FirstShowChecks();
+  eng::Service<HudPanels>().FirstShowChecks();
   // An avatar panel with nothing to choose could never be closed and would cover the stick and
   // the buttons of a first game, so it opens only once it holds the avatar choices.
   if (!eng::Preferences::HasKey("avatarId") && avatarSelectionPanel && !avatarSelectionPanel->children().empty())
@@ -105,15 +107,15 @@ void PlayCanvas::Update() {
   }
   if (gm->gameState == GameState::Hatch && hatchableEgg) {
     if (input.GetMouseButton()) {
-      ranch::HatchablePlay(*hatchableEgg);
+      hatchableEgg->PlayAnimation();
       SetShown(hatchPanel, false);
     } else if (input.GetMouseButtonUp()) {
-      ranch::HatchablePause(*hatchableEgg);
+      hatchableEgg->PauseAnimation();
       SetShown(hatchPanel, true);
     }
   }
   if (interval > 0 && world.time.frameCount % interval == 0) {
-    HudPanels& panels = HudPanels::Current();
+    HudPanels& panels = eng::Service<HudPanels>();
     panels.RainPromptCheck();
     bool bannerUp = gm->gameState == GameState::Playing && !panels.IsRainPanelOpen() && !panels.IsBarnPanelOpen() &&
                     !gm->shopFrameOpen;
@@ -153,7 +155,7 @@ void PlayCanvas::HideNumeral() {
 // ---------------------------------------------------------------- action buttons
 
 Farm* PlayCanvas::CurrentFarm() const {
-  PlayerCollision* pc = ranch::Collision();
+  PlayerCollision* pc = eng::FindService<PlayerCollision>();
   return pc && pc->farm ? pc->farm.get() : nullptr;
 }
 
@@ -164,11 +166,11 @@ void PlayCanvas::HideAllButton() {
 }
 
 void PlayCanvas::ShowAddEggButtons(Farm& farm) {
-  if (ranch::FarmCheckSlimeIsMax(farm)) {
+  if (farm.CheckSlimeIsMax()) {
     SetShown(placeEggButton, true);
     return;
   }
-  if (TutorialGuide::Current()) return;
+  if (eng::FindService<TutorialGuide>()) return;
   SetShown(placeEggButton, true);
   SetShown(rerollEggButton, true);
   GameManager* gm = GameManager::Instance();
@@ -177,11 +179,11 @@ void PlayCanvas::ShowAddEggButtons(Farm& farm) {
 }
 
 void PlayCanvas::ShowButton(int farmState) {
-  HudPanels& panels = HudPanels::Current();
+  HudPanels& panels = eng::Service<HudPanels>();
   if (panels.IsGiftPanelOpen() || panels.IsRainPanelOpen() || panels.IsRockPanelOpen()) return;
   HideAllButton();
   Farm* farm = CurrentFarm();
-  int kind = farm ? ranch::FarmSlimeType(*farm) : 0;
+  int kind = farm ? farm->CurrentSlimeType() : 0;
   W hatchEvent[] = {hatchAirEggButton, hatchEarthEggButton, hatchFireEggButton, hatchIceEggButton};
   W placeEvent[] = {placeAirEggButton, placeEarthEggButton, placeFireEggButton, placeIceEggButton};
   switch (farmState) {
@@ -210,21 +212,21 @@ void PlayCanvas::ShowButton(int farmState) {
 }
 
 void PlayCanvas::Shot() {
-  if (PlayerController* p = ranch::Player()) p->Shot();
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->Shot();
   SetShown(shotButton, false);
-  ActionLog::Current().LogEventFeed();
+  eng::Service<ActionLog>().LogEventFeed();
 }
 
 void PlayCanvas::Vacuum() {
-  if (PlayerController* p = ranch::Player()) p->Vacuum();
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->Vacuum();
   SetShown(vacuumButton, false);
-  ActionLog::Current().LogEventVacuum();
+  eng::Service<ActionLog>().LogEventVacuum();
 }
 
 void PlayCanvas::PlaceEgg() {
-  if (PlayerController* p = ranch::Player()) p->PlaceEgg();
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->PlaceEgg();
   SetShown(placeEggButton, false);
-  ActionLog::Current().LogEventEgg();
+  eng::Service<ActionLog>().LogEventEgg();
 }
 
 void PlayCanvas::PlaceEventEgg(int slimeType) {
@@ -235,31 +237,31 @@ void PlayCanvas::PlaceEventEgg(int slimeType) {
     return;
   }
   gm->eggCount[size_t(slimeType)] -= 1;
-  if (PlayerController* p = ranch::Player()) p->PlaceEgg();
-  ActionLog::Current().LogEventPlaceEventEgg(slimeType);
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->PlaceEgg();
+  eng::Service<ActionLog>().LogEventPlaceEventEgg(slimeType);
 }
 
 void PlayCanvas::BeginHatch(bool rerollEgg) {
   GameManager* gm = GameManager::Instance();
   Farm* farm = CurrentFarm();
-  if (PlayerController* p = ranch::Player())
+  if (PlayerController* p = eng::FindService<PlayerController>())
     if (p->characterBoy) p->characterBoy->gameObject().SetActive(false);
-  if (farm) ranch::MoveFollowEggTo(ranch::FarmObject(*farm).transform.position());
+  if (auto* gc = GameController::Existing(); gc && farm && gc->followEgg) gc->followEgg->transform.SetPosition(farm->transform().position());
   if (gm) gm->gameState = GameState::Hatch;
   SetShown(hatchPanel, true);
   HideNumeral();
-  if (CameraController* cam = ranch::Cameras()) cam->HatchCamera();
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->HatchCamera();
   if (farm) {
-    if (rerollEgg) ranch::FarmSpawnRerollEgg(*farm);
-    else ranch::FarmSpawnFirstEgg(*farm);
+    if (rerollEgg) farm->SpawnRerollEgg();
+    else farm->SpawnFirstEgg();
   }
 }
 
 void PlayCanvas::Hatch() {
   SetShown(hatchEggButton, false);
   BeginHatch(false);
-  if (TutorialGuide* guide = TutorialGuide::Current()) guide->Hide();
-  ActionLog::Current().LogEventEgg();
+  if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) guide->Hide();
+  eng::Service<ActionLog>().LogEventEgg();
 }
 
 void PlayCanvas::HatchEventEgg(int slimeType) {
@@ -278,17 +280,17 @@ void PlayCanvas::ShowConfirmReroll() {
   SetShown(rerollEggButton, false);
   SetShown(rerollPanel, true);
   SetShown(closeRerollButton, true);
-  if (Farm* farm = CurrentFarm()) ranch::FarmCalculateReroll(*farm);
+  if (Farm* farm = CurrentFarm()) farm->CalculateReroll();
 }
 
 void PlayCanvas::ShowConfirmRerollTutorial() {
   SetShown(placeEggButton, false);
   SetShown(rerollEggButton, false);
   SetShown(rerollPanel, true);
-  if (Farm* farm = CurrentFarm()) ranch::FarmCalculateReroll(*farm);
+  if (Farm* farm = CurrentFarm()) farm->CalculateReroll();
   SetShown(tutorialRerollPanel, false);
   SetShown(closeRerollButton, false);
-  if (TutorialGuide* guide = TutorialGuide::Current()) guide->Reroll();
+  if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) guide->Reroll();
 }
 
 void PlayCanvas::HideConfirmReroll() {
@@ -299,13 +301,13 @@ void PlayCanvas::HideConfirmReroll() {
 void PlayCanvas::Reroll() {
   SetShown(rerollPanel, false);
   BeginHatch(true);
-  ActionLog::Current().LogEventEgg();
-  ActionLog::Current().LogEventReroll();
+  eng::Service<ActionLog>().LogEventEgg();
+  eng::Service<ActionLog>().LogEventReroll();
 }
 
 void PlayCanvas::ShowTutorialRerollPanel() {
   SetShown(tutorialRerollPanel, true);
-  if (PlayerController* p = ranch::Player()) p->ShowJoystick(false);
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->ShowJoystick(false);
 }
 
 // ---------------------------------------------------------------- hatch endings
@@ -334,13 +336,13 @@ eng::Sequence PlayCanvas::HatchEnding(int kind, bool success) {
     StartSequence(PopUp(success ? congraz : fail, nullptr, 3, 1));
     co_await eng::Wait(1.0);
   }
-  HudPanels::Current().HoldRainPrompt(3);
+  eng::Service<HudPanels>().HoldRainPrompt(3);
   co_await eng::Wait(1.0);
-  if (PlayerController* p = ranch::Player())
+  if (PlayerController* p = eng::FindService<PlayerController>())
     if (p->characterBoy) p->characterBoy->gameObject().SetActive(true);
-  if (CameraController* cam = ranch::Cameras()) cam->NormalCamera();
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
   co_await eng::NextFrame();
-  if (Farm* farm = CurrentFarm()) ranch::FarmAfterEggHatched(*farm);
+  if (Farm* farm = CurrentFarm()) farm->AfterEggHatched();
   if (kind == 2) {
     SetShown(topLeft, true);
     SetShown(topRightEvent, true);
@@ -398,18 +400,18 @@ void PlayCanvas::OnFlyRockTouchRockContainer() {
   OnRockChange();
 }
 
-void PlayCanvas::CheckShowEventAndMission() { HudPanels::Current().CheckShowEventAndMission(); }
-void PlayCanvas::ShowOpenNewLandPanel() { HudPanels::Current().ShowOpenNewLandPanel(); }
+void PlayCanvas::CheckShowEventAndMission() { eng::Service<HudPanels>().CheckShowEventAndMission(); }
+void PlayCanvas::ShowOpenNewLandPanel() { eng::Service<HudPanels>().ShowOpenNewLandPanel(); }
 
 void PlayCanvas::ShowToolShopPanel() {
-  if (CameraController* cam = ranch::Cameras()) cam->BarnCamera();
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
   SetShown(toolShopPanel, true);
   SetShown(shopButton, false);
   if (toolShopUI) toolShopUI->LoadUI();
 }
 
 void PlayCanvas::CloseToolShopPanel() {
-  if (CameraController* cam = ranch::Cameras()) cam->NormalCamera();
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
   SetShown(toolShopPanel, false);
   SetShown(shopButton, true);
 }

@@ -99,6 +99,7 @@ class PlayCanvas : public eng::Component {
   std::vector<std::string> VisibleButtons() const;
   std::vector<std::string> VisiblePanels() const;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

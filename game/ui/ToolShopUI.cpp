@@ -8,7 +8,11 @@
 #include "game/player/ActionLog.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerController.h"
-#include "game/player/WorldLinks.h"
+#include "game/core/GameController.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerCollision.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/HatchableEgg.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -47,13 +51,13 @@ void ToolShopUI::UpgradeTool() {
   gm->playerCoin -= price;
   gm->toolLevel += 1;
   gameObject().world().audio().PlayOneShot("upgrade_a");
-  if (PlayerController* player = ranch::Player())
+  if (PlayerController* player = eng::FindService<PlayerController>())
     if (player->characterBoy) player->characterBoy->PlayUpgradeVfx();
   LoadUI();
   Events::PostEvent(EventID::OnCoinChange);
-  ActionLog::Current().LogEventUpgrade("UPGRADE_TOOL", gm->toolLevel);
+  eng::Service<ActionLog>().LogEventUpgrade("UPGRADE_TOOL", gm->toolLevel);
 }
 
 void ToolShopUI::CloseToolShopUI() {
-  if (PlayCanvas* hud = playCanvas ? playCanvas.get() : ranch::Canvas()) hud->CloseToolShopPanel();
+  if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>()) hud->CloseToolShopPanel();
 }

@@ -5,7 +5,8 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/services/AppOpenAds.h"
+#include "game/services/AdService.h"
+#include "game/ui/HudPanels.h"
 #include "game/services/TrackingEvent.h"
 
 using namespace eng;
@@ -110,17 +111,20 @@ TEST_F(ProgressionFixture, SpendingPastOneHundredLogsSpentCoinOnce) {
 }
 
 TEST_F(ProgressionFixture, LevelFourOpensTheRatePromptOnceWithAWorldController) {
+  struct RatePrompt : HudPanels {
+    int prompts = 0;
+    void ShowRatePanel(bool direct) override {
+      EXPECT_FALSE(direct);
+      ++prompts;
+    }
+  } panels;
+  auto served = world.services().ProvideScoped<HudPanels>(panels);
   auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
-  int prompts = 0;
-  gc->showRatePanel = [&](bool direct) {
-    EXPECT_FALSE(direct);
-    ++prompts;
-  };
   EXPECT_EQ(gm->gameController.get(), gc);
   gm->playerAllCoin = 450;  // passes the thresholds of levels 1 to 4
   for (int i = 0; i < 6; ++i) RunToNextTenth();
   EXPECT_EQ(gm->playerLevel, 5);
-  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(panels.prompts, 1);
 }
 
 TEST_F(ProgressionFixture, LevelEventCarriesAnalyticsAttributionAndPublisherReports) {
@@ -134,18 +138,18 @@ TEST_F(ProgressionFixture, LevelEventCarriesAnalyticsAttributionAndPublisherRepo
 }
 
 namespace {
-struct CountingAds : AppOpenAdService {
+struct CountingAds : AdService::Null {
   bool showing = false;
   int requests = 0;
   bool IsFullScreenAdShowing() const override { return showing; }
-  void ShowAdIfAvailable() override { ++requests; }
+  void ShowAppOpenAdIfAvailable() override { ++requests; }
 };
 }  // namespace
 
 TEST(PauseRule, AppOpenAdOnResumeOnlyWhenEveryConditionHolds) {
   World world;
   auto ads = std::make_shared<CountingAds>();
-  AppOpenAdService::Install(ads);
+  world.services().Provide<AdService>(ads);
   Preferences::SetBackend(std::make_shared<MemoryPreferences>());
   auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
   world.Pause(false);
@@ -164,7 +168,6 @@ TEST(PauseRule, AppOpenAdOnResumeOnlyWhenEveryConditionHolds) {
   ads->showing = true;
   world.Pause(false);
   EXPECT_EQ(ads->requests, 1);
-  AppOpenAdService::Install(std::make_shared<CountingAds>());
 }
 
 TEST(Singletons, MissingSceneBoundSingletonLogsAndGivesNothing) {

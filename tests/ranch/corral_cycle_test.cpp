@@ -2,7 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/ranch/Carrot.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ranch/CorralWorker.h"
 
 using eng::Vec3;
 
@@ -141,21 +141,32 @@ TEST_F(RanchWorld, PlortPushedOutOfTheSquareReturnsToTheCentre) {
   EXPECT_NEAR(o->transform.localPosition.z, 0, 0.2f);
 }
 
+namespace {
+// A worker that only counts what the corral tells it.
+struct BackpackWorker : eng::Component, CorralWorker {
+  int backpack = 0, walks = 0;
+  int WorkerSlimeType() const override { return 0; }
+  void Shot() override {}
+  void Vacuum() override {}
+  void Walk() override { ++walks; }
+  void OnPlortCollected() override { ++backpack; }
+};
+}  // namespace
+
 TEST_F(RanchWorld, WorkerCollectionFillsTheBackpackNotThePlayersCount) {
-  int backpack = 0;
-  RanchLinks::Links().workerAddPlort = [&](eng::Component&) { ++backpack; };
   Farm* farm = Corral("0/0", {0, 0, 0});
   HatchFirstEgg(*farm);
   FeedBigSlime(*farm);
   ASSERT_TRUE(FramesUntil([&] { return farm->state() == FarmState::FourSlimes; }));
   FeedSmallSlimes(*farm);
   ASSERT_TRUE(FramesUntil([&] { return farm->state() == FarmState::Plort; }));
-  farm->worker.Reset(gc);  // any component stands in for the worker here
+  auto* worker = world->CreateObject("Worker")->AddComponent<BackpackWorker>();
+  farm->worker.Reset(worker);
   Frames(3);
   for (Plort* p : ChildrenWith<Plort>(*farm->plortContainer)) farm->MinusPlort(*p, false);
   Frames(3);
-  RanchLinks::Links().workerAddPlort = nullptr;
-  EXPECT_EQ(backpack, 16);
+  EXPECT_EQ(worker->backpack, 16);
+  EXPECT_EQ(worker->walks, 1);
   EXPECT_EQ(gm->plortCount[0], 0);
   EXPECT_EQ(farm->state(), FarmState::NoEgg);
 }

@@ -108,7 +108,7 @@ struct Guide : TutorialGuide {};
 TEST_F(LandPayment, DuringTheTutorialOnlyThePointedPlotTakesPayment) {
   Guide guide;
   guide.tutState = TutorialState::OpenLand;
-  TutorialGuide::Install(&guide);
+  auto served = eng::World::Current().services().ProvideScoped<TutorialGuide>(guide);
   gm->playerCoin = 500;
   collision->EnterVolume(*LandById("20/0")->landCollider);  // tutorial plot 0
   EXPECT_FALSE(collision->isBuyingLandByCoin);
@@ -116,7 +116,6 @@ TEST_F(LandPayment, DuringTheTutorialOnlyThePointedPlotTakesPayment) {
   LandById("0/20")->textObj->SetActive(true);
   collision->EnterVolume(*LandById("0/20")->landCollider);
   EXPECT_TRUE(collision->isBuyingLandByCoin);
-  TutorialGuide::Uninstall(&guide);
 }
 
 // The step gate is the guide's: with a guide at its first step the corral offers nothing; with
@@ -125,13 +124,13 @@ TEST_F(LandPayment, CorralBeforeTheFirstTutorialLandShowsNoButtonWhileAGuideLead
   gm->tutorialState = 0;
   for (bool withGuide : {true, false}) {
     Guide guide;
-    if (withGuide) TutorialGuide::Install(&guide);
+    eng::ServiceToken served;
+    if (withGuide) served = eng::World::Current().services().ProvideScoped<TutorialGuide>(guide);
     Exec({{"cmd", "walk_to"}, {"x", 6}, {"z", 6}});
     Exec({{"cmd", "walk_to"}, {"x", 0}, {"z", 0}});
     auto buttons = hud->VisibleButtons();
     bool hatch = std::find(buttons.begin(), buttons.end(), "hatchEggButton") != buttons.end();
     EXPECT_EQ(hatch, !withGuide) << (withGuide ? "with" : "without") << " a guide";
-    TutorialGuide::Uninstall(&guide);
   }
 }
 

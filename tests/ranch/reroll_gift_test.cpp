@@ -6,7 +6,7 @@
 #include "game/persistence/CheckRockInDay.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ranch/GiftSlime.h"
-#include "game/ranch/RanchLinks.h"
+#include "game/ui/HudPanels.h"
 #include "game/ranch/RerollPanel.h"
 #include "game/ui/RerollPanelLayout.h"
 
@@ -240,8 +240,11 @@ TEST_F(RanchWorld, BurstGivesAGiftOnlyWithoutTheGuideAndOnePerCorral) {
 }
 
 TEST_F(RanchWorld, GiftPanelOpensOnlyAfterTheFirstSecond) {
-  int panels = 0;
-  RanchLinks::Links().showGiftPanel = [&](GiftSlime&) { ++panels; };
+  struct GiftPanel : HudPanels {
+    int shown = 0;
+    void ShowGiftPanel(GiftSlime&) override { ++shown; }
+  } panels;
+  auto served = world->services().ProvideScoped<HudPanels>(panels);
   auto* player = world->CreateObject("Player");
   player->layer = Layer(LayerIngame::Player);
   player->AddComponent<eng::Rigidbody>()->useGravity = false;
@@ -252,8 +255,7 @@ TEST_F(RanchWorld, GiftPanelOpensOnlyAfterTheFirstSecond) {
   holder->transform.SetPosition({30, 0.5f, 30});
   gc->SpawnGiftSlime(*farm, holder->transform);
   Frames(30);
-  EXPECT_EQ(panels, 0);
+  EXPECT_EQ(panels.shown, 0);
   Frames(60);
-  EXPECT_EQ(panels, 1);
-  RanchLinks::Links().showGiftPanel = nullptr;
+  EXPECT_EQ(panels.shown, 1);
 }

@@ -47,9 +47,10 @@ struct RainOpen : HudPanels {
 TEST_F(Hud, NoButtonWhileTheRainPanelIsOpen) {
   hud->HideAllButton();
   RainOpen rain;
-  HudPanels::Install(&rain);
-  hud->ShowButton(5);
-  HudPanels::Uninstall(&rain);
+  {
+    auto served = eng::World::Current().services().ProvideScoped<HudPanels>(rain);
+    hud->ShowButton(5);
+  }
   EXPECT_FALSE(PlayCanvas::Shown(hud->vacuumButton));
 }
 
