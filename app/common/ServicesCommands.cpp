@@ -1,13 +1,30 @@
-// State roots and commands of the platform services: the service address, the frame's work
-// queue and the device.
+// State roots and commands of the platform services: remote configuration, the loader, the
+// service address, the frame's work queue and the device.
 #include "app/common/Session.h"
 #include "app/common/StatePaths.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
+#include "engine/ui/Widgets.h"
+#include "game/services/RemoteConfigManager.h"
+#include "game/services/RemoteFlagsManager.h"
+#include "game/ui/Intro.h"
 
 using nlohmann::json;
 
 namespace {
+json RemoteConfigJson() {
+  auto* rc = RemoteConfigManager::HasInstance() ? RemoteConfigManager::Instance() : nullptr;
+  return rc ? rc->ToJson() : json();
+}
+json RemoteFlagsJson() {
+  auto* rf = RemoteFlagsManager::HasInstance() ? RemoteFlagsManager::Instance() : nullptr;
+  return rf ? rf->ToJson() : json();
+}
+json IntroJson() {
+  auto* intro = Intro::HasInstance() ? Intro::Instance() : nullptr;
+  if (!intro) return json();
+  return {{"loadingText", intro->loadingText ? intro->loadingText->text : ""}, {"loadStarted", intro->loadStarted()}};
+}
 json ServicesJson(eng::World& world) {
   auto& address = world.services().Get<eng::ServiceAddress>();
   return {{"servicesUrl", address.base},
@@ -43,6 +60,9 @@ json Device(Session& s, const json& c) {
 }  // namespace
 
 void RegisterServicesCommands() {
+  StatePaths::AddRoot("RemoteConfigManager", {[](eng::World&) { return RemoteConfigJson(); }, nullptr});
+  StatePaths::AddRoot("RemoteFlagsManager", {[](eng::World&) { return RemoteFlagsJson(); }, nullptr});
+  StatePaths::AddRoot("Intro", {[](eng::World&) { return IntroJson(); }, nullptr});
   StatePaths::AddRoot("services", {[](eng::World& w) { return ServicesJson(w); }, nullptr});
   Session::AddCommand("device", Device,
                       "the device: 'op' info (default), copy ('text' to the clipboard), open ('url', web or mailto "

@@ -4,6 +4,7 @@
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/services/RemoteConfig.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/CheckRockInDay.h"
@@ -71,9 +72,10 @@ void GameController::Start() {
   bool built = gameManager && gameManager->slimeKingBuilded;
   if (slimeKingStatue) slimeKingStatue->SetActive(built);
   if (contruction) contruction->SetActive(!built);
-  slimeKingBonusCoins = built ? (links.slimeKingBonus ? links.slimeKingBonus() : 0.1f) : 0;
+  auto& remote = eng::Service<RemoteConfig>();
+  slimeKingBonusCoins = built ? remote.SlimeKingBonus() : 0;
   if (!gameManager || gameManager->gameState != GameState::GenerateData) {
-    bool open = links.eventIsOpening ? links.eventIsOpening() : false;
+    bool open = remote.EventIsOpening();
     if (eventIslandAndPortal) eventIslandAndPortal->SetActive(open);
   }
   CheckPetStatus();
@@ -81,7 +83,7 @@ void GameController::Start() {
   int rewards = links.LoginRewardCount ? links.LoginRewardCount()
                                        : static_cast<int>(game::RewardData::Instance().rewardInfos.size());
   if (gameManager && gameManager->currentReward < rewards) Call(links.StartCheckLoginReward);
-  Call(links.SetUpConfigData);
+  remote.SetUpConfigData();
   width = gameObject().world().input.screenSize.x;
 }
 
@@ -292,7 +294,7 @@ eng::Sequence GameController::SlimeKingSequence() {
     eng::DelayedCall(5.f, done);
   }
   Call(links.ShowSlimeKingCoin);
-  slimeKingBonusCoins = links.slimeKingBonus ? links.slimeKingBonus() : 0.1f;
+  slimeKingBonusCoins = eng::Service<RemoteConfig>().SlimeKingBonus();
 }
 
 void GameController::BuildChristmasTree(eng::Component*) { StartSequence(ChristmasTreeSequence()); }

@@ -48,11 +48,8 @@ struct GameControllerLinks {
   std::function<void(Land&)> OpenLandBySpecialEventStatue;
   std::function<bool(Land&)> LandHasPrice;
   // Start of the scene.
-  std::function<void()> StartCheckLoginReward, SetUpConfigData;
+  std::function<void()> StartCheckLoginReward;
   std::function<int()> LoginRewardCount;
-  // Remote values; the defaults are the remote configuration's own.
-  std::function<float()> slimeKingBonus;
-  std::function<bool()> eventIsOpening;
   // Sounds of the shot and the statue (clip names).
   std::function<void(const char*)> PlaySfx;
 };

@@ -9,21 +9,11 @@
 #include "game/core/PoolManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/TimeManager.h"
+#include "game/services/RemoteConfigManager.h"
+#include "game/services/RemoteFlagsManager.h"
+#include "game/ui/Intro.h"
 
 namespace {
-
-// The loading scene's loader: loads the play scene in the background and hands over to it.
-class SceneLoader : public eng::Component {
- public:
-  void Start() override { StartSequence(Load()); }
-  eng::Sequence Load() {
-    op_ = gameObject().world().LoadSceneAsync(static_cast<int>(SceneIndex::Menu));
-    co_await eng::WaitUntil([this] { return op_->isDone; });
-  }
-
- private:
-  std::shared_ptr<eng::AsyncOperation> op_;
-};
 
 void BuildIntro(eng::World& world) {
   // Persistent services are made once; a second visit to this scene finds them alive.
@@ -31,8 +21,11 @@ void BuildIntro(eng::World& world) {
   // After the game record: the save is read into it while its state is still None.
   if (!SaveManager::HasInstance()) world.CreateObject("SaveManager")->AddComponent<SaveManager>();
   if (!TimeManager::HasInstance()) world.CreateObject("TimeManager")->AddComponent<TimeManager>();
+  if (!RemoteConfigManager::HasInstance()) world.CreateObject("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
+  if (!RemoteFlagsManager::HasInstance()) world.CreateObject("RemoteFlagsManager")->AddComponent<RemoteFlagsManager>();
   PoolManager::Instance();
-  world.CreateObject("Loader")->AddComponent<SceneLoader>();
+  // Fetches the remote configuration, then loads the play scene.
+  world.CreateObject("Intro")->AddComponent<Intro>();
 }
 
 void BuildMenu(eng::World& world) { BuildPlayScene(world); }

@@ -12,6 +12,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Storage.h"
+#include "tests/services/run_mirelot.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -63,22 +64,6 @@ TEST(DeviceServices, OnlyWebAndMailAddressesOpen) {
   EXPECT_FALSE(device.OperatingSystem().empty());
 }
 
-// `mirelot run` with the given commands; one parsed answer per line.
-std::vector<json> RunMirelot(const std::string& args, const std::string& input, int& code) {
-  static int calls = 0;
-  std::string script = ::testing::TempDir() + "mirelot_device_" + std::to_string(getpid()) + "_" + std::to_string(++calls);
-  std::ofstream(script) << input;
-  FILE* p = popen((std::string(MIRELOT_BIN) + " run " + args + " < " + script + " 2>/dev/null").c_str(), "r");
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  code = WEXITSTATUS(pclose(p));
-  std::vector<json> lines;
-  std::istringstream ss(out);
-  for (std::string l; std::getline(ss, l);) lines.push_back(json::parse(l));
-  return lines;
-}
-
 TEST(DeviceServices, TheRunKeepsItsIdInTheDataFolderAndRecordsWhatWasAsked) {
   auto dir = std::filesystem::path(::testing::TempDir()) / ("mirelot_device_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -97,7 +82,7 @@ TEST(DeviceServices, TheRunKeepsItsIdInTheDataFolderAndRecordsWhatWasAsked) {
                    "\n"
                    R"({"cmd":"device","op":"paint"})"
                    "\n",
-                   code);
+                   &code);
   ASSERT_EQ(first.size(), 6u);
   std::string id = first[0]["DeviceID"];
   EXPECT_TRUE(IsUuid(id));
@@ -109,10 +94,10 @@ TEST(DeviceServices, TheRunKeepsItsIdInTheDataFolderAndRecordsWhatWasAsked) {
   EXPECT_EQ(first[4]["reviewRequests"], 1);
   EXPECT_EQ(first[5]["ok"], false);
 
-  auto again = RunMirelot(args, "{\"cmd\":\"device\"}\n", code);
+  auto again = RunMirelot(args, "{\"cmd\":\"device\"}\n", &code);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0]["DeviceID"], id);  // the same device across runs
-  auto elsewhere = RunMirelot("", "{\"cmd\":\"device\"}\n", code);
+  auto elsewhere = RunMirelot("", "{\"cmd\":\"device\"}\n", &code);
   ASSERT_EQ(elsewhere.size(), 1u);
   EXPECT_NE(elsewhere[0]["DeviceID"], id);
   std::filesystem::remove_all(dir);
@@ -120,16 +105,16 @@ TEST(DeviceServices, TheRunKeepsItsIdInTheDataFolderAndRecordsWhatWasAsked) {
 
 TEST(ServiceAddress, RunTakesTheAddressAndIsOfflineWithoutIt) {
   int code = -1;
-  auto online = RunMirelot("--services http://127.0.0.1:9/services", "{\"cmd\":\"get\",\"path\":\"services\"}\n", code);
+  auto online = RunMirelot("--services http://127.0.0.1:9/services", "{\"cmd\":\"get\",\"path\":\"services\"}\n", &code);
   ASSERT_EQ(online.size(), 1u);
   EXPECT_EQ(online[0]["value"]["online"], true);
   EXPECT_EQ(online[0]["value"]["servicesUrl"], "http://127.0.0.1:9/services");
   EXPECT_EQ(online[0]["value"]["lockstep"], true);
-  auto offline = RunMirelot("", "{\"cmd\":\"get\",\"path\":\"services\"}\n", code);
+  auto offline = RunMirelot("", "{\"cmd\":\"get\",\"path\":\"services\"}\n", &code);
   ASSERT_EQ(offline.size(), 1u);
   EXPECT_EQ(offline[0]["value"]["online"], false);
   for (const char* bad : {"--services", "--services ftp://host/x", "--services 127.0.0.1:8080"}) {
-    RunMirelot(bad, "", code);
+    RunMirelot(bad, "", &code);
     EXPECT_EQ(code, 2) << bad;
   }
 }
