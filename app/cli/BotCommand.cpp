@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,7 +74,8 @@ bool PlotOfName(const std::string& name, Point& at) {
 
 class RanchBot {
  public:
-  RanchBot(Session& s, int minutes, std::ostream& out, std::ostream* trace) : s_(s), out_(out), trace_(trace) {
+  RanchBot(Session& s, int minutes, std::ostream& out, std::ostream* trace, BotWatch watch)
+      : s_(s), out_(out), trace_(trace), watch_(std::move(watch)) {
     start_ = Frame();
     end_ = start_ + long(minutes) * kFramesPerMinute;
     nextReport_ = start_ + kFramesPerMinute;
@@ -93,6 +95,7 @@ class RanchBot {
   Session& s_;
   std::ostream& out_;
   std::ostream* trace_;
+  BotWatch watch_;
   long start_ = 0, end_ = 0, nextReport_ = 0, frame_ = 0;
   int minute_ = 0;
   long plortsSold_ = 0;
@@ -158,6 +161,7 @@ class RanchBot {
 
   void Look() {
     json state = Field(Do({{"cmd", "state"}}), "state", json::object());
+    if (watch_) watch_(frame_ - start_, state, plortsSold_);
     gm_ = Field(state, "GameManager", json::object());
     plots_.clear();
     for (auto& l : Field(state, "lands", json::array()))
@@ -611,8 +615,8 @@ int Usage(const std::string& problem) {
 
 }  // namespace
 
-void PlayRanch(Session& session, int minutes, std::ostream& out, std::ostream* trace) {
-  RanchBot(session, minutes, out, trace).Play();
+void PlayRanch(Session& session, int minutes, std::ostream& out, std::ostream* trace, BotWatch watch) {
+  RanchBot(session, minutes, out, trace, std::move(watch)).Play();
 }
 
 int BotCommand(const std::vector<std::string>& args) {

@@ -45,7 +45,9 @@ void Plort::FixedUpdate() {
       harvestPoint.Reset();
   }
   eng::Vec3 p = transform().localPosition;
-  if (transform().parent() && (p.x > 2.2f || p.z > 2.2f || p.x < -2.2f || p.z < -2.2f)) {
+  // Below the floor too: a plort pulled down through it would fall for ever, and the corral,
+  // waiting for its last plort, would never take an egg again.
+  if (transform().parent() && (p.x > 2.2f || p.z > 2.2f || p.x < -2.2f || p.z < -2.2f || p.y < -1.f)) {
     transform().localPosition = {0, 1, 0};
     if (rigid) rigid->velocity = {};
   }

@@ -133,12 +133,17 @@ TEST_F(RanchWorld, PlortCollectedOutsideTheCollectStateChangesNothing) {
 
 TEST_F(RanchWorld, PlortPushedOutOfTheSquareReturnsToTheCentre) {
   Farm* farm = Corral("0/0", {0, 0, 0});
-  eng::GameObject* o = farm->SpawnInContainer(&RanchPrefabs::Plort(0), farm->plortContainer->transform);
-  Frames(1);
-  o->transform.localPosition = {2.5f, 0.5f, 0};
-  Frames(1);
-  EXPECT_NEAR(o->transform.localPosition.x, 0, 0.2f);
-  EXPECT_NEAR(o->transform.localPosition.z, 0, 0.2f);
+  // Past a side of the square, or fallen through the floor (it would fall for ever and the corral
+  // would wait for it for ever).
+  for (eng::Vec3 out : {eng::Vec3{2.5f, 0.5f, 0}, eng::Vec3{0, 0.5f, -2.4f}, eng::Vec3{0.5f, -3.f, 0.5f}}) {
+    eng::GameObject* o = farm->SpawnInContainer(&RanchPrefabs::Plort(0), farm->plortContainer->transform);
+    Frames(1);
+    o->transform.localPosition = out;
+    Frames(2);  // a fixed step falls in every frame or two
+    EXPECT_NEAR(o->transform.localPosition.x, 0, 0.2f) << out.x << "," << out.y << "," << out.z;
+    EXPECT_NEAR(o->transform.localPosition.z, 0, 0.2f) << out.x << "," << out.y << "," << out.z;
+    EXPECT_GT(o->transform.localPosition.y, 0.5f) << out.x << "," << out.y << "," << out.z;
+  }
 }
 
 namespace {
