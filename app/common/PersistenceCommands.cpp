@@ -231,6 +231,9 @@ json SaveManagerJson() {
           {"firstRun", sm->firstRun},
           {"saveLoaded", sm->saveLoaded},
           {"saveSetAside", sm->saveSetAside},
+          {"setAsideAs", sm->setAsideAs},
+          {"loadProblems", sm->loadProblems},
+          {"saveBlocked", sm->saveBlocked},
           {"saveCount", sm->saveCount},
           {"lastSaveFailed", sm->lastSaveFailed},
           {"fileExists", FileManager::Exists(sm->fileName)},
@@ -297,7 +300,10 @@ json Prefs(Session&, const json& c) {
       if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return Fail("int out of range");
       eng::Preferences::SetInt(key, static_cast<int>(x));
     } else if (v.is_number()) {
-      eng::Preferences::SetFloat(key, v.get<float>());
+      std::string why;
+      auto f = fields::ToFloat(v, -3.4028234663852886e38, 3.4028234663852886e38, why);
+      if (!f) return Fail("'value' is " + why);
+      eng::Preferences::SetFloat(key, *f);
     } else if (v.is_string()) {
       eng::Preferences::SetString(key, v.get<std::string>());
     } else {
@@ -379,7 +385,8 @@ void RegisterPersistenceCommands() {
         auto* sm = SaveManager::HasInstance() ? SaveManager::Instance() : nullptr;
         if (!sm) return Fail("SaveManager does not exist yet");
         sm->SaveJsonData();
-        if (sm->lastSaveFailed) return Fail("the save file could not be written");
+        if (sm->lastSaveFailed)
+          return Fail(sm->saveBlocked.empty() ? "the save file could not be written" : "not saved: " + sm->saveBlocked);
         return Ok({{"saveCount", sm->saveCount}});
       },
       "write the save file now");

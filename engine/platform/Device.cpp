@@ -39,7 +39,7 @@ std::string NewUuid() {
 
 std::string LoadOrCreateDeviceId(StorageBackend& storage, const std::string& fileName) {
   std::string text, error;
-  if (storage.Exists(fileName) && storage.Read(fileName, text, error)) {
+  if (storage.Exists(fileName) && storage.Read(fileName, text, error) == ReadStatus::Ok) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
     if (IsUuid(text)) return text;
     Log::Warning("The kept device id is not well formed; a new one is made");

@@ -1,34 +1,140 @@
 #include "engine/platform/Preferences.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/platform/Log.h"
-#include "engine/platform/Storage.h"
 
 namespace eng {
 namespace {
+using nlohmann::json;
+
 struct PrefState {
   std::shared_ptr<PreferencesBackend> backend = std::make_shared<MemoryPreferences>();
-  nlohmann::json data = nlohmann::json::object();
+  json data = json::object();
+  std::string writeBlocked;
 };
 PrefState& S() {
   static PrefState s;
   return s;
 }
-void Put(const std::string& key, const char* type, nlohmann::json value) {
-  S().data[key] = {{"type", type}, {"value", std::move(value)}};
-  S().backend->Store(S().data);
+void StoreAll() {
+  auto& s = S();
+  if (!s.writeBlocked.empty()) return;
+  std::string error;
+  if (!s.backend->Store(s.data.dump(), error)) Log::Error("Failed to write preferences: " + error);
 }
-const nlohmann::json* Entry(const std::string& key, const char* type) {
+void Put(const std::string& key, const char* type, json value) {
+  S().data[key] = {{"type", type}, {"value", std::move(value)}};
+  StoreAll();
+}
+const json* Entry(const std::string& key, const char* type) {
   auto& d = S().data;
   auto it = d.find(key);
-  if (it == d.end() || !it->is_object() || it->value("type", "") != type || !it->contains("value")) return nullptr;
-  return &(*it)["value"];
+  if (it == d.end() || !it->is_object()) return nullptr;
+  auto t = it->find("type");
+  auto v = it->find("value");
+  if (t == it->end() || !t->is_string() || *t != type || v == it->end()) return nullptr;
+  return &*v;
+}
+
+// The entry's value in its stored form, or a reason why it cannot be one.
+std::optional<json> CheckValue(const std::string& type, const json& v, std::string& why) {
+  if (type == "int") {
+    if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max()))
+      return json(v.get<int32_t>());
+    if (v.is_number_integer() && !v.is_number_unsigned()) {
+      int64_t x = v.get<int64_t>();
+      if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max())
+        return json(static_cast<int32_t>(x));
+    }
+    why = "an int entry whose value is not an int32";
+    return std::nullopt;
+  }
+  if (type == "float") {
+    if (v.is_number()) {
+      double d = v.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) return json(static_cast<float>(d));
+    }
+    why = "a float entry whose value is not a finite float";
+    return std::nullopt;
+  }
+  if (type == "string") {
+    if (v.is_string()) return v;
+    why = "a string entry whose value is not a text";
+    return std::nullopt;
+  }
+  why = "unknown type '" + type + "'";
+  return std::nullopt;
 }
 }  // namespace
 
+Preferences::ReadResult Preferences::Parse(std::string_view text) {
+  ReadResult r;
+  // The parser keeps its own stack, so deep nesting costs memory, not the call stack; the
+  // nested values are dropped below, before anything writes them back.
+  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    r.problems.push_back(j.is_discarded() ? "not valid JSON" : "not a JSON object");
+    return r;
+  }
+  r.parsed = true;
+  for (auto& [key, e] : j.items()) {
+    std::string why;
+    if (!e.is_object()) {
+      why = "not an object with a type and a value";
+    } else {
+      auto t = e.find("type");
+      auto v = e.find("value");
+      if (t == e.end() || !t->is_string())
+        why = "its type is not a text";
+      else if (v == e.end())
+        why = "it has no value";
+      else if (auto value = CheckValue(t->get<std::string>(), *v, why))
+        r.entries[key] = {{"type", *t}, {"value", std::move(*value)}};
+    }
+    if (!why.empty()) r.problems.push_back("preference \"" + key + "\" dropped: " + why);
+  }
+  return r;
+}
+
 void Preferences::SetBackend(std::shared_ptr<PreferencesBackend> backend) {
-  S().backend = std::move(backend);
-  S().data = S().backend->Load();
-  if (!S().data.is_object()) S().data = nlohmann::json::object();
+  auto& s = S();
+  s.backend = std::move(backend);
+  s.data = json::object();
+  s.writeBlocked.clear();
+  std::string text, error;
+  ReadStatus status = s.backend->Load(text, error);
+  if (status == ReadStatus::Missing) return;
+  if (status == ReadStatus::Failed) {
+    // Written back, the store would replace preferences that are there but unreadable now.
+    s.writeBlocked = "the preferences could not be read (" + error + ")";
+    Log::Error("Failed to read preferences: " + error + "; they are not written back until the next start");
+    return;
+  }
+  ReadResult r = Parse(text);
+  if (!r.parsed) {
+    std::string asideError;
+    if (auto aside = s.backend->SetAside(std::nullopt, asideError)) {
+      Log::Error("Preferences are unreadable (" + r.problems.front() + "); kept as " + *aside +
+                 " and the game starts with empty preferences");
+    } else {
+      s.writeBlocked = "unreadable preferences could not be set aside (" + asideError + ")";
+      Log::Error("Preferences are unreadable (" + r.problems.front() + ") and could not be set aside (" +
+                 asideError + "); they are not written back");
+    }
+    return;
+  }
+  s.data = std::move(r.entries);
+  if (r.problems.empty()) return;
+  for (auto& p : r.problems) Log::Warning(p);
+  std::string asideError;
+  if (auto aside = s.backend->SetAside(std::string_view(text), asideError))
+    Log::Warning("Preferences with dropped entries kept as " + *aside);
+  else
+    Log::Error("Preferences with dropped entries could not be kept aside: " + asideError);
 }
 
 int Preferences::GetInt(const std::string& key, int def) {
@@ -44,38 +150,60 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   return v && v->is_string() ? v->get<std::string>() : def;
 }
 void Preferences::SetInt(const std::string& key, int value) { Put(key, "int", value); }
-void Preferences::SetFloat(const std::string& key, float value) { Put(key, "float", value); }
+void Preferences::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Warning("preference \"" + key + "\" not written: the value is not a finite float");
+    return;
+  }
+  Put(key, "float", value);
+}
 void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, "string", value); }
 bool Preferences::HasKey(const std::string& key) { return S().data.contains(key); }
 void Preferences::DeleteKey(const std::string& key) {
-  if (S().data.erase(key) > 0) S().backend->Store(S().data);
+  if (S().data.erase(key) > 0) StoreAll();
 }
 void Preferences::DeleteAll() {
-  S().data = nlohmann::json::object();
-  S().backend->Store(S().data);
+  S().data = json::object();
+  StoreAll();
 }
 std::optional<Preferences::Value> Preferences::Get(const std::string& key) {
-  if (auto* v = Entry(key, "int")) return Value(v->get<int>());
-  if (auto* v = Entry(key, "float")) return Value(v->get<float>());
-  if (auto* v = Entry(key, "string")) return Value(v->get<std::string>());
+  if (auto* v = Entry(key, "int"); v && v->is_number_integer()) return Value(v->get<int>());
+  if (auto* v = Entry(key, "float"); v && v->is_number()) return Value(v->get<float>());
+  if (auto* v = Entry(key, "string"); v && v->is_string()) return Value(v->get<std::string>());
   return std::nullopt;
 }
-nlohmann::json Preferences::Dump() { return S().data; }
+json Preferences::Dump() { return S().data; }
+const std::string& Preferences::WriteBlocked() { return S().writeBlocked; }
 
-nlohmann::json FilePreferences::Load() {
-  std::string text, error;
-  if (!Storage::Get().Read(fileName_, text, error)) return nlohmann::json::object();
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Warning("Preferences file could not be read; starting with empty preferences");
-    return nlohmann::json::object();
-  }
-  return j;
+ReadStatus FilePreferences::Load(std::string& text, std::string& error) {
+  return Storage::Get().Read(fileName_, text, error);
+}
+bool FilePreferences::Store(const std::string& text, std::string& error) {
+  return Storage::Get().Write(fileName_, text, error);
+}
+std::optional<std::string> FilePreferences::SetAside(std::optional<std::string_view> copy, std::string& error) {
+  auto aside = Storage::SetAside(Storage::Get(), fileName_, copy, error);
+  if (aside) return Storage::Get().FullPath(*aside);
+  return std::nullopt;
 }
 
-void FilePreferences::Store(const nlohmann::json& all) {
-  std::string error;
-  if (!Storage::Get().Write(fileName_, all.dump(), error)) Log::Error("Failed to write preferences: " + error);
+ReadStatus MemoryPreferences::Load(std::string& text, std::string& error) {
+  if (!stored_) {
+    error = "nothing stored";
+    return ReadStatus::Missing;
+  }
+  text = text_;
+  return ReadStatus::Ok;
+}
+bool MemoryPreferences::Store(const std::string& text, std::string&) {
+  text_ = text;
+  stored_ = true;
+  return true;
+}
+std::optional<std::string> MemoryPreferences::SetAside(std::optional<std::string_view> copy, std::string&) {
+  setAside_.push_back(copy ? std::string(*copy) : text_);
+  if (!copy) stored_ = false;
+  return "memory preferences copy " + std::to_string(setAside_.size());
 }
 
 }  // namespace eng

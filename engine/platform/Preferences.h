@@ -2,36 +2,59 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Storage.h"
+
 namespace eng {
 
-// Key-value preferences (int, float, text), written through at once so that nothing is lost
-// when the process dies. Natively one JSON file replaced atomically; in the browser localStorage.
+// Where the preferences live as one JSON text: natively a file replaced atomically, in the
+// browser localStorage.
 class PreferencesBackend {
  public:
   virtual ~PreferencesBackend() = default;
-  virtual nlohmann::json Load() = 0;
-  virtual void Store(const nlohmann::json& all) = 0;
+  virtual ReadStatus Load(std::string& text, std::string& error) = 0;
+  virtual bool Store(const std::string& text, std::string& error) = 0;
+  // Keeps the stored text where no later Store can replace it (numbered, never replacing an
+  // older copy); with `copy` the store stays and the copy holds `copy`. Where it went.
+  virtual std::optional<std::string> SetAside(std::optional<std::string_view> copy, std::string& error) = 0;
 };
 
+// Key-value preferences (int, float, text), written through at once so that nothing is lost
+// when the process dies.
 class Preferences {
  public:
   using Value = std::variant<int, float, std::string>;
+
+  // What a stored text holds: the entries that read correctly, as
+  // {"key": {"type": "int"|"float"|"string", "value": ...}}, and one line per entry dropped.
+  // `parsed` is false when the text is not a JSON object at all.
+  struct ReadResult {
+    bool parsed = false;
+    nlohmann::json entries = nlohmann::json::object();
+    std::vector<std::string> problems;
+  };
+  static ReadResult Parse(std::string_view text);
+
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.f);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetInt(const std::string& key, int value);
+  // A value that is not finite is refused (logged): the store holds numbers only.
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static std::optional<Value> Get(const std::string& key);
-  // Everything stored, as {"key": {"type": "int"|"float"|"string", "value": ...}}.
+  // Everything stored, in the layout of Parse's entries.
   static nlohmann::json Dump();
+  // Why the store is not written back in this process (it could not be read), or empty.
+  static const std::string& WriteBlocked();
 
   static void SetBackend(std::shared_ptr<PreferencesBackend> backend);
 };
@@ -40,8 +63,9 @@ class Preferences {
 class FilePreferences final : public PreferencesBackend {
  public:
   explicit FilePreferences(std::string fileName = "Preferences.json") : fileName_(std::move(fileName)) {}
-  nlohmann::json Load() override;
-  void Store(const nlohmann::json& all) override;
+  ReadStatus Load(std::string& text, std::string& error) override;
+  bool Store(const std::string& text, std::string& error) override;
+  std::optional<std::string> SetAside(std::optional<std::string_view> copy, std::string& error) override;
 
  private:
   std::string fileName_;
@@ -49,11 +73,18 @@ class FilePreferences final : public PreferencesBackend {
 
 class MemoryPreferences final : public PreferencesBackend {
  public:
-  nlohmann::json Load() override { return data_; }
-  void Store(const nlohmann::json& all) override { data_ = all; }
+  MemoryPreferences() = default;
+  explicit MemoryPreferences(std::string text) : text_(std::move(text)), stored_(true) {}
+  ReadStatus Load(std::string& text, std::string& error) override;
+  bool Store(const std::string& text, std::string&) override;
+  std::optional<std::string> SetAside(std::optional<std::string_view> copy, std::string& error) override;
+  const std::string& text() const { return text_; }
+  const std::vector<std::string>& setAside() const { return setAside_; }
 
  private:
-  nlohmann::json data_ = nlohmann::json::object();
+  std::string text_;
+  bool stored_ = false;
+  std::vector<std::string> setAside_;
 };
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "game/persistence/FileManager.h"
 
 #include "engine/platform/Log.h"
-#include "engine/platform/Storage.h"
 
 bool FileManager::WriteToFile(const std::string& fileName, const std::string& contents) {
   std::string error;
@@ -10,22 +9,26 @@ bool FileManager::WriteToFile(const std::string& fileName, const std::string& co
   return false;
 }
 
-bool FileManager::LoadFromFile(const std::string& fileName, std::string& contents) {
-  std::string error;
-  if (eng::Storage::Get().Read(fileName, contents, error)) return true;
+eng::ReadStatus FileManager::Read(const std::string& fileName, std::string& contents, std::string& error) {
+  eng::ReadStatus status = eng::Storage::Get().Read(fileName, contents, error);
+  if (status == eng::ReadStatus::Ok) return status;
   eng::Log::Error("Failed to read to " + FullPath(fileName) + " with exception " + error);
   contents.clear();
-  return false;
+  return status;
 }
 
-bool FileManager::MoveFile(const std::string& fromName, const std::string& toName) {
-  auto& storage = eng::Storage::Get();
+bool FileManager::LoadFromFile(const std::string& fileName, std::string& contents) {
   std::string error;
-  // Not every backend replaces on rename; the older copy goes first.
-  if (storage.Exists(toName)) storage.Remove(toName);
-  if (storage.Rename(fromName, toName, error)) return true;
-  eng::Log::Error("Failed to move " + FullPath(fromName) + " to " + FullPath(toName) + " with exception " + error);
-  return false;
+  return Read(fileName, contents, error) == eng::ReadStatus::Ok;
+}
+
+std::optional<std::string> FileManager::SetAside(const std::string& fileName, const std::string* copy) {
+  std::string error;
+  auto aside = eng::Storage::SetAside(eng::Storage::Get(), fileName,
+                                      copy ? std::optional<std::string_view>(*copy) : std::nullopt, error);
+  if (!aside)
+    eng::Log::Error("Failed to keep " + FullPath(fileName) + " aside with exception " + error);
+  return aside;
 }
 
 bool FileManager::Exists(const std::string& fileName) { return eng::Storage::Get().Exists(fileName); }

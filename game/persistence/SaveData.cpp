@@ -1,109 +1,136 @@
 #include "game/persistence/SaveData.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
-#include <stdexcept>
+#include <cstdint>
 
+using fields::Field;
+using fields::Source;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
 
-// A float32 as the shortest JSON number that reads back to the same float (0.1f -> 0.1).
-double ShortFloat(float v) {
-  if (!std::isfinite(v)) return 0.0;  // JSON has no NaN or infinity
-  char buf[32];
-  for (int precision = 6; precision <= 9; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  return std::strtod(buf, nullptr);
+constexpr int64_t kAnyInt = INT32_MIN;
+// The game has at most a handful of workers per barn; a list longer than this is not a save's.
+constexpr size_t kMaxBarnEntries = 64;
+
+using Slime = SaveData::SlimeDataStruct;
+using Land = SaveData::LandDataStruct;
+using Farm = SaveData::FarmDataStruct;
+using Barn = SaveData::BarnDataStruct;
+using Mission = SaveData::MissionDataStruct;
+using Outfit = SaveData::OutfitDataStruct;
+using Gun = SaveData::GunDataStruct;
+
+// The members of each list element, in the file's order, with the ranges the game can use.
+const std::vector<Field<Slime>>& SlimeFields() {
+  static const std::vector<Field<Slime>> t = {fields::Int<Slime>("slimeId", "slimeId", &Slime::slimeId, kAnyInt),
+                                              fields::Bool<Slime>("isHached", "isHached", &Slime::isHached)};
+  return t;
+}
+const std::vector<Field<Land>>& LandFields() {
+  static const std::vector<Field<Land>> t = {fields::Text<Land>("landId", "landId", &Land::landId),
+                                             // Prices below 0 mark plots that open with a neighbour.
+                                             fields::Float<Land>("currentPrice", "currentPrice", &Land::currentPrice,
+                                                                 -3.4028234663852886e38),
+                                             fields::Int<Land>("currentRock", "currentRock", &Land::currentRock)};
+  return t;
+}
+const std::vector<Field<Farm>>& FarmFields() {
+  // slimeType indexes the 16-entry inventories; farmState is one of the corral's 7 states.
+  static const std::vector<Field<Farm>> t = {
+      fields::Text<Farm>("farmId", "farmId", &Farm::farmId),
+      fields::Int<Farm>("slimeType", "slimeType", &Farm::slimeType, 0, kSlimeKinds - 1),
+      fields::Int<Farm>("farmState", "farmState", &Farm::farmState, 0, 6),
+      fields::Int<Farm>("slime4Count", "slime4Count", &Farm::slime4Count),
+      fields::Int<Farm>("plortCount", "plortCount", &Farm::plortCount),
+      fields::Int<Farm>("rerollCount", "rerollCount", &Farm::rerollCount)};
+  return t;
+}
+const std::vector<Field<Barn>>& BarnFields() {
+  static const std::vector<Field<Barn>> t = {
+      fields::Int<Barn>("barnID", "barnID", &Barn::barnID, kAnyInt),
+      fields::Int<Barn>("barnLevel", "barnLevel", &Barn::barnLevel),
+      fields::IntList<Barn>("plortInBarn", "plortInBarn", &Barn::plortInBarn, kMaxBarnEntries),
+      fields::IntList<Barn>("levelWorker", "levelWorker", &Barn::levelWorker, kMaxBarnEntries),
+      fields::IntList<Barn>("plortInWorker", "plortInWorker", &Barn::plortInWorker, kMaxBarnEntries)};
+  return t;
+}
+const std::vector<Field<Mission>>& MissionFields() {
+  static const std::vector<Field<Mission>> t = {
+      fields::Int<Mission>("missionId", "missionId", &Mission::missionId, kAnyInt),
+      fields::Text<Mission>("lastMission", "lastMission", &Mission::lastMission),
+      fields::Int<Mission>("count", "count", &Mission::count),
+      fields::Bool<Mission>("isTake", "isTake", &Mission::isTake)};
+  return t;
+}
+const std::vector<Field<Outfit>>& OutfitFields() {
+  static const std::vector<Field<Outfit>> t = {fields::Int<Outfit>("outfitId", "outfitId", &Outfit::outfitId, kAnyInt),
+                                               fields::Bool<Outfit>("isBought", "isBought", &Outfit::isBought)};
+  return t;
+}
+const std::vector<Field<Gun>>& GunFields() {
+  static const std::vector<Field<Gun>> t = {fields::Int<Gun>("gunId", "gunId", &Gun::gunId, kAnyInt),
+                                            fields::Bool<Gun>("isBought", "isBought", &Gun::isBought)};
+  return t;
 }
 
-ordered_json IntArray(const std::vector<int32_t>& v) {
+template <class T>
+ordered_json WriteList(const std::vector<T>& items, const std::vector<Field<T>>& table) {
   ordered_json a = ordered_json::array();
-  for (int32_t x : v) a.push_back(x);
+  for (auto& item : items) {
+    ordered_json e = ordered_json::object();
+    for (auto& f : table) e[f.saveName] = ordered_json(f.get(item));
+    a.push_back(std::move(e));
+  }
   return a;
 }
 
-// Reading throws BadMember with the member's name; LoadFromJson turns it into false.
-struct BadMember : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Bad(const char* key, const char* expected) {
-  throw BadMember(std::string("member \"") + key + "\" is not " + expected);
+// Reads the members of one object that the table names. False when a member does not fit;
+// `problems` gets one line per member that did not fit or was only partly read.
+template <class T>
+bool ReadMembers(const json& j, const std::vector<Field<T>>& table, T& out, const std::string& where,
+                 std::vector<std::string>& problems) {
+  bool whole = true;
+  for (auto& f : table) {
+    if (!f.saveName) continue;
+    auto it = j.find(f.saveName);
+    if (it == j.end()) continue;
+    std::string why;
+    if (!f.set(out, *it, Source::File, why)) {
+      problems.push_back("member \"" + where + f.saveName + "\" is " + why);
+      whole = false;
+    } else if (!why.empty()) {
+      problems.push_back("member \"" + where + f.saveName + "\": " + why);
+    }
+  }
+  return whole;
 }
 
-const json* Member(const json& j, const char* key) {
+template <class T>
+void ReadList(const json& j, const char* key, const std::vector<Field<T>>& table, std::vector<T>& out,
+              std::vector<std::string>& problems) {
   auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
-}
-
-int32_t ToInt(const json& v, const char* key) {
-  if (v.is_number_integer()) {
-    auto x = v.get<int64_t>();
-    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) Bad(key, "an int32");
-    return static_cast<int32_t>(x);
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    problems.push_back(std::string("member \"") + key + "\" is not an array; it reads as empty");
+    return;
   }
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()) || d != std::trunc(d))
-      Bad(key, "an int32");
-    return static_cast<int32_t>(d);
-  }
-  Bad(key, "a number");
-}
-
-void Read(const json& j, const char* key, int32_t& out) {
-  if (auto* v = Member(j, key)) out = ToInt(*v, key);
-}
-void Read(const json& j, const char* key, float& out) {
-  auto* v = Member(j, key);
-  if (!v) return;
-  if (!v->is_number()) Bad(key, "a number");
-  out = static_cast<float>(v->get<double>());
-}
-void Read(const json& j, const char* key, bool& out) {
-  auto* v = Member(j, key);
-  if (!v) return;
-  if (!v->is_boolean()) Bad(key, "a boolean");
-  out = v->get<bool>();
-}
-void Read(const json& j, const char* key, std::string& out) {
-  auto* v = Member(j, key);
-  if (!v) return;
-  if (v->is_null())
-    out.clear();  // a text that holds nothing
-  else if (v->is_string())
-    out = v->get<std::string>();
-  else
-    Bad(key, "a text");
-}
-void Read(const json& j, const char* key, std::vector<int32_t>& out) {
-  auto* v = Member(j, key);
-  if (!v) return;
-  if (!v->is_array()) Bad(key, "an array");
-  std::vector<int32_t> r;
-  r.reserve(v->size());
-  for (const json& x : *v) r.push_back(ToInt(x, key));
-  out = std::move(r);
-}
-
-template <class T, class F>
-void ReadList(const json& j, const char* key, std::vector<T>& out, F readOne) {
-  auto* v = Member(j, key);
-  if (!v) return;
-  if (!v->is_array()) Bad(key, "an array");
   std::vector<T> r;
-  r.reserve(v->size());
-  for (const json& e : *v) {
-    if (!e.is_object()) Bad(key, "a list of objects");
+  r.reserve(it->size());
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& e = (*it)[i];
+    std::string where = std::string(key) + "[" + std::to_string(i) + "].";
+    if (!e.is_object()) {
+      problems.push_back("element \"" + where.substr(0, where.size() - 1) + "\" is not an object; left out");
+      continue;
+    }
     T item;
-    readOne(e, item);
-    r.push_back(std::move(item));
+    // An element with a bad member is left out whole: its catalogue record then takes the
+    // values it has when the file does not know it, instead of a half-read mix.
+    if (ReadMembers(e, table, item, where, problems))
+      r.push_back(std::move(item));
+    else
+      problems.back() += "; the element is left out";
   }
   out = std::move(r);
 }
@@ -112,185 +139,35 @@ void ReadList(const json& j, const char* key, std::vector<T>& out, F readOne) {
 
 ordered_json SaveData::ToJsonValue() const {
   ordered_json j = ordered_json::object();
-  j["playerLevel"] = playerLevel;
-  j["playerCoin"] = ShortFloat(playerCoin);
-  j["playerAllCoin"] = ShortFloat(playerAllCoin);
-  j["rockCount"] = rockCount;
-  j["brickCount"] = brickCount;
-  j["brickCountDuringEvent"] = brickCountDuringEvent;
-  j["toolLevel"] = toolLevel;
-  j["earnCoinLevel"] = earnCoinLevel;
-  j["spentCoinLevel"] = spentCoinLevel;
-  j["earnRockLevel"] = earnRockLevel;
-  j["spentRockLevel"] = spentRockLevel;
-  j["playerAllRock"] = playerAllRock;
-  j["slimeKingBuilded"] = slimeKingBuilded;
-  j["christmasTreeBuilded"] = christmasTreeBuilded;
-  j["currentTicketInDay"] = currentTicketInDay;
-  j["lastDayGetTicket"] = lastDayGetTicket;
-  j["eventStartTime"] = eventStartTime;
-  j["tutorialState"] = tutorialState;
-  j["isLoginRewardOnCooldown"] = isLoginRewardOnCooldown;
-  j["currentReward"] = currentReward;
-  j["lastDayGetLoginReward"] = lastDayGetLoginReward;
-  j["plortCount"] = IntArray(plortCount);
-  j["eggCount"] = IntArray(eggCount);
-
-  ordered_json list = ordered_json::array();
-  for (auto& s : slimeDataStruct) {
-    ordered_json e;
-    e["slimeId"] = s.slimeId;
-    e["isHached"] = s.isHached;
-    list.push_back(std::move(e));
-  }
-  j["slimeDataStruct"] = std::move(list);
-
-  list = ordered_json::array();
-  for (auto& s : landDataStruct) {
-    ordered_json e;
-    e["landId"] = s.landId;
-    e["currentPrice"] = ShortFloat(s.currentPrice);
-    e["currentRock"] = s.currentRock;
-    list.push_back(std::move(e));
-  }
-  j["landDataStruct"] = std::move(list);
-
-  list = ordered_json::array();
-  for (auto& s : farmDataStruct) {
-    ordered_json e;
-    e["farmId"] = s.farmId;
-    e["slimeType"] = s.slimeType;
-    e["farmState"] = s.farmState;
-    e["slime4Count"] = s.slime4Count;
-    e["plortCount"] = s.plortCount;
-    e["rerollCount"] = s.rerollCount;
-    list.push_back(std::move(e));
-  }
-  j["farmDataStruct"] = std::move(list);
-
-  list = ordered_json::array();
-  for (auto& s : barnDataStruct) {
-    ordered_json e;
-    e["barnID"] = s.barnID;
-    e["barnLevel"] = s.barnLevel;
-    e["plortInBarn"] = IntArray(s.plortInBarn);
-    e["levelWorker"] = IntArray(s.levelWorker);
-    e["plortInWorker"] = IntArray(s.plortInWorker);
-    list.push_back(std::move(e));
-  }
-  j["barnDataStruct"] = std::move(list);
-
-  list = ordered_json::array();
-  for (auto& s : missionDataStruct) {
-    ordered_json e;
-    e["missionId"] = s.missionId;
-    e["lastMission"] = s.lastMission;
-    e["count"] = s.count;
-    e["isTake"] = s.isTake;
-    list.push_back(std::move(e));
-  }
-  j["missionDataStruct"] = std::move(list);
-
-  list = ordered_json::array();
-  for (auto& s : outfitDataStruct) {
-    ordered_json e;
-    e["outfitId"] = s.outfitId;
-    e["isBought"] = s.isBought;
-    list.push_back(std::move(e));
-  }
-  j["outfitDataStruct"] = std::move(list);
-
-  list = ordered_json::array();
-  for (auto& s : gunDataStruct) {
-    ordered_json e;
-    e["gunId"] = s.gunId;
-    e["isBought"] = s.isBought;
-    list.push_back(std::move(e));
-  }
-  j["gunDataStruct"] = std::move(list);
+  for (auto& f : GameRecordFields())
+    if (f.saveName) j[f.saveName] = ordered_json(f.get(game));
+  j["slimeDataStruct"] = WriteList(slimeDataStruct, SlimeFields());
+  j["landDataStruct"] = WriteList(landDataStruct, LandFields());
+  j["farmDataStruct"] = WriteList(farmDataStruct, FarmFields());
+  j["barnDataStruct"] = WriteList(barnDataStruct, BarnFields());
+  j["missionDataStruct"] = WriteList(missionDataStruct, MissionFields());
+  j["outfitDataStruct"] = WriteList(outfitDataStruct, OutfitFields());
+  j["gunDataStruct"] = WriteList(gunDataStruct, GunFields());
   return j;
 }
 
 std::string SaveData::ToJson() const { return ToJsonValue().dump(); }
 
-bool SaveData::LoadFromJson(const std::string& text, std::string* error) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = "not valid JSON";
+bool SaveData::LoadFromJson(std::string_view text, std::vector<std::string>* problems) {
+  std::vector<std::string> local;
+  std::vector<std::string>& p = problems ? *problems : local;
+  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    p.push_back(j.is_discarded() ? "not valid JSON" : "not a JSON object");
     return false;
   }
-  if (!j.is_object()) {
-    if (error) *error = "not a JSON object";
-    return false;
-  }
-  // Read into a copy so that a bad member leaves this record as it was.
-  SaveData r = *this;
-  try {
-    Read(j, "playerLevel", r.playerLevel);
-    Read(j, "playerCoin", r.playerCoin);
-    Read(j, "playerAllCoin", r.playerAllCoin);
-    Read(j, "rockCount", r.rockCount);
-    Read(j, "brickCount", r.brickCount);
-    Read(j, "brickCountDuringEvent", r.brickCountDuringEvent);
-    Read(j, "toolLevel", r.toolLevel);
-    Read(j, "earnCoinLevel", r.earnCoinLevel);
-    Read(j, "spentCoinLevel", r.spentCoinLevel);
-    Read(j, "earnRockLevel", r.earnRockLevel);
-    Read(j, "spentRockLevel", r.spentRockLevel);
-    Read(j, "playerAllRock", r.playerAllRock);
-    Read(j, "slimeKingBuilded", r.slimeKingBuilded);
-    Read(j, "christmasTreeBuilded", r.christmasTreeBuilded);
-    Read(j, "currentTicketInDay", r.currentTicketInDay);
-    Read(j, "lastDayGetTicket", r.lastDayGetTicket);
-    Read(j, "eventStartTime", r.eventStartTime);
-    Read(j, "tutorialState", r.tutorialState);
-    Read(j, "isLoginRewardOnCooldown", r.isLoginRewardOnCooldown);
-    Read(j, "currentReward", r.currentReward);
-    Read(j, "lastDayGetLoginReward", r.lastDayGetLoginReward);
-    Read(j, "plortCount", r.plortCount);
-    Read(j, "eggCount", r.eggCount);
-    ReadList(j, "slimeDataStruct", r.slimeDataStruct, [](const json& e, SlimeDataStruct& s) {
-      Read(e, "slimeId", s.slimeId);
-      Read(e, "isHached", s.isHached);
-    });
-    ReadList(j, "landDataStruct", r.landDataStruct, [](const json& e, LandDataStruct& s) {
-      Read(e, "landId", s.landId);
-      Read(e, "currentPrice", s.currentPrice);
-      Read(e, "currentRock", s.currentRock);
-    });
-    ReadList(j, "farmDataStruct", r.farmDataStruct, [](const json& e, FarmDataStruct& s) {
-      Read(e, "farmId", s.farmId);
-      Read(e, "slimeType", s.slimeType);
-      Read(e, "farmState", s.farmState);
-      Read(e, "slime4Count", s.slime4Count);
-      Read(e, "plortCount", s.plortCount);
-      Read(e, "rerollCount", s.rerollCount);
-    });
-    ReadList(j, "barnDataStruct", r.barnDataStruct, [](const json& e, BarnDataStruct& s) {
-      Read(e, "barnID", s.barnID);
-      Read(e, "barnLevel", s.barnLevel);
-      Read(e, "plortInBarn", s.plortInBarn);
-      Read(e, "levelWorker", s.levelWorker);
-      Read(e, "plortInWorker", s.plortInWorker);
-    });
-    ReadList(j, "missionDataStruct", r.missionDataStruct, [](const json& e, MissionDataStruct& s) {
-      Read(e, "missionId", s.missionId);
-      Read(e, "lastMission", s.lastMission);
-      Read(e, "count", s.count);
-      Read(e, "isTake", s.isTake);
-    });
-    ReadList(j, "outfitDataStruct", r.outfitDataStruct, [](const json& e, OutfitDataStruct& s) {
-      Read(e, "outfitId", s.outfitId);
-      Read(e, "isBought", s.isBought);
-    });
-    ReadList(j, "gunDataStruct", r.gunDataStruct, [](const json& e, GunDataStruct& s) {
-      Read(e, "gunId", s.gunId);
-      Read(e, "isBought", s.isBought);
-    });
-  } catch (const BadMember& e) {
-    if (error) *error = e.what();
-    return false;
-  }
-  *this = std::move(r);
+  ReadMembers(j, GameRecordFields(), game, "", p);
+  ReadList(j, "slimeDataStruct", SlimeFields(), slimeDataStruct, p);
+  ReadList(j, "landDataStruct", LandFields(), landDataStruct, p);
+  ReadList(j, "farmDataStruct", FarmFields(), farmDataStruct, p);
+  ReadList(j, "barnDataStruct", BarnFields(), barnDataStruct, p);
+  ReadList(j, "missionDataStruct", MissionFields(), missionDataStruct, p);
+  ReadList(j, "outfitDataStruct", OutfitFields(), outfitDataStruct, p);
+  ReadList(j, "gunDataStruct", GunFields(), gunDataStruct, p);
   return true;
 }

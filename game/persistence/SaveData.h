@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "game/core/GameRecord.h"
 
 // The persisted record: one JSON object, members in this order, named as the file names them.
 struct SaveData {
@@ -45,32 +48,11 @@ struct SaveData {
     bool isBought = false;
   };
 
-  static constexpr size_t kInventoryEntries = 16;
+  // The inventories are written with 16 entries.
+  static constexpr size_t kInventoryEntries = kSlimeKinds;
 
-  int32_t playerLevel = 1;  // a file without it must not leave the game below level 1
-  float playerCoin = 0;
-  float playerAllCoin = 0;
-  int32_t rockCount = 0;
-  int32_t brickCount = 0;
-  int32_t brickCountDuringEvent = 0;
-  int32_t toolLevel = 0;
-  int32_t earnCoinLevel = 0;
-  int32_t spentCoinLevel = 0;
-  int32_t earnRockLevel = 0;
-  int32_t spentRockLevel = 0;
-  int32_t playerAllRock = 0;
-  bool slimeKingBuilded = false;
-  bool christmasTreeBuilded = false;
-  int32_t currentTicketInDay = 0;
-  std::string lastDayGetTicket;
-  std::string eventStartTime;
-  int32_t tutorialState = 0;
-  bool isLoginRewardOnCooldown = false;
-  int32_t currentReward = 0;
-  std::string lastDayGetLoginReward;
-  // A file may hold fewer (or more) entries than a fresh record; the loader copes with any length.
-  std::vector<int32_t> plortCount = std::vector<int32_t>(kInventoryEntries, 0);
-  std::vector<int32_t> eggCount = std::vector<int32_t>(kInventoryEntries, 0);
+  // The saved fields of the game record (GameRecordFields() names each one's member).
+  GameRecord game;
   std::vector<SlimeDataStruct> slimeDataStruct;
   std::vector<LandDataStruct> landDataStruct;
   std::vector<FarmDataStruct> farmDataStruct;
@@ -81,7 +63,9 @@ struct SaveData {
 
   nlohmann::ordered_json ToJsonValue() const;
   std::string ToJson() const;
-  // Overwrites the members present in the text. Text that is not a JSON object, or a member of
-  // the wrong type, leaves the record untouched and gives false with the reason in `error`.
-  bool LoadFromJson(const std::string& text, std::string* error = nullptr);
+  // Overwrites the members present in the text. False when the text is not a JSON object (the
+  // record is left untouched). A member that is of the wrong type or out of range keeps its
+  // starting value, and a list element with such a member is left out; each adds a line to
+  // `problems`, so one bad value never costs the rest of the save.
+  bool LoadFromJson(std::string_view text, std::vector<std::string>* problems = nullptr);
 };

@@ -22,7 +22,17 @@ void SaveManager::OnSingletonCreated() {
   gameManager = GameManager::Instance();
   if (!gameManager) return;
 
-  if (gameManager->gameState == GameState::None && Preferences::GetInt(PreferenceKeys::IS_NOT_FIRST_OPEN, 0) == 1) {
+  // A save file that exists is read whatever the preferences say: lost or damaged preferences
+  // must not turn a player's game into a first run that the next autosave writes over.
+  bool ranBefore = Preferences::GetInt(PreferenceKeys::IS_NOT_FIRST_OPEN, 0) == 1;
+  if (gameManager->gameState == GameState::None && (ranBefore || FileManager::Exists(fileName))) {
+    if (!ranBefore) {
+      eng::Log::Warning("The preferences do not say the game ran before, but " + FileManager::FullPath(fileName) +
+                        " exists; it is read");
+      Preferences::SetInt(PreferenceKeys::IS_NOT_FIRST_OPEN, 1);
+      if (!Preferences::HasKey(PreferenceKeys::MUSIC)) Preferences::SetInt(PreferenceKeys::MUSIC, 1);
+      if (!Preferences::HasKey(PreferenceKeys::SFX)) Preferences::SetInt(PreferenceKeys::SFX, 1);
+    }
     if (!LoadJsonData()) ApplyNewGamePurse();
     return;
   }
@@ -61,6 +71,11 @@ void SaveManager::OnApplicationQuit() {
 }
 
 void SaveManager::SaveJsonData() {
+  if (!saveBlocked.empty()) {
+    if (!lastSaveFailed) eng::Log::Error("Save not written: " + saveBlocked);
+    lastSaveFailed = true;
+    return;
+  }
   SaveData data;
   PopulateSaveData(data);
   if (FileManager::WriteToFile(fileName, data.ToJson())) {
@@ -73,22 +88,47 @@ void SaveManager::SaveJsonData() {
 }
 
 bool SaveManager::LoadJsonData() {
-  std::string text;
-  if (!FileManager::LoadFromFile(fileName, text)) return false;
+  std::string text, error;
+  eng::ReadStatus status = FileManager::Read(fileName, text, error);
+  if (status == eng::ReadStatus::Missing) return false;
+  const std::string path = FileManager::FullPath(fileName);
+  if (status == eng::ReadStatus::Failed) {
+    // Not a missing file: a save may well be there. Writing now would replace it unseen.
+    saveBlocked = "the save file " + path + " is there but cannot be read (" + error + ")";
+    eng::Log::Error("Save file " + path + " cannot be read (" + error +
+                    "); the game starts anew and does not save, so the file is not replaced");
+    return false;
+  }
   SaveData data;
-  std::string why;
-  if (!data.LoadFromJson(text, &why)) {
+  std::vector<std::string> problems;
+  if (!data.LoadFromJson(text, &problems)) {
     // Left in place the file would be replaced by the next autosave; keep it for support.
-    std::string bad = fileName + ".bad";
-    if (FileManager::MoveFile(fileName, bad)) {
+    if (auto aside = FileManager::SetAside(fileName)) {
       saveSetAside = true;
-      eng::Log::Error("Save file " + FileManager::FullPath(fileName) + " is unreadable (" + why + "); kept as " +
-                      FileManager::FullPath(bad) + " and the game starts anew");
+      setAsideAs = *aside;
+      eng::Log::Error("Save file " + path + " is unreadable (" + problems.front() + "); kept as " +
+                      FileManager::FullPath(*aside) + " and the game starts anew");
     } else {
-      eng::Log::Error("Save file " + FileManager::FullPath(fileName) + " is unreadable (" + why + ")");
+      saveBlocked = "the unreadable save file " + path + " could not be kept aside";
+      eng::Log::Error("Save file " + path + " is unreadable (" + problems.front() +
+                      ") and could not be kept aside; the game starts anew and does not save");
     }
     return false;
   }
+  if (!problems.empty()) {
+    for (auto& p : problems) eng::Log::Warning("Save file " + path + ": " + p);
+    // The next autosave writes the mended record; the file as it was stays for support.
+    if (auto aside = FileManager::SetAside(fileName, &text)) {
+      saveSetAside = true;
+      setAsideAs = *aside;
+      eng::Log::Error("Save file " + path + " had " + std::to_string(problems.size()) +
+                      " bad value(s), read with their defaults; the file as it was is kept as " +
+                      FileManager::FullPath(*aside));
+    } else {
+      saveBlocked = "the save file " + path + " had bad values and could not be kept aside";
+    }
+  }
+  loadProblems = std::move(problems);
   LoadFromSaveData(data);
   saveLoaded = true;
   eng::Log::Info("LoadComplete");
@@ -96,36 +136,8 @@ bool SaveManager::LoadJsonData() {
 }
 
 void SaveManager::PopulateSaveData(SaveData& d) {
-  if (GameManager* gm = gameManager) {
-    d.playerLevel = gm->playerLevel;
-    d.playerCoin = gm->playerCoin;
-    d.playerAllCoin = gm->playerAllCoin;
-    d.rockCount = gm->playerRock;
-    d.brickCount = gm->playerBrick;
-    d.brickCountDuringEvent = gm->playerBrickDuringEvent;
-    d.toolLevel = gm->toolLevel;
-    d.earnCoinLevel = gm->earnCoinLevel;
-    d.spentCoinLevel = gm->spentCoinLevel;
-    d.earnRockLevel = gm->earnRockLevel;
-    d.spentRockLevel = gm->spentRockLevel;
-    d.playerAllRock = gm->playerAllRock;
-    d.slimeKingBuilded = gm->slimeKingBuilded;
-    d.christmasTreeBuilded = gm->christmasTreeBuilded;
-    d.currentTicketInDay = gm->currentTicketInDay;
-    d.lastDayGetTicket = gm->lastDayGetTicket;
-    d.eventStartTime = gm->eventStartTime;
-    d.tutorialState = gm->tutorialState;
-    d.isLoginRewardOnCooldown = gm->isLoginRewardOnCooldown;
-    d.currentReward = gm->currentReward;
-    d.lastDayGetLoginReward = gm->lastDayGetLoginReward;
-    // Every kind, the 16th included: it is a real kind.
-    d.plortCount.assign(SaveData::kInventoryEntries, 0);
-    d.eggCount.assign(SaveData::kInventoryEntries, 0);
-    for (size_t i = 0; i < SaveData::kInventoryEntries && i < gm->plortCount.size(); ++i) {
-      d.plortCount[i] = gm->plortCount[i];
-      d.eggCount[i] = gm->eggCount[i];
-    }
-  }
+  // The saved fields come along with the rest of the record; the table says which are written.
+  if (GameManager* gm = gameManager) d.game = static_cast<const GameRecord&>(*gm);
   if (slimeData)
     for (auto& s : slimeData->slimeInfos) d.slimeDataStruct.push_back({s.sId, s.isHatched});
   if (landData)
@@ -171,33 +183,9 @@ void ReconcileOwned(std::vector<Info>& infos, const std::vector<Saved>& saved, I
 }  // namespace
 
 void SaveManager::LoadFromSaveData(const SaveData& d) {
-  if (GameManager* gm = gameManager) {
-    gm->playerLevel = d.playerLevel;
-    gm->playerCoin = d.playerCoin;
-    gm->playerAllCoin = d.playerAllCoin;
-    gm->playerRock = d.rockCount;
-    gm->playerBrick = d.brickCount;
-    gm->playerBrickDuringEvent = d.brickCountDuringEvent;
-    gm->toolLevel = d.toolLevel;
-    gm->earnCoinLevel = d.earnCoinLevel;
-    gm->spentCoinLevel = d.spentCoinLevel;
-    gm->earnRockLevel = d.earnRockLevel;
-    gm->spentRockLevel = d.spentRockLevel;
-    gm->playerAllRock = d.playerAllRock;
-    gm->slimeKingBuilded = d.slimeKingBuilded;
-    gm->christmasTreeBuilded = d.christmasTreeBuilded;
-    gm->currentTicketInDay = d.currentTicketInDay;
-    gm->lastDayGetTicket = d.lastDayGetTicket;
-    gm->eventStartTime = d.eventStartTime;
-    gm->tutorialState = d.tutorialState;
-    gm->isLoginRewardOnCooldown = d.isLoginRewardOnCooldown;
-    gm->currentReward = d.currentReward;
-    gm->lastDayGetLoginReward = d.lastDayGetLoginReward;
-    for (size_t i = 0; i < gm->plortCount.size(); ++i) {
-      gm->plortCount[i] = i < d.plortCount.size() ? d.plortCount[i] : 0;
-      gm->eggCount[i] = i < d.eggCount.size() ? d.eggCount[i] : 0;
-    }
-  }
+  if (GameManager* gm = gameManager)
+    for (auto& f : GameRecordFields())
+      if (f.saveName) f.copy(d.game, *gm);
   if (slimeData)
     for (auto& s : slimeData->slimeInfos) {
       auto* saved =

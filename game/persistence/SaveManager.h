@@ -13,7 +13,8 @@ class GameManager;
 class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
  public:
   static constexpr const char* kFileName = "SaveData.dat";
-  // Where an unreadable save is kept, so that the next autosave cannot destroy it.
+  // Where the first damaged save is kept, so that no autosave can destroy it; later ones are
+  // numbered (".bad.1", ".bad.2", ...).
   static constexpr const char* kBadFileName = "SaveData.dat.bad";
   static constexpr int kAutosaveFrames = 100;
 
@@ -30,7 +31,12 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   // What happened to the file in this process, for tools and tests.
   bool firstRun = false;      // the start-up found no earlier run and wrote the first-run keys
   bool saveLoaded = false;    // a save was applied (at start-up or by a restore)
-  bool saveSetAside = false;  // an unreadable save was moved to kBadFileName
+  bool saveSetAside = false;  // a damaged save was kept aside (moved, or copied when it was mended)
+  std::string setAsideAs;     // the name it was kept under
+  std::vector<std::string> loadProblems;  // members of the loaded save that were defaulted
+  // Why saves are not written in this process: a save file is there but could not be read
+  // (or kept aside), and writing would replace it unseen. Empty while saves are allowed.
+  std::string saveBlocked;
   int saveCount = 0;          // successful writes
   bool lastSaveFailed = false;
 

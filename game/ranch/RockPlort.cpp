@@ -8,8 +8,8 @@ eng::Vec2 RockPlort::IconScreenPosition() const { return gameController ? gameCo
 
 void RockPlort::Credit() {
   if (auto* gm = GameManager::Instance()) {
-    gm->playerRock += 1;
-    gm->playerAllRock += 1;
+    gm->playerRock = AddCapped(gm->playerRock, 1);
+    gm->playerAllRock = AddCapped(gm->playerAllRock, 1);
   }
   Events::PostEvent(EventID::OnRockChange);
 }

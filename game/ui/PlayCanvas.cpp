@@ -394,8 +394,8 @@ void PlayCanvas::OnFlyCoinTouchCoinContainer(float coin) {
 void PlayCanvas::OnFlyRockTouchRockContainer() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  gm->playerRock += 1;
-  gm->playerAllRock += 1;
+  gm->playerRock = AddCapped(gm->playerRock, 1);
+  gm->playerAllRock = AddCapped(gm->playerAllRock, 1);
   gameObject().world().audio().PlayOneShot("collectPop");
   OnRockChange();
 }

@@ -57,7 +57,9 @@ pid_t StartGame(const std::string& dir, int& input, int& output) {
   return pid;
 }
 
-TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
+// Each run starts `games` games on one folder (each with its own autosaves and saves) and
+// kills them all at one random moment.
+void KillRuns(int games, uint32_t seed) {
   std::string pattern = ::testing::TempDir() + "mirelot_kill_XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
@@ -66,42 +68,56 @@ TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
   const fs::path save = fs::path(dir) / "SaveData.dat";
 
   auto oldPipe = signal(SIGPIPE, SIG_IGN);  // writes to a game already killed must not end the test
-  std::mt19937 rng(20261223);
+  std::mt19937 rng(seed);
   std::uniform_int_distribution<int> killAfterMs(0, 60);
   int runsWithFile = 0;
   const int kRuns = 60;
   for (int run = 0; run < kRuns; ++run) {
-    int input = -1, output = -1;
-    pid_t pid = StartGame(dir, input, output);
-    ASSERT_GT(pid, 0);
-    // Enough work queued for many autosaves; the pipe holds it all, so writing never blocks.
-    std::string batch = "{\"cmd\":\"save\"}\n";  // answered once a first save is on disk
-    for (int k = 0; k < 150; ++k) {
-      batch +=
-          "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":" + std::to_string(run * 1000 + k) + "}\n";
-      batch += "{\"cmd\":\"frames\",\"n\":100}\n";
-      if (k % 5 == 0) batch += "{\"cmd\":\"save\"}\n";
+    std::vector<pid_t> pids(games);
+    std::vector<int> inputs(games), outputs(games);
+    for (int g = 0; g < games; ++g) {
+      pids[g] = StartGame(dir, inputs[g], outputs[g]);
+      ASSERT_GT(pids[g], 0);
+      // Enough work queued for many autosaves; the pipe holds it all, so writing never blocks.
+      std::string batch = "{\"cmd\":\"save\"}\n";  // answered once a first save is on disk
+      for (int k = 0; k < 150; ++k) {
+        batch += "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":" +
+                 std::to_string(run * 1000 + g * 500 + k) + "}\n";
+        batch += "{\"cmd\":\"frames\",\"n\":100}\n";
+        if (k % 5 == 0) batch += "{\"cmd\":\"save\"}\n";
+      }
+      ASSERT_LT(batch.size(), 60000u);
+      ssize_t written = write(inputs[g], batch.data(), batch.size());
+      (void)written;
     }
-    ASSERT_LT(batch.size(), 60000u);
-    ssize_t written = write(input, batch.data(), batch.size());
-    (void)written;
-    // The random moment counts from the game's first answer, so a slow start on a loaded
+    // The random moment counts from the games' first answers, so a slow start on a loaded
     // machine cannot make every kill land before the first save.
-    char first = 0;
-    ssize_t got = read(output, &first, 1);
-    (void)got;
+    for (int g = 0; g < games; ++g) {
+      char first = 0;
+      ssize_t got = read(outputs[g], &first, 1);
+      (void)got;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(input);
-    close(output);
+    for (int g = 0; g < games; ++g) kill(pids[g], SIGKILL);
+    for (int g = 0; g < games; ++g) {
+      int status = 0;
+      waitpid(pids[g], &status, 0);
+      close(inputs[g]);
+      // Every save answered before the kill succeeded: a writer beside it must not make one fail.
+      std::string answers;
+      char chunk[4096];
+      ssize_t n;
+      while ((n = read(outputs[g], chunk, sizeof chunk)) > 0) answers.append(chunk, static_cast<size_t>(n));
+      close(outputs[g]);
+      EXPECT_EQ(answers.find("\"ok\":false"), std::string::npos) << "run " << run << " game " << g << ": " << answers;
+    }
 
     if (fs::exists(save)) {
       ++runsWithFile;
-      std::string why;
+      std::vector<std::string> problems;
       SaveData d;
-      EXPECT_TRUE(d.LoadFromJson(ReadFile(save), &why)) << "run " << run << ": " << why;
+      EXPECT_TRUE(d.LoadFromJson(ReadFile(save), &problems) && problems.empty())
+          << "run " << run << ": " << (problems.empty() ? "" : problems.front());
     }
     // A torn save would have been set aside by the next start.
     EXPECT_FALSE(fs::exists(fs::path(dir) / "SaveData.dat.bad")) << "run " << run;
@@ -132,9 +148,17 @@ TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) {
   auto answer = nlohmann::json::parse(line, nullptr, false);
   EXPECT_EQ(answer["value"]["saveLoaded"], true) << out;
   EXPECT_EQ(answer["value"]["saveSetAside"], false) << out;
+  // Temporary files of the killed games are swept by the next start.
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
+
+TEST(SaveUnderKill, SaveOnDiskAlwaysParsesAsASave) { KillRuns(1, 20261223); }
+
+// Two games on one folder share nothing but the files: neither tears the other's save.
+TEST(SaveUnderKill, TwoGamesOnOneFolderNeverTearOrFailASave) { KillRuns(2, 20261224); }
 
 }  // namespace

@@ -1,70 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
-#include "engine/platform/Storage.h"
-#include "game/core/ContentCatalogues.h"
-#include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
-#include "game/persistence/SaveManager.h"
+#include "tests/persistence/save_fixture.h"
 
 using nlohmann::json;
 
 namespace {
 
-bool LogHas(const std::vector<eng::LogLine>& lines, eng::LogLevel level, const std::string& part) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const eng::LogLine& l) { return l.level == level && l.text.find(part) != std::string::npos; });
-}
-
-// A world with the game record and the save manager over in-memory files and preferences.
-struct SaveFixture : ::testing::Test {
-  std::shared_ptr<eng::MemoryStorage> storage = std::make_shared<eng::MemoryStorage>();
-  std::unique_ptr<eng::World> world;
-  GameManager* gm = nullptr;
-  SaveManager* sm = nullptr;
-
+struct SaveFixture : SaveWorld {
   void SetUp() override {
-    eng::Storage::Set(storage);
-    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-    game::ReloadAllCatalogues();
-    eng::Log::Drain();
+    SaveWorld::SetUp();
     Boot();
-  }
-  void TearDown() override {
-    world.reset();
-    game::ReloadAllCatalogues();
-    eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
-    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-  }
-  // A fresh process on the same files: the catalogues come back as authored.
-  void Boot() {
-    world.reset();
-    game::ReloadAllCatalogues();
-    world = std::make_unique<eng::World>();
-    gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
-    sm = world->CreateObject("SaveManager")->AddComponent<SaveManager>();
-  }
-  std::string File(const std::string& name) {
-    std::string text, error;
-    storage->Read(name, text, error);
-    return text;
-  }
-  void PutFile(const std::string& name, const std::string& text) {
-    std::string error;
-    storage->Write(name, text, error);
   }
   // Applies a save given as JSON text.
   void Apply(const std::string& text) {
     SaveData d;
-    ASSERT_TRUE(d.LoadFromJson(text));
+    std::vector<std::string> problems;
+    ASSERT_TRUE(d.LoadFromJson(text, &problems));
+    ASSERT_TRUE(problems.empty()) << problems.front();
     sm->LoadFromSaveData(d);
   }
   // The file as the game would write it now.
@@ -138,32 +98,25 @@ TEST(SaveDataFormat, MembersAreWrittenByNameInTheirOrder) {
 
 TEST(SaveDataFormat, MissingMembersKeepStartingValuesAndNullTextReadsEmpty) {
   SaveData d;
-  ASSERT_TRUE(d.LoadFromJson(R"({"rockCount":7,"lastDayGetTicket":null,"unknownMember":[1]})"));
-  EXPECT_EQ(d.rockCount, 7);
-  EXPECT_EQ(d.lastDayGetTicket, "");
-  EXPECT_EQ(d.playerLevel, 1);
-  EXPECT_EQ(d.plortCount, std::vector<int32_t>(16, 0));
+  std::vector<std::string> problems;
+  ASSERT_TRUE(d.LoadFromJson(R"({"rockCount":7,"lastDayGetTicket":null,"unknownMember":[1]})", &problems));
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(d.game.playerRock, 7);
+  EXPECT_EQ(d.game.lastDayGetTicket, "");
+  EXPECT_EQ(d.game.playerLevel, 1);
+  EXPECT_EQ(d.game.plortCount, (std::array<int32_t, 16>{}));
   EXPECT_TRUE(d.landDataStruct.empty());
 }
 
 TEST(SaveDataFormat, TextThatIsNotASaveLeavesTheRecordUntouched) {
-  const std::vector<std::string> bad = {"",
-                                        "{",
-                                        "[1,2]",
-                                        "\"text\"",
-                                        "null",
-                                        R"({"playerLevel":"high"})",
-                                        R"({"rockCount":1.5})",
-                                        R"({"plortCount":[1,"x"]})",
-                                        R"({"landDataStruct":[3]})",
-                                        R"({"rockCount":5,"barnDataStruct":[{"barnLevel":true}]})"};
+  const std::vector<std::string> bad = {"", "{", "[1,2]", "\"text\"", "null", "{\"rockCount\":5", "\xff\xfe{}"};
   for (const auto& text : bad) {
     SaveData d;
-    d.rockCount = 42;
-    std::string why;
-    EXPECT_FALSE(d.LoadFromJson(text, &why)) << text;
-    EXPECT_FALSE(why.empty()) << text;
-    EXPECT_EQ(d.rockCount, 42) << text;
+    d.game.playerRock = 42;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(d.LoadFromJson(text, &problems)) << text;
+    EXPECT_FALSE(problems.empty()) << text;
+    EXPECT_EQ(d.game.playerRock, 42) << text;
   }
 }
 
@@ -368,22 +321,26 @@ TEST_F(SaveFixture, MissingFileAfterAnEarlierRunIsLoggedAndPlayStartsFresh) {
   EXPECT_FLOAT_EQ(gm->playerCoin, 30);
 }
 
-TEST_F(SaveFixture, UnreadableSaveIsSetAsideReplacingAnOlderOneAndNotOverwritten) {
+TEST_F(SaveFixture, UnreadableSaveIsSetAsideNumberedNeverReplacingAnOlderOne) {
   PutFile("SaveData.dat.bad", "an older bad save");
-  for (const std::string bad : {"{\"playerLevel\":", "[1,2,3]", "{\"rockCount\":\"many\"}"}) {
+  int n = 0;
+  for (const std::string bad : {"{\"playerLevel\":", "[1,2,3]", "\"many\""}) {
+    const std::string aside = "SaveData.dat.bad." + std::to_string(++n);
     PutFile("SaveData.dat", bad);
     Boot();
     auto log = eng::Log::Drain();
     EXPECT_TRUE(sm->saveSetAside) << bad;
+    EXPECT_EQ(sm->setAsideAs, aside) << bad;
     EXPECT_FALSE(sm->saveLoaded) << bad;
-    EXPECT_TRUE(LogHas(log, eng::LogLevel::Error, "SaveData.dat.bad")) << bad;
+    EXPECT_TRUE(LogHas(log, eng::LogLevel::Error, aside)) << bad;
     EXPECT_FALSE(storage->Exists("SaveData.dat")) << bad;
-    EXPECT_EQ(File("SaveData.dat.bad"), bad);
+    EXPECT_EQ(File(aside), bad);
+    EXPECT_EQ(File("SaveData.dat.bad"), "an older bad save");
     EXPECT_FLOAT_EQ(gm->playerCoin, 30) << bad;
     // The next save makes a new file and leaves the set-aside one alone.
     sm->SaveJsonData();
     EXPECT_TRUE(SaveData().LoadFromJson(File("SaveData.dat")));
-    EXPECT_EQ(File("SaveData.dat.bad"), bad);
+    EXPECT_EQ(File(aside), bad);
   }
 }
 
@@ -411,13 +368,14 @@ class RefusingStorage final : public eng::StorageBackend {
     error = "disk full";
     return false;
   }
-  bool Read(const std::string&, std::string& c, std::string& error) override {
+  eng::ReadStatus Read(const std::string&, std::string& c, std::string& error) override {
     error = "unreadable";
     c = "stale";
-    return false;
+    return eng::ReadStatus::Failed;
   }
   bool Exists(const std::string&) override { return false; }
-  bool Rename(const std::string&, const std::string&, std::string& e) override { return false; }
+  bool RenameNew(const std::string&, const std::string&, std::string&) override { return false; }
+  bool WriteNew(const std::string&, std::string_view, std::string&) override { return false; }
   bool Remove(const std::string&) override { return false; }
   std::string FullPath(const std::string& name) const override { return "/nowhere/" + name; }
 };

@@ -110,35 +110,63 @@ bool LocalStorageFiles::Write(const std::string& name, std::string_view contents
   return WriteKey(Key(name), contents, error);
 }
 
-bool LocalStorageFiles::Read(const std::string& name, std::string& contents, std::string& error) {
-  if (ReadKey(Key(name), contents)) return true;
+eng::ReadStatus LocalStorageFiles::Read(const std::string& name, std::string& contents, std::string& error) {
+  if (ReadKey(Key(name), contents)) return eng::ReadStatus::Ok;
   error = "no such file: " + name;
-  return false;
+  return eng::ReadStatus::Missing;
 }
 
 bool LocalStorageFiles::Exists(const std::string& name) { return mirelot_ls_exists(Key(name).c_str()) != 0; }
 
-bool LocalStorageFiles::Rename(const std::string& from, const std::string& to, std::string& error) {
+bool LocalStorageFiles::RenameNew(const std::string& from, const std::string& to, std::string& error) {
+  if (Exists(to)) {
+    error = "File exists";
+    return false;
+  }
   char buffer[256] = {0};
   if (mirelot_ls_rename(Key(from).c_str(), Key(to).c_str(), buffer, sizeof buffer)) return true;
   error = buffer[0] ? buffer : "rename failed";
   return false;
 }
 
+bool LocalStorageFiles::WriteNew(const std::string& name, std::string_view contents, std::string& error) {
+  if (Exists(name)) {
+    error = "File exists";
+    return false;
+  }
+  return WriteKey(Key(name), contents, error);
+}
+
 bool LocalStorageFiles::Remove(const std::string& name) { return mirelot_ls_remove(Key(name).c_str()) != 0; }
 
 std::string LocalStorageFiles::FullPath(const std::string& name) const { return "localStorage:" + Key(name); }
 
-nlohmann::json LocalStoragePreferences::Load() {
-  std::string text;
-  if (!ReadKey(kKey, text)) return nlohmann::json::object();
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  return j.is_object() ? j : nlohmann::json::object();
+eng::ReadStatus LocalStoragePreferences::Load(std::string& text, std::string& error) {
+  if (ReadKey(kKey, text)) return eng::ReadStatus::Ok;
+  error = "nothing stored";
+  return eng::ReadStatus::Missing;
 }
 
-void LocalStoragePreferences::Store(const nlohmann::json& all) {
-  std::string error;
-  WriteKey(kKey, all.dump(), error);
+bool LocalStoragePreferences::Store(const std::string& text, std::string& error) { return WriteKey(kKey, text, error); }
+
+// Under the first free key of kKey.bad, kKey.bad.1, ...; an older copy is never replaced.
+std::optional<std::string> LocalStoragePreferences::SetAside(std::optional<std::string_view> copy,
+                                                            std::string& error) {
+  std::string text;
+  if (copy) text = std::string(*copy);
+  else if (!ReadKey(kKey, text)) {
+    error = "nothing stored";
+    return std::nullopt;
+  }
+  for (int n = 0; n < 1000; ++n) {
+    std::string key = std::string(kKey) + ".bad" + (n == 0 ? "" : "." + std::to_string(n));
+    if (mirelot_ls_exists(key.c_str())) continue;
+    if (!WriteKey(key, text, error)) return std::nullopt;
+    if (!copy) mirelot_ls_remove(kKey);
+    return "localStorage:" + key;
+  }
+  error = "no free key for a set-aside copy";
+  return std::nullopt;
 }
 
 }  // namespace web

@@ -1,0 +1,212 @@
+// The data folder and the preferences store under hostile files and concurrent writers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Storage.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string pattern = ::testing::TempDir() + "mirelot_storage_XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    path = mkdtemp(buf.data()) ? buf.data() : "";
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path operator/(const std::string& name) const { return fs::path(path) / name; }
+};
+
+TEST(FolderStorage, ReadTellsAMissingFileFromOneThatCannotBeRead) {
+  TempFolder dir;
+  eng::FolderStorage storage(dir.path);
+  std::ofstream(dir / "file") << "text";
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);  // nobody writes it: a blocking open would hang
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  struct Case {
+    const char* name;
+    eng::ReadStatus status;
+  };
+  for (Case c : {Case{"file", eng::ReadStatus::Ok}, Case{"absent", eng::ReadStatus::Missing},
+                 Case{"folder", eng::ReadStatus::Failed}, Case{"pipe", eng::ReadStatus::Failed},
+                 Case{"dangling", eng::ReadStatus::Missing}}) {
+    std::string text, error;
+    EXPECT_EQ(storage.Read(c.name, text, error), c.status) << c.name << ": " << error;
+    EXPECT_EQ(text, c.status == eng::ReadStatus::Ok ? "text" : "") << c.name;
+    if (c.status != eng::ReadStatus::Ok) EXPECT_FALSE(error.empty()) << c.name;
+  }
+  EXPECT_TRUE(storage.Exists("pipe"));
+  EXPECT_TRUE(storage.Exists("dangling"));  // something stands there, even if it leads nowhere
+}
+
+TEST(FolderStorage, ConcurrentWritersNeverTearAReadOrFail) {
+  TempFolder dir;
+  eng::FolderStorage storage(dir.path);
+  // Two writers of one name with texts of different lengths; any mix of the two is torn.
+  const std::string a(20000, 'a'), b(3000, 'b');
+  std::string error;
+  ASSERT_TRUE(storage.Write("shared", a, error));
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0}, torn{0}, reads{0};
+  auto writer = [&](const std::string& text) {
+    for (int i = 0; i < 300; ++i) {
+      std::string e;
+      if (!storage.Write("shared", text, e)) ++failures;
+    }
+  };
+  std::thread reader([&] {
+    while (!done) {
+      std::string text, e;
+      if (storage.Read("shared", text, e) != eng::ReadStatus::Ok || (text != a && text != b)) ++torn;
+      ++reads;
+    }
+  });
+  std::thread w1(writer, a), w2(writer, b);
+  w1.join();
+  w2.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  // No temporary file is left behind.
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(dir.path)) ++entries, (void)e;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FolderStorage, LeftoversOfADeadWriterAreSweptAndALiveOnesAreNot) {
+  TempFolder dir;
+  // pid 1 never dies; a pid past the kernel's limit was never alive.
+  std::ofstream(dir / "SaveData.dat.tmp-1-0") << "in flight";
+  std::ofstream(dir / "SaveData.dat.tmp-999999999-3") << "torn";
+  eng::FolderStorage storage(dir.path);
+  EXPECT_TRUE(fs::exists(dir / "SaveData.dat.tmp-1-0"));
+  EXPECT_FALSE(fs::exists(dir / "SaveData.dat.tmp-999999999-3"));
+}
+
+TEST(StorageSetAside, CopiesAreNumberedAndNeverReplaceAnOlderOne) {
+  TempFolder dir;
+  auto folder = std::make_shared<eng::FolderStorage>(dir.path);
+  auto memory = std::make_shared<eng::MemoryStorage>();
+  for (eng::StorageBackend* s : {static_cast<eng::StorageBackend*>(folder.get()), static_cast<eng::StorageBackend*>(memory.get())}) {
+    std::string error, text;
+    ASSERT_TRUE(s->Write("f", "one", error));
+    EXPECT_EQ(eng::Storage::SetAside(*s, "f", std::nullopt, error), "f.bad");
+    EXPECT_FALSE(s->Exists("f"));
+    ASSERT_TRUE(s->Write("f", "two", error));
+    EXPECT_EQ(eng::Storage::SetAside(*s, "f", std::string_view("two as read"), error), "f.bad.1");
+    s->Read("f", text, error);
+    EXPECT_EQ(text, "two");  // a copy leaves the file in place
+    ASSERT_TRUE(s->Write("f", "three", error));
+    EXPECT_EQ(eng::Storage::SetAside(*s, "f", std::nullopt, error), "f.bad.2");
+    for (auto [name, want] : {std::pair{"f.bad", "one"}, {"f.bad.1", "two as read"}, {"f.bad.2", "three"}}) {
+      s->Read(name, text, error);
+      EXPECT_EQ(text, want) << name;
+    }
+    EXPECT_FALSE(s->WriteNew("f.bad", "four", error));
+    EXPECT_FALSE(s->RenameNew("f.bad.1", "f.bad", error));
+  }
+  // A folder or a pipe under the name is moved aside as it is.
+  fs::create_directory(dir / "g");
+  std::string error;
+  EXPECT_EQ(eng::Storage::SetAside(*folder, "g", std::nullopt, error), "g.bad") << error;
+  EXPECT_TRUE(fs::is_directory(dir / "g.bad"));
+}
+
+TEST(PreferencesRead, BadEntriesAreDroppedWithAReasonAndTheRestKept) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* name;
+    std::string entry;  // the value of key "bad"
+  };
+  const std::vector<Case> cases = {
+      {"type that is a number", R"({"type":5,"value":1})"},
+      {"type that is an object", R"({"type":{"t":"int"},"value":1})"},
+      {"unknown type", R"({"type":"long","value":1})"},
+      {"no value", R"({"type":"int"})"},
+      {"int that is text", R"({"type":"int","value":"1"})"},
+      {"int beyond int32", R"({"type":"int","value":2147483648})"},
+      {"int of all bits", R"({"type":"int","value":18446744073709551615})"},
+      {"float beyond float", R"({"type":"float","value":1e39})"},
+      {"text that is a number", R"({"type":"string","value":3})"},
+      {"deeply nested value", R"({"type":"string","value":)" + deep + "}"},
+      {"entry that is a list", "[1,2]"},
+      {"entry that is null", "null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = R"({"IsNotFirstOpen":{"type":"int","value":1},"bad":)" + c.entry +
+                       R"(,"Country":{"type":"string","value":"NO"},"Volume":{"type":"float","value":0.5}})";
+    auto r = eng::Preferences::Parse(text);
+    ASSERT_TRUE(r.parsed);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find("\"bad\" dropped"), std::string::npos) << r.problems[0];
+    EXPECT_FALSE(r.entries.contains("bad"));
+    EXPECT_EQ(r.entries.size(), 3u);
+    // What is kept can be written back and read again as it is.
+    EXPECT_EQ(eng::Preferences::Parse(r.entries.dump()).entries, r.entries);
+
+    auto store = std::make_shared<eng::MemoryPreferences>(text);
+    eng::Log::Drain();
+    eng::Preferences::SetBackend(store);
+    EXPECT_EQ(eng::Preferences::GetInt("IsNotFirstOpen"), 1);
+    EXPECT_EQ(eng::Preferences::GetString("Country"), "NO");
+    EXPECT_FLOAT_EQ(eng::Preferences::GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(eng::Preferences::GetInt("bad", -1), -1);
+    EXPECT_FALSE(eng::Preferences::HasKey("bad"));
+    auto log = eng::Log::Drain();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto& l) { return l.text.find("\"bad\" dropped") != std::string::npos; }));
+    ASSERT_EQ(store->setAside().size(), 1u);  // the file as it was, kept
+    EXPECT_EQ(store->setAside()[0], text);
+  }
+  eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+}
+
+TEST(PreferencesRead, FileThatDoesNotParseIsSetAsideNotOverwritten) {
+  TempFolder dir;
+  eng::Storage::Set(std::make_shared<eng::FolderStorage>(dir.path));
+  for (const std::string garbage : {std::string("{\"IsNotFirstOpen\":{\"type\":\"int\",\"val"), std::string("\xff\xfe"),
+                                    std::string("[1]"), std::string("")}) {
+    std::ofstream(dir / "Preferences.json", std::ios::trunc | std::ios::binary) << garbage;
+    eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>());
+    EXPECT_FALSE(eng::Preferences::HasKey("IsNotFirstOpen"));
+    eng::Preferences::SetInt("Music", 1);
+    std::ifstream in(dir / "Preferences.json.bad");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage);
+    EXPECT_TRUE(eng::Preferences::Parse(std::string((std::istreambuf_iterator<char>(std::ifstream(dir / "Preferences.json").rdbuf())), {})).parsed);
+    fs::remove(dir / "Preferences.json.bad");
+  }
+  // A store that is there but cannot be read is not written back.
+  fs::remove(dir / "Preferences.json");
+  fs::create_directory(dir / "Preferences.json");
+  eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>());
+  EXPECT_FALSE(eng::Preferences::WriteBlocked().empty());
+  eng::Preferences::SetInt("Music", 1);
+  EXPECT_TRUE(fs::is_directory(dir / "Preferences.json"));
+  EXPECT_EQ(eng::Preferences::GetInt("Music"), 1);  // play goes on with it in memory
+  eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+  eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
+}
+
+}  // namespace
