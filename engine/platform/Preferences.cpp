@@ -114,7 +114,11 @@ void Preferences::SetBackend(std::shared_ptr<PreferencesBackend> backend) {
     Log::Error("Failed to read preferences: " + error + "; they are not written back until the next start");
     return;
   }
-  ReadResult r = Parse(text);
+  ReadResult r;
+  if (status == ReadStatus::NotAFile)
+    r.problems.push_back(error);  // a folder or pipe under the name: moved aside as it is
+  else
+    r = Parse(text);
   if (!r.parsed) {
     std::string asideError;
     if (auto aside = s.backend->SetAside(std::nullopt, asideError)) {

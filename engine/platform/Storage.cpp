@@ -130,13 +130,24 @@ ReadStatus FolderStorage::Read(const std::string& name, std::string& contents, s
       return ReadStatus::Missing;
     }
     error = std::strerror(errno);
+    // A socket cannot be opened at all; it is no file either.
+    struct stat ls {};
+    if (::lstat(path.c_str(), &ls) == 0 && !S_ISREG(ls.st_mode) && !S_ISLNK(ls.st_mode)) {
+      error = "\"" + path + "\" is not a regular file";
+      return ReadStatus::NotAFile;
+    }
     return ReadStatus::Failed;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "\"" + path + "\" is a folder, not a file" : "\"" + path + "\" is not a regular file";
+  if (::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
     ::close(fd);
     return ReadStatus::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "\"" + path + "\" is a folder, not a file" : "\"" + path + "\" is not a regular file";
+    ::close(fd);
+    return ReadStatus::NotAFile;
   }
   contents.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];

@@ -9,10 +9,11 @@
 
 namespace eng {
 
-// How a read ended. Only `Missing` means there is nothing at the name; any other failure
-// (permissions, a folder or a pipe under the name, an I/O error) is `Failed`, and the caller
-// must not take the file for absent and replace it.
-enum class ReadStatus { Ok, Missing, Failed };
+// How a read ended. Only `Missing` means there is nothing at the name. `NotAFile` is a folder,
+// pipe or device under the name: it holds no text of ours and can be moved aside as it is.
+// Any other failure (permissions, an I/O error) is `Failed`: a file may be there, and the
+// caller must not take it for absent and replace it.
+enum class ReadStatus { Ok, Missing, NotAFile, Failed };
 
 // Whole-file text storage in the application's persistent data folder. Natively a folder on
 // disk; the browser build plugs in its own backend. Writes may come from a worker thread.

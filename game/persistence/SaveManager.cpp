@@ -101,7 +101,10 @@ bool SaveManager::LoadJsonData() {
   }
   SaveData data;
   std::vector<std::string> problems;
-  if (!data.LoadFromJson(text, &problems)) {
+  // Something that is no file (a folder, a pipe) holds no save; it is moved aside like a
+  // save that does not parse, and play goes on saving.
+  if (status == eng::ReadStatus::NotAFile) problems.push_back(error);
+  if (status == eng::ReadStatus::NotAFile || !data.LoadFromJson(text, &problems)) {
     // Left in place the file would be replaced by the next autosave; keep it for support.
     if (auto aside = FileManager::SetAside(fileName)) {
       saveSetAside = true;

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -48,12 +50,14 @@ TEST(FolderStorage, ReadTellsAMissingFileFromOneThatCannotBeRead) {
     eng::ReadStatus status;
   };
   for (Case c : {Case{"file", eng::ReadStatus::Ok}, Case{"absent", eng::ReadStatus::Missing},
-                 Case{"folder", eng::ReadStatus::Failed}, Case{"pipe", eng::ReadStatus::Failed},
+                 Case{"folder", eng::ReadStatus::NotAFile}, Case{"pipe", eng::ReadStatus::NotAFile},
                  Case{"dangling", eng::ReadStatus::Missing}}) {
     std::string text, error;
     EXPECT_EQ(storage.Read(c.name, text, error), c.status) << c.name << ": " << error;
     EXPECT_EQ(text, c.status == eng::ReadStatus::Ok ? "text" : "") << c.name;
-    if (c.status != eng::ReadStatus::Ok) EXPECT_FALSE(error.empty()) << c.name;
+    if (c.status != eng::ReadStatus::Ok) {
+      EXPECT_FALSE(error.empty()) << c.name;
+    }
   }
   EXPECT_TRUE(storage.Exists("pipe"));
   EXPECT_TRUE(storage.Exists("dangling"));  // something stands there, even if it leads nowhere
@@ -185,7 +189,7 @@ TEST(PreferencesRead, BadEntriesAreDroppedWithAReasonAndTheRestKept) {
 TEST(PreferencesRead, FileThatDoesNotParseIsSetAsideNotOverwritten) {
   TempFolder dir;
   eng::Storage::Set(std::make_shared<eng::FolderStorage>(dir.path));
-  for (const std::string garbage : {std::string("{\"IsNotFirstOpen\":{\"type\":\"int\",\"val"), std::string("\xff\xfe"),
+  for (const std::string& garbage : {std::string("{\"IsNotFirstOpen\":{\"type\":\"int\",\"val"), std::string("\xff\xfe"),
                                     std::string("[1]"), std::string("")}) {
     std::ofstream(dir / "Preferences.json", std::ios::trunc | std::ios::binary) << garbage;
     eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>());
@@ -197,16 +201,52 @@ TEST(PreferencesRead, FileThatDoesNotParseIsSetAsideNotOverwritten) {
     EXPECT_TRUE(eng::Preferences::Parse(std::string((std::istreambuf_iterator<char>(std::ifstream(dir / "Preferences.json").rdbuf())), {})).parsed);
     fs::remove(dir / "Preferences.json.bad");
   }
-  // A store that is there but cannot be read is not written back.
+  // A folder or a pipe under the name is moved aside as it is, and the store written anew.
   fs::remove(dir / "Preferences.json");
   fs::create_directory(dir / "Preferences.json");
+  std::ofstream(dir / "Preferences.json" / "inside") << "kept";
   eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>());
-  EXPECT_FALSE(eng::Preferences::WriteBlocked().empty());
+  EXPECT_TRUE(eng::Preferences::WriteBlocked().empty());
   eng::Preferences::SetInt("Music", 1);
-  EXPECT_TRUE(fs::is_directory(dir / "Preferences.json"));
-  EXPECT_EQ(eng::Preferences::GetInt("Music"), 1);  // play goes on with it in memory
+  EXPECT_TRUE(fs::exists(dir / "Preferences.json.bad" / "inside"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "Preferences.json"));
+  fs::remove(dir / "Preferences.json");
+  ASSERT_EQ(mkfifo((dir / "Preferences.json").c_str(), 0644), 0);
+  eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>());
+  eng::Preferences::SetInt("Music", 1);
+  EXPECT_TRUE(fs::is_fifo(dir / "Preferences.json.bad.1"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "Preferences.json"));
   eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
   eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
+}
+
+// A store that is there but refuses to be read, as a file without read permission.
+class UnreadablePreferences final : public eng::PreferencesBackend {
+ public:
+  int stores = 0;
+  eng::ReadStatus Load(std::string&, std::string& error) override {
+    error = "Permission denied";
+    return eng::ReadStatus::Failed;
+  }
+  bool Store(const std::string&, std::string&) override { return ++stores, true; }
+  std::optional<std::string> SetAside(std::optional<std::string_view>, std::string& error) override {
+    error = "Permission denied";
+    return std::nullopt;
+  }
+};
+
+TEST(PreferencesRead, StoreThatCannotBeReadIsNotWrittenBack) {
+  auto store = std::make_shared<UnreadablePreferences>();
+  eng::Log::Drain();
+  eng::Preferences::SetBackend(store);
+  EXPECT_NE(eng::Preferences::WriteBlocked().find("Permission denied"), std::string::npos);
+  eng::Preferences::SetInt("Music", 1);
+  eng::Preferences::DeleteAll();
+  EXPECT_EQ(store->stores, 0);
+  EXPECT_EQ(eng::Preferences::GetInt("Music", 7), 7);
+  auto log = eng::Log::Drain();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto& l) { return l.text.find("not written back") != std::string::npos; }));
+  eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
 }
 
 }  // namespace

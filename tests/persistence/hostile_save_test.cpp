@@ -3,7 +3,12 @@
 // may crash, and no file may be replaced before it was read or kept aside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +17,7 @@
 #include "game/persistence/SaveData.h"
 #include "tests/persistence/save_fixture.h"
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -233,6 +239,46 @@ TEST_F(HostileSave, SaveThatCannotBeReadIsNeverReplacedAndSaysWhy) {
     std::string text, error;
     EXPECT_EQ(unreadable->inner.Read("SaveData.dat", text, error), eng::ReadStatus::Missing);  // nothing written
   }
+}
+
+// A folder or a pipe named like the save holds no save: start-up does not wait on it, it is
+// moved aside as it is, and play goes on saving.
+TEST_F(HostileSave, SomethingThatIsNoFileUnderTheSaveNameIsMovedAsideNotWaitedOn) {
+  std::string pattern = ::testing::TempDir() + "mirelot_nofile_XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  ASSERT_NE(mkdtemp(buf.data()), nullptr);
+  const fs::path dir = buf.data();
+  eng::Storage::Set(std::make_shared<eng::FolderStorage>(dir.string()));
+  eng::Preferences::SetInt("IsNotFirstOpen", 1);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> is;
+  };
+  const std::vector<Case> cases = {
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); std::ofstream(p / "inside") << "x"; },
+       [](const fs::path& p) { return fs::exists(p / "inside"); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(dir / "SaveData.dat");
+    Boot();
+    const std::string aside = n++ == 0 ? "SaveData.dat.bad" : "SaveData.dat.bad." + std::to_string(n - 1);
+    EXPECT_EQ(sm->setAsideAs, aside);
+    EXPECT_TRUE(c.is(dir / aside));
+    EXPECT_TRUE(sm->saveBlocked.empty()) << sm->saveBlocked;
+    sm->SaveJsonData();
+    EXPECT_FALSE(sm->lastSaveFailed);
+    EXPECT_TRUE(fs::is_regular_file(dir / "SaveData.dat"));
+    world.reset();
+    fs::remove(dir / "SaveData.dat");
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 TEST_F(HostileSave, MendedSavesAreKeptAsideNumbered) {
