@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Grid.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Shapes.h"
@@ -16,42 +17,26 @@
 namespace eng {
 namespace {
 
-// Shapes covering more cells than this are tested against everything instead of gridded
-// (ground planes, walls, large volumes): few of them, and they would flood the grid.
+// A shape covering more fine cells than this goes one level up (ground plates, walls, large
+// volumes): few of them, and they would flood the fine grid.
 constexpr int kMaxCellsPerShape = 64;
-constexpr int32_t kCellLimit = (1 << 20) - 1;
-constexpr uint32_t kMulti = 1, kMoving = 2;
+// Coarse cells are this many fine cells wide; still shapes covering more coarse cells than the
+// limit (a sea, a whole island) are kept in a short list tested against every moving shape.
+constexpr float kCoarseFactor = 8.f;
+constexpr int kMaxCoarseCells = 1024;
+// A moving shape too big for the fine grid looks its fine cells up one by one up to this many,
+// past which reading every still shape is cheaper.
+constexpr int kMaxLookupCells = 512;
+constexpr uint32_t kMulti = 1;
 
 // Cells are taller than wide and start below y = 0, so that things standing on a ground near
 // y = 0 sit in one layer of cells instead of straddling two.
 constexpr float kCellHeight = 4.f;
 constexpr float kCellFloor = -0.25f;
 
-int32_t CellCoord(float v, float inv) {
-  float c = std::floor(v * inv);
-  if (c > float(kCellLimit)) return kCellLimit;
-  if (c < -float(kCellLimit)) return -kCellLimit;
-  return int32_t(c);
-}
-
-uint64_t PackCell(int32_t x, int32_t y, int32_t z) {
-  return (uint64_t(uint32_t(x) & 0x1FFFFF) << 42) | (uint64_t(uint32_t(y) & 0x1FFFFF) << 21) |
-         uint64_t(uint32_t(z) & 0x1FFFFF);
-}
-
-uint64_t HashKey(uint64_t k) {
-  k ^= k >> 33;
-  k *= 0xff51afd7ed558ccdULL;
-  k ^= k >> 33;
-  return k;
-}
-
-// Without early outs: the answer is a coin toss in a crowd, and mispredicted branches cost more
-// than the six comparisons.
-bool AabbOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
-  return (amin.x <= bmax.x) & (bmin.x <= amax.x) & (amin.y <= bmax.y) & (bmin.y <= amax.y) & (amin.z <= bmax.z) &
-         (bmin.z <= amax.z);
-}
+using grid::AabbOverlap;
+using grid::HashKey;
+using grid::PackCell;
 
 uint64_t PairKey(uint32_t sa, uint32_t sb) { return (uint64_t(sa) << 32) | sb; }
 
@@ -144,6 +129,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   proxies_.push_back({c, c->serial_, c->id()});
   hot_.push_back({});
   boxes_.push_back({});
+  shapes_.push_back({});
   Attach(c, nullptr);
 }
 
@@ -208,17 +194,33 @@ void PhysicsWorld::Compact() {
     bodiesDirty_ = false;
   }
   if (proxiesDirty_) {
+    // Hot state and cached shapes move with their proxies: still shapes keep theirs across steps.
+    remap_.assign(proxies_.size(), UINT32_MAX);
     size_t w = 0;
     for (size_t r = 0; r < proxies_.size(); ++r) {
-      if (!proxies_[r].collider) continue;
+      if (!proxies_[r].collider) {
+        if (hot_[r].flags & kInStatic) staticDirty_ = true;
+        continue;
+      }
+      remap_[r] = uint32_t(w);
       proxies_[w] = proxies_[r];
+      hot_[w] = hot_[r];
+      boxes_[w] = boxes_[r];
+      shapes_[w] = shapes_[r];
       proxies_[w].collider->proxy_ = int32_t(w);
       ++w;
     }
     proxies_.resize(w);
     hot_.resize(w);
     boxes_.resize(w);
+    shapes_.resize(w);
     proxiesDirty_ = false;
+    // A still shape gone means a rebuild anyway; otherwise the still entries only renumber.
+    if (!staticDirty_) {
+      for (StaticGrid* g : {&staticFine_, &staticCoarse_})
+        for (CellEntry& e : g->entries) e.proxy = remap_[e.proxy];
+      for (uint32_t& i : staticHuge_) i = remap_[i];
+    }
   }
 }
 
@@ -294,13 +296,30 @@ void PhysicsWorld::GatherBodies(float dt) {
   }
 }
 
+const PhysicsWorld::WorldShape& PhysicsWorld::CachedShape(uint32_t i) {
+  // Recomputed only when the transform, or an ancestor's, moved or the collider's own values changed.
+  const Collider& c = *proxies_[i].collider;
+  ShapeCache& k = shapes_[i];
+  uint64_t version = c.transform().poseVersion();
+  Vec3 size = c.shape() == ShapeType::Sphere ? Vec3{static_cast<const SphereCollider&>(c).radius, 0, 0}
+                                             : static_cast<const BoxCollider&>(c).size;
+  if (version != k.poseVersion || !(c.center == k.center) || !(size == k.size)) {
+    k.shape = ComputeShape(c);
+    k.poseVersion = version;
+    k.center = c.center;
+    k.size = size;
+  }
+  return k.shape;
+}
+
 void PhysicsWorld::GatherShapes() {
   const float m = contactOffset * 0.5f;
   const Vec3 margin{m, m, m};
-  for (size_t i = 0; i < proxies_.size(); ++i) {
+  if (m != staticMargin_) staticDirty_ = true;
+  for (uint32_t i = 0; i < uint32_t(proxies_.size()); ++i) {
     Hot& h = hot_[i];
     Collider* c = proxies_[i].collider;
-    WorldShape s = ComputeShape(*c);
+    const WorldShape& s = CachedShape(i);
     uint8_t flags = kActive;
     if (c->isTrigger) flags |= kTrigger;
     if (Rigidbody* rb = c->body_) {
@@ -311,9 +330,16 @@ void PhysicsWorld::GatherShapes() {
       if (b.dynamic) flags |= kDynamic;
       h.offset = s.center - b.transformPos;
       h.center = b.pos + h.offset;
+      // A still shape that joined a body leaves the still structure.
+      if (h.flags & kInStatic) staticDirty_ = true;
+      flags |= uint8_t(h.flags & kInStatic);
     } else {
+      // The still structure holds copies of the boxes: a still shape that moved or changed rebuilds it.
+      if (!(h.flags & kInStatic) || !(h.center == s.center) || !(h.half == s.half) || h.type != s.type)
+        staticDirty_ = true;
       h.body = -1;
       h.center = s.center;
+      flags |= uint8_t(h.flags & (kInStatic | kBig));
     }
     h.half = s.half;
     h.type = s.type;
@@ -332,86 +358,224 @@ bool PhysicsWorld::PairAllowed(const Hot& a, const Hot& b) const {
   return trigger || ((a.flags | b.flags) & kDynamic) != 0;  // kinematic and static never touch
 }
 
-void PhysicsWorld::BroadPhase() {
-  pairs_.clear();
-  entries_.clear();
-  big_.clear();
-  const float inv = 1.f / cellSize_;
-  const float invY = inv / kCellHeight;
-  const float floorY = kCellFloor * cellSize_ * kCellHeight;
-  auto cellOf = [&](Vec3 p) {
-    return PackCell(CellCoord(p.x, inv), CellCoord(p.y - floorY, invY), CellCoord(p.z, inv));
-  };
+// ---------------------------------------------------------------- broad phase
+//
+// Moving shapes (those of a body) are entered in a fine grid every step; still shapes live in a
+// structure of their own, rebuilt only when one of them is added, removed or changed: a fine grid
+// of the same cells, a coarse grid for the big ones, and a short list of the huge ones. Each
+// moving shape then looks up the still cells it covers. Moving shapes too big for the fine grid
+// are few and are tested against the other moving shapes directly.
+
+void PhysicsWorld::StaticGrid::Build() {
+  std::stable_sort(entries.begin(), entries.end(), [](const CellEntry& x, const CellEntry& y) { return x.cell < y.cell; });
+  size_t cells = 0;
+  for (size_t i = 0; i < entries.size(); ++i) cells += (i == 0 || entries[i].cell != entries[i - 1].cell);
+  size_t n = 16;
+  while (n < cells * 2) n <<= 1;
+  keys.assign(n, 0);
+  begin.assign(n, 0);
+  end.assign(n, 0);
+  mask = n - 1;
+  for (uint32_t i = 0; i < uint32_t(entries.size());) {
+    uint64_t cell = entries[i].cell;
+    uint32_t j = i + 1;
+    while (j < entries.size() && entries[j].cell == cell) ++j;
+    uint64_t slot = HashKey(cell) & mask;
+    while (keys[slot] != 0) slot = (slot + 1) & mask;
+    keys[slot] = cell + 1;
+    begin[slot] = i;
+    end[slot] = j;
+    i = j;
+  }
+}
+
+bool PhysicsWorld::StaticGrid::Find(uint64_t cell, uint32_t& first, uint32_t& last) const {
+  if (entries.empty()) return false;
+  for (uint64_t slot = HashKey(cell) & mask; keys[slot] != 0; slot = (slot + 1) & mask)
+    if (keys[slot] == cell + 1) {
+      first = begin[slot];
+      last = end[slot];
+      return true;
+    }
+  return false;
+}
+
+void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
+  if (!PairAllowed(hot_[a], hot_[b])) return;
+  pairs_.push_back({std::min(a, b), std::max(a, b)});
+}
+
+void PhysicsWorld::RebuildStatic() {
+  const grid::Level fine(cellSize_, kCellHeight, kCellFloor);
+  const grid::Level coarse(cellSize_ * kCoarseFactor, kCellHeight, kCellFloor);
+  staticFine_.entries.clear();
+  staticCoarse_.entries.clear();
+  staticHuge_.clear();
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
     Hot& h = hot_[i];
-    h.flags &= uint8_t(~kBig);
-    if (!(h.flags & kActive)) continue;
+    h.flags &= uint8_t(~kInStatic);
+    if (h.flags & kHasBody) continue;
+    h.flags = uint8_t((h.flags & ~kBig) | kInStatic);
     const Box& bx = boxes_[i];
-    int32_t x0 = CellCoord(bx.min.x, inv), x1 = CellCoord(bx.max.x, inv);
-    int32_t y0 = CellCoord(bx.min.y - floorY, invY), y1 = CellCoord(bx.max.y - floorY, invY);
-    int32_t z0 = CellCoord(bx.min.z, inv), z1 = CellCoord(bx.max.z, inv);
-    int64_t cells = int64_t(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
+    StaticGrid* into = &staticFine_;
+    grid::CellRange r = fine.Range(bx.min, bx.max);
+    if (r.count() > kMaxCellsPerShape) {
+      h.flags |= kBig;
+      r = coarse.Range(bx.min, bx.max);
+      if (r.count() > kMaxCoarseCells) {
+        staticHuge_.push_back(i);
+        continue;
+      }
+      into = &staticCoarse_;
+    }
+    uint32_t bits = r.count() > 1 ? kMulti : 0u;
+    for (int32_t x = r.x0; x <= r.x1; ++x)
+      for (int32_t y = r.y0; y <= r.y1; ++y)
+        for (int32_t z = r.z0; z <= r.z1; ++z) into->entries.push_back({PackCell(x, y, z), i, bits, bx});
+  }
+  staticFine_.Build();
+  staticCoarse_.Build();
+  staticMargin_ = contactOffset * 0.5f;
+  staticDirty_ = false;
+  ++staticRebuilds_;
+}
+
+void PhysicsWorld::BroadPhase() {
+  pairs_.clear();
+  if (staticDirty_) RebuildStatic();
+  entries_.clear();
+  moving_.clear();
+  big_.clear();
+  const grid::Level fine(cellSize_, kCellHeight, kCellFloor);
+  for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
+    Hot& h = hot_[i];
+    if ((h.flags & (kActive | kHasBody)) != (kActive | kHasBody)) continue;
+    h.flags &= uint8_t(~kBig);
+    const Box& bx = boxes_[i];
+    grid::CellRange r = fine.Range(bx.min, bx.max);
+    int64_t cells = r.count();
     if (cells > kMaxCellsPerShape) {
       h.flags |= kBig;
       big_.push_back(i);
       continue;
     }
-    uint32_t bits = (cells > 1 ? kMulti : 0u) | ((h.flags & kHasBody) ? kMoving : 0u);
-    for (int32_t x = x0; x <= x1; ++x)
-      for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t z = z0; z <= z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
+    moving_.push_back(i);
+    uint32_t bits = cells > 1 ? kMulti : 0u;
+    for (int32_t x = r.x0; x <= r.x1; ++x)
+      for (int32_t y = r.y0; y <= r.y1; ++y)
+        for (int32_t z = r.z0; z <= r.z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
   }
+  PairMovingWithMoving();
+  PairMovingWithStatic();
+  PairBig();
+}
 
-  // Counting sort of the entries into hash buckets: linear, and stable, so that pairs come out
-  // in the same order for the same scene.
+void PhysicsWorld::PairMovingWithMoving() {
+  // Counting sort of the entries into hash buckets, stable so that pairs come out in the same
+  // order for the same scene; only the buckets that received an entry are visited or cleared.
   size_t nb = 64;
   while (nb < entries_.size() * 2) nb <<= 1;
   const uint64_t mask = nb - 1;
-  bucketStart_.assign(nb, 0);
-  for (auto& e : entries_) ++bucketStart_[HashKey(e.cell) & mask];
+  if (bucketCount_.size() != nb) bucketCount_.assign(nb, 0);
+  touched_.clear();
+  for (auto& e : entries_)
+    if (bucketCount_[HashKey(e.cell) & mask]++ == 0) touched_.push_back(uint32_t(HashKey(e.cell) & mask));
   uint32_t sum = 0;
-  for (auto& s : bucketStart_) {
-    uint32_t c = s;
-    s = sum;
+  for (uint32_t bkt : touched_) {
+    uint32_t c = bucketCount_[bkt];
+    bucketCount_[bkt] = sum;
     sum += c;
   }
   sorted_.resize(entries_.size());
-  for (auto& e : entries_) sorted_[bucketStart_[HashKey(e.cell) & mask]++] = e;
-  // bucketStart_[b] is now the end of bucket b.
+  for (auto& e : entries_) sorted_[bucketCount_[HashKey(e.cell) & mask]++] = e;
+  // bucketCount_[b] is now the end of bucket b, and buckets lie in the order they were touched.
 
+  const grid::Level fine(cellSize_, kCellHeight, kCellFloor);
   uint32_t begin = 0;
-  for (size_t bkt = 0; bkt < nb; ++bkt) {
-    uint32_t end = bucketStart_[bkt];
+  for (uint32_t bkt : touched_) {
+    uint32_t end = bucketCount_[bkt];
+    bucketCount_[bkt] = 0;
     for (uint32_t j = begin; j + 1 < end; ++j) {
       const CellEntry& ej = sorted_[j];
       const Box& a = ej.box;
       for (uint32_t k = j + 1; k < end; ++k) {
         const CellEntry& ek = sorted_[k];
         const Box& b = ek.box;
-        if (!((ek.cell == ej.cell) & (((ej.bits | ek.bits) & kMoving) != 0) & AabbOverlap(a.min, a.max, b.min, b.max)))
-          continue;
+        if (!((ek.cell == ej.cell) & AabbOverlap(a.min, a.max, b.min, b.max))) continue;
         // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
-        if ((ej.bits & ek.bits & kMulti) && cellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
-        if (!PairAllowed(hot_[ej.proxy], hot_[ek.proxy])) continue;
-        pairs_.push_back({std::min(ej.proxy, ek.proxy), std::max(ej.proxy, ek.proxy)});
+        if ((ej.bits & ek.bits & kMulti) && fine.CellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
+        AddPair(ej.proxy, ek.proxy);
       }
     }
     begin = end;
   }
+}
 
-  for (uint32_t bi : big_) {
-    const Box& a = boxes_[bi];
-    const Hot& ha = hot_[bi];
-    for (uint32_t j = 0; j < uint32_t(hot_.size()); ++j) {
-      const Hot& hb = hot_[j];
-      if (!(hb.flags & kActive) || j == bi) continue;
-      if ((hb.flags & kBig) && j > bi) continue;  // big with big: once
-      if (!((ha.flags | hb.flags) & kHasBody)) continue;
-      const Box& b = boxes_[j];
-      if (!AabbOverlap(a.min, a.max, b.min, b.max) || !PairAllowed(ha, hb)) continue;
-      pairs_.push_back({std::min(bi, j), std::max(bi, j)});
+void PhysicsWorld::QueryStatic(const StaticGrid& g, float cellScale, int maxCells, uint32_t i, bool& tooMany) {
+  const grid::Level level(cellSize_ * cellScale, kCellHeight, kCellFloor);
+  const Box& a = boxes_[i];
+  grid::CellRange r = level.Range(a.min, a.max);
+  tooMany = r.count() > maxCells;
+  if (tooMany || g.entries.empty()) return;
+  const bool multi = r.count() > 1;
+  for (int32_t x = r.x0; x <= r.x1; ++x)
+    for (int32_t y = r.y0; y <= r.y1; ++y)
+      for (int32_t z = r.z0; z <= r.z1; ++z) {
+        uint64_t cell = PackCell(x, y, z);
+        uint32_t first, last;
+        if (!g.Find(cell, first, last)) continue;
+        for (uint32_t k = first; k < last; ++k) {
+          const CellEntry& e = g.entries[k];
+          const Box& b = e.box;
+          if (!AabbOverlap(a.min, a.max, b.min, b.max)) continue;
+          if (multi && (e.bits & kMulti) && level.CellOf(shapes::Max3(a.min, b.min)) != cell) continue;
+          AddPair(i, e.proxy);
+        }
+      }
+}
+
+void PhysicsWorld::PairMovingWithStatic() {
+  bool tooMany;
+  for (uint32_t i : moving_) {
+    QueryStatic(staticFine_, 1.f, kMaxCellsPerShape, i, tooMany);
+    QueryStatic(staticCoarse_, kCoarseFactor, kMaxCellsPerShape, i, tooMany);
+  }
+  for (uint32_t s : staticHuge_) {
+    const Box& b = boxes_[s];
+    for (uint32_t i : moving_) {
+      const Box& a = boxes_[i];
+      if (AabbOverlap(a.min, a.max, b.min, b.max)) AddPair(i, s);
     }
   }
+}
+
+void PhysicsWorld::PairBig() {
+  for (size_t n = 0; n < big_.size(); ++n) {
+    const uint32_t bi = big_[n];
+    const Box& a = boxes_[bi];
+    auto test = [&](uint32_t j) {
+      const Box& b = boxes_[j];
+      if (AabbOverlap(a.min, a.max, b.min, b.max)) AddPair(bi, j);
+    };
+    for (uint32_t j : moving_) test(j);
+    for (size_t m = n + 1; m < big_.size(); ++m) test(big_[m]);  // big with big: once
+    bool tooMany;
+    QueryStatic(staticFine_, 1.f, kMaxLookupCells, bi, tooMany);
+    if (tooMany) {
+      // Too many cells to look up: every still shape, read directly.
+      for (uint32_t j = 0; j < uint32_t(hot_.size()); ++j)
+        if (hot_[j].flags & kInStatic) test(j);
+      continue;
+    }
+    // Coarse cells are wider than fine ones, so this range is never the larger.
+    QueryStatic(staticCoarse_, kCoarseFactor, kMaxLookupCells, bi, tooMany);
+    for (uint32_t s : staticHuge_) test(s);
+  }
+}
+
+void PhysicsWorld::CandidatePairs(std::vector<std::pair<Collider*, Collider*>>& out) const {
+  out.clear();
+  for (const Pair& p : pairs_) out.emplace_back(proxies_[p.a].collider, proxies_[p.b].collider);
 }
 
 void PhysicsWorld::NarrowPhase() {

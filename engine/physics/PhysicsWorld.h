@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -16,7 +17,8 @@ struct RaycastHit;
 // The physics of one world: bodies and colliders register here; the fixed step calls Step.
 //
 // One step: take every body's position from its transform (so moves made by code count),
-// integrate the dynamic ones, find overlapping shapes through a uniform grid, push dynamic bodies
+// integrate the dynamic ones, find overlapping shapes (moving shapes through a grid rebuilt each
+// step, against still shapes kept in their own grids, rebuilt only when one changes), push dynamic bodies
 // out of solid contacts and take out the velocity into them, write positions and velocities back,
 // then send trigger enter/exit and collision enter callbacks in registration order.
 class PhysicsWorld {
@@ -46,7 +48,10 @@ class PhysicsWorld {
   bool GetIgnoreLayerCollision(int a, int b) const;
 
   // Edge of a broad-phase cell; about twice the size of the common moving shape works best.
-  void SetCellSize(float size) { cellSize_ = size > 1e-3f ? size : 1e-3f; }
+  void SetCellSize(float size) {
+    cellSize_ = size > 1e-3f ? size : 1e-3f;
+    staticDirty_ = true;
+  }
   float cellSize() const { return cellSize_; }
   // Position passes over the contacts per step; more settles stacks better.
   int solverIterations = 4;
@@ -58,6 +63,11 @@ class PhysicsWorld {
   // Pairs found overlapping in the last step (solid contacts and trigger pairs).
   size_t contactCount() const { return contacts_.size(); }
   size_t triggerPairCount() const { return triggerPrev_.size(); }
+  // How often the still shapes' grids were rebuilt (they are only when one of them changes).
+  uint64_t staticRebuildCount() const { return staticRebuilds_; }
+  // Pairs the broad phase of the last step handed to the narrow phase, each once, the collider
+  // registered first on the left.
+  void CandidatePairs(std::vector<std::pair<Collider*, Collider*>>& out) const;
 
   // Shape of a collider as it stands now, in world space (sphere: half.x is the radius).
   struct WorldShape {
@@ -69,7 +79,9 @@ class PhysicsWorld {
   static Rigidbody* FindBody(const Collider& c, const Rigidbody* exclude = nullptr);
 
  private:
-  enum : uint8_t { kTrigger = 1, kHasBody = 2, kDynamic = 4, kActive = 8, kBig = 16 };
+  // kBig: kept out of the fine grid (a moving shape: this step; a still one: since the last
+  // rebuild). kInStatic: a still shape entered in the still shapes' structure.
+  enum : uint8_t { kTrigger = 1, kHasBody = 2, kDynamic = 4, kActive = 8, kBig = 16, kInStatic = 32 };
   struct Proxy {  // cold: who the shape is
     Collider* collider = nullptr;
     uint32_t serial = 0;
@@ -81,6 +93,11 @@ class PhysicsWorld {
     uint32_t layer = 0;
     uint8_t type = 0;
     uint8_t flags = 0;
+  };
+  struct ShapeCache {  // a collider's world shape and what it was computed from
+    uint64_t poseVersion = 0;  // 0: never computed
+    Vec3 center, size;         // the collider's own values (sphere: size.x is the radius)
+    WorldShape shape;
   };
   struct Body {
     Vec3 pos, vel;
@@ -104,6 +121,15 @@ class PhysicsWorld {
   };
   struct Pair {
     uint32_t a, b;
+  };
+  // Still shapes by cell: entries sorted by cell, found through an open-addressing table.
+  struct StaticGrid {
+    std::vector<CellEntry> entries;
+    std::vector<uint64_t> keys;  // cell + 1; 0 marks a free slot
+    std::vector<uint32_t> begin, end;
+    uint64_t mask = 0;
+    void Build();
+    bool Find(uint64_t cell, uint32_t& first, uint32_t& last) const;
   };
   struct Contact {
     uint32_t a, b;  // proxies, a registered first
@@ -145,6 +171,12 @@ class PhysicsWorld {
   void GatherBodies(float dt);
   void GatherShapes();
   void BroadPhase();
+  void RebuildStatic();
+  void PairMovingWithMoving();
+  void PairMovingWithStatic();
+  void PairBig();
+  void QueryStatic(const StaticGrid& g, float cellScale, int maxCells, uint32_t i, bool& tooMany);
+  void AddPair(uint32_t a, uint32_t b);
   void NarrowPhase();
   void Solve(float dt);
   void WriteBack();
@@ -152,7 +184,7 @@ class PhysicsWorld {
   void Dispatch();
   void Deliver(const Event& e, bool sideA);
   bool PairAllowed(const Hot& a, const Hot& b) const;
-  void RefreshShape(uint32_t i);
+  const WorldShape& CachedShape(uint32_t i);
 
   World* world_ = nullptr;
   float cellSize_ = 2.0f;
@@ -160,19 +192,27 @@ class PhysicsWorld {
   uint32_t layerMask_[32];
   bool inStep_ = false;
   bool proxiesDirty_ = false;
+  bool staticDirty_ = true;
+  float staticMargin_ = -1;  // the contact offset the still shapes' boxes were built with
+  uint64_t staticRebuilds_ = 0;
   bool bodiesDirty_ = false;
   float dt_ = 0;
 
   std::vector<Proxy> proxies_;
   std::vector<Hot> hot_;
   std::vector<Box> boxes_;
+  std::vector<ShapeCache> shapes_;
   std::vector<Rigidbody*> bodyRefs_;
   std::vector<Body> bodies_;
 
   // Scratch kept between steps so a step allocates nothing once the world has settled.
   std::vector<CellEntry> entries_, sorted_;
-  std::vector<uint32_t> bucketStart_;
-  std::vector<uint32_t> big_;
+  std::vector<uint32_t> bucketCount_, touched_;  // counts stay zero between steps
+  std::vector<uint32_t> remap_;
+  std::vector<uint32_t> moving_;  // active moving shapes of this step, in fine cells
+  std::vector<uint32_t> big_;     // active moving shapes too big for fine cells
+  StaticGrid staticFine_, staticCoarse_;
+  std::vector<uint32_t> staticHuge_;  // still shapes too big even for the coarse cells
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;
   std::vector<Pair> triggerNowPairs_;

@@ -53,8 +53,9 @@ TEST_F(PlayedCorral, NewGameHatchFeedAndVacuumYieldSixteenPlorts) {
   EXPECT_EQ(plorts, 16);
 
   Click("vacuumButton");
-  // Sweep the fence with the vacuum until the pen is empty.
-  const double path[][2] = {{3.5, -3.5}, {3.5, 3.5}, {-3.5, 3.5}, {-3.5, -3.5}};
+  // Sweep the fence and across the middle with the vacuum until the pen is empty: plorts lie
+  // wherever the slimes' jumps left them.
+  const double path[][2] = {{3.5, -3.5}, {3.5, 3.5}, {-3.5, 3.5}, {-3.5, -3.5}, {3.5, 3.5}, {-3.5, -3.5}};
   for (int lap = 0; lap < 6 && State() != "NoEgg"; ++lap)
     for (auto& p : path) Do({{"cmd", "walk_to"}, {"x", p[0]}, {"z", p[1]}, {"timeout", 300}});
   ASSERT_TRUE(RunUntil("NoEgg", 120)) << Get("farms.0/0").dump();
