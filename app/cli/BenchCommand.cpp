@@ -7,28 +7,16 @@
 #include <numeric>
 
 #include "app/cli/BenchRanch.h"
+#include "app/cli/CliOptions.h"
 
-namespace {
-int Usage(const std::string& problem) {
-  std::cerr << "mirelot bench: " << problem << "\nusage: mirelot bench [--frames N]\n";
-  return 2;
-}
-}  // namespace
+// A day of frames at 60 a second; more is a typing slip, not a benchmark.
+constexpr long kMaxBenchFrames = 60L * 60 * 60 * 24;
 
 int BenchCommand(const std::vector<std::string>& args) {
   long frames = 600;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--frames" && i + 1 < args.size()) {
-      try {
-        frames = std::stol(args[++i]);
-      } catch (...) {
-        return Usage("--frames needs a number");
-      }
-      if (frames < 1) return Usage("--frames needs a positive number");
-    } else {
-      return Usage("unknown option " + args[i]);
-    }
-  }
+  CliOptions cli("bench", "Microseconds per frame of a fully built ranch, after a warm-up of 900 frames.");
+  cli.Whole("--frames", "N", 1L, kMaxBenchFrames, frames, "frames to time (default 600)");
+  if (auto code = cli.Parse(args)) return *code;
   BenchRanch ranch;
   // A warm-up so the pools hold their objects and the corrals are spread over their cycle.
   for (int i = 0; i < 900; ++i) ranch.Frame();

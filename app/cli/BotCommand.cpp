@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/CliOptions.h"
 #include "app/common/Session.h"
 
 using nlohmann::json;
@@ -607,13 +608,10 @@ class RanchBot {
   }
 };
 
-int Usage(const std::string& problem) {
-  std::cerr << "mirelot bot: " << problem << "\n"
-            << "usage: mirelot bot --minutes M [--data-dir DIR] [--seed N] [--trace]\n";
-  return 2;
-}
-
 }  // namespace
+
+// A day of play; far longer runs are mistakes, and they would run for hours.
+constexpr int kMaxBotMinutes = 24 * 60;
 
 void PlayRanch(Session& session, int minutes, std::ostream& out, std::ostream* trace, BotWatch watch) {
   RanchBot(session, minutes, out, trace, std::move(watch)).Play();
@@ -623,20 +621,16 @@ int BotCommand(const std::vector<std::string>& args) {
   Session::Options options;
   int minutes = -1;
   bool trace = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    try {
-      if (a == "--minutes" && hasValue) minutes = std::stoi(args[++i]);
-      else if (a == "--data-dir" && hasValue) options.dataDir = args[++i];
-      else if (a == "--seed" && hasValue) options.seed = std::stoull(args[++i]);
-      else if (a == "--trace") trace = true;
-      else return Usage("unknown option or missing value: " + a);
-    } catch (...) {
-      return Usage(a + " needs a number");
-    }
-  }
-  if (minutes < 0) return Usage("--minutes needs a number of game minutes");
+  CliOptions cli("bot", "A headless player plays a new game (or the one saved in --data-dir) for M game minutes,\n"
+                        "one progress line per minute, then quits (saving).");
+  cli.Whole("--minutes", "M", 0, kMaxBotMinutes, minutes, "game minutes to play, required")
+      .Text("--data-dir", "DIR", options.dataDir, "folder of the save and the preferences (default: in memory)")
+      .Whole<uint64_t>("--seed", "N", 0, UINT64_MAX, options.seed, "seed of the game's random source")
+      .Flag("--trace", trace, "every command and answer on stderr");
+  if (auto code = cli.Parse(args)) return *code;
+  if (minutes < 0) return cli.Refuse("--minutes is required");
+  if (!options.dataDir.empty())
+    if (std::string problem = DataDirProblem(options.dataDir); !problem.empty()) return cli.Refuse(problem);
   Session session(options);
   PlayRanch(session, minutes, std::cout, trace ? &std::cerr : nullptr);
   session.Exec({{"cmd", "quit"}});

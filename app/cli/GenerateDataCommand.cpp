@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/cli/CliOptions.h"
+#include "app/common/CommandTable.h"
 #include "content/ContentAssets.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -119,11 +121,6 @@ bool WriteTextFile(const fs::path& path, const std::string& text, std::string& e
   return true;
 }
 
-int Usage(const std::string& problem) {
-  std::cerr << "mirelot generate-data: " << problem << "\n"
-            << "usage: mirelot generate-data [--layout FILE] [--out DIR]\n";
-  return 2;
-}
 
 }  // namespace
 
@@ -212,21 +209,19 @@ int GenerateDataCommand(const std::vector<std::string>& args) {
   fs::path source = content::SourceDir();
   fs::path layoutPath = source / "IslandLayout.json";
   fs::path outDir = source;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--layout" || a == "--out") {
-      if (i + 1 >= args.size()) return Usage(a + " needs a " + (a == "--out" ? "folder" : "file"));
-      (a == "--out" ? outDir : layoutPath) = args[++i];
-    } else {
-      return Usage("unknown option " + a);
-    }
-  }
+  std::string layoutText = layoutPath.string(), outText = outDir.string();
+  CliOptions cli("generate-data", "Rebuilds LandData, FarmData and BarnData from the island layout.");
+  cli.Text("--layout", "FILE", layoutText, "the island layout (default: the content source folder's)")
+      .Text("--out", "DIR", outText, "where the catalogues go (default: the content source folder)");
+  if (auto code = cli.Parse(args)) return *code;
+  layoutPath = layoutText;
+  outDir = outText;
   std::error_code ec;
-  if (!fs::is_directory(outDir, ec)) return Usage("no folder " + outDir.string());
+  if (!fs::is_directory(outDir, ec)) return cli.Refuse("no folder " + Shorten(outDir.string(), 160));
 
   std::string error;
   json layout;
-  if (!ReadJsonFile(layoutPath, layout, error)) return Usage(error);
+  if (!ReadJsonFile(layoutPath, layout, error)) return cli.Refuse(error);
 
   // The reroll ladder is authored in the corral catalogue itself, not in the layout: keep the one
   // the output folder holds (a designer may have edited it since the build).

@@ -3,56 +3,44 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/cli/CliOptions.h"
 #include "app/common/Session.h"
 #include "engine/format/DateTimeText.h"
-
-namespace {
-int Usage(const std::string& problem) {
-  std::cerr << "mirelot run: " << problem << "\n"
-            << "usage: mirelot run [--data-dir DIR] [--seed N] [--clock ISO-DATE-TIME] [--script FILE] [--services URL]\n";
-  return 2;
-}
-}  // namespace
 
 int RunCommand(const std::vector<std::string>& args) {
   Session::Options options;
   std::string script;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--data-dir") {
-      if (!value(options.dataDir)) return Usage("--data-dir needs a folder");
-    } else if (a == "--seed") {
-      if (!value(v)) return Usage("--seed needs a number");
-      try {
-        options.seed = std::stoull(v);
-      } catch (...) {
-        return Usage("--seed needs a number");
-      }
-    } else if (a == "--clock") {
-      if (!value(v)) return Usage("--clock needs a date-time");
-      auto t = eng::fmt::ParseRoundTrip(v);
-      if (!t) return Usage("--clock needs a date-time like 2026-12-23T10:00:00.0000000+00:00");
-      options.clock = *t;
-    } else if (a == "--services") {
-      if (!value(options.servicesUrl)) return Usage("--services needs an address");
-      if (options.servicesUrl.rfind("http://", 0) != 0 && options.servicesUrl.rfind("https://", 0) != 0)
-        return Usage("--services needs an http:// or https:// address, like http://127.0.0.1:8080/services");
-    } else if (a == "--script") {
-      if (!value(script)) return Usage("--script needs a file");
-    } else {
-      return Usage("unknown option " + a);
-    }
-  }
+  CliOptions cli("run", "Plays the game headless, driven by JSON-lines commands on stdin or from --script.");
+  cli.Text("--data-dir", "DIR", options.dataDir, "folder of the save and the preferences (default: in memory)")
+      .Whole<uint64_t>("--seed", "N", 0, UINT64_MAX, options.seed, "seed of the game's random source")
+      .Value(
+          "--clock", "ISO-DATE-TIME",
+          [&](const std::string& text, std::string& error) {
+            auto t = eng::fmt::ParseRoundTrip(text);
+            if (t) options.clock = *t;
+            else error = "needs a date-time like 2026-12-23T10:00:00.0000000+00:00";
+            return t.has_value();
+          },
+          "device clock at start (default: the system clock)")
+      .Value(
+          "--services", "URL",
+          [&](const std::string& text, std::string& error) {
+            if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
+              error = "needs an http:// or https:// address, like http://127.0.0.1:8080/services";
+              return false;
+            }
+            options.servicesUrl = text;
+            return true;
+          },
+          "address of the service host (default: offline)")
+      .Text("--script", "FILE", script, "read the commands from FILE instead of stdin");
+  if (auto code = cli.Parse(args)) return *code;
+  if (!options.dataDir.empty())
+    if (std::string problem = DataDirProblem(options.dataDir); !problem.empty()) return cli.Refuse(problem);
   std::ifstream file;
   if (!script.empty()) {
     file.open(script);
-    if (!file) return Usage("cannot read " + script);
+    if (!file) return cli.Refuse("cannot read " + script);
   }
   std::istream& in = script.empty() ? std::cin : file;
 

@@ -200,12 +200,12 @@ bool SetInView(const RuntimeView& view, const std::string& rest, const json& val
     } else if (at->is_array() && IsIndex(part) && std::stoul(part) < at->size()) {
       at = &(*at)[std::stoul(part)];
     } else {
-      error = "no runtime field at '" + rest + "'";
+      error = "no runtime field at '" + Shorten(rest, 80) + "'";
       return false;
     }
   }
   if (at->is_object() || (at->is_array() && leaf == view.list)) {
-    error = "'" + rest + "' is not a field";
+    error = "'" + Shorten(rest, 80) + "' is not a field";
     return false;
   }
   for (auto& ro : view.readOnly)
@@ -214,7 +214,7 @@ bool SetInView(const RuntimeView& view, const std::string& rest, const json& val
       return false;
     }
   if (!SameKind(*at, value)) {
-    error = "value does not fit '" + rest + "'";
+    error = "value does not fit '" + Shorten(rest, 80) + "'";
     return false;
   }
   *at = value;
@@ -329,7 +329,7 @@ json Daily(Session&, const json& c) {
   else if (op == "CheckFirstReroll")
     result = CheckRockInDay::CheckFirstReroll();
   else if (!op.empty())
-    return Fail("unknown op '" + op + "'");
+    return Fail("unknown op '" + Shorten(op) + "'");
   json out = {{"daily", DailyJson()}};
   if (!result.is_null()) out["value"] = result;
   return Ok(out);
@@ -346,7 +346,7 @@ json Timers(Session&, const json& c) {
   else if (op == "StartCheckLoginReward")
     tm->StartCheckLoginReward();
   else if (!op.empty())
-    return Fail("unknown op '" + op + "'");
+    return Fail("unknown op '" + Shorten(op) + "'");
   return Ok({{"timers", TimeManagerJson()}});
 }
 
@@ -378,7 +378,8 @@ void RegisterPersistenceCommands() {
 
   Session::AddCommand("prefs", Prefs,
                       "read a preference by 'key' (null when absent); with 'value' write it (int, float or text), "
-                      "with 'delete':true remove it; without 'key' every preference");
+                      "with 'delete':true remove it; without 'key' every preference",
+                      {field::Text("key"), field::Any("value", "an int, float or text"), field::Flag("delete")});
   Session::AddCommand(
       "save",
       [](Session&, const json&) {
@@ -389,11 +390,13 @@ void RegisterPersistenceCommands() {
           return Fail(sm->saveBlocked.empty() ? "the save file could not be written" : "not saved: " + sm->saveBlocked);
         return Ok({{"saveCount", sm->saveCount}});
       },
-      "write the save file now");
+      "write the save file now", {});
   Session::AddCommand("daily", Daily,
                       "daily counters: 'op' LoadData, PlusRockCount, PlusReroll, CheckRockLimit, CheckFirstRock or "
-                      "CheckFirstReroll; answers the counters");
+                      "CheckFirstReroll; answers the counters",
+                      {field::Text("op")});
   Session::AddCommand("timers", Timers,
                       "timers: 'op' SetClaimFreeChestTime, SetReceiveLoginRewardTime or StartCheckLoginReward; "
-                      "answers the TimeManager state");
+                      "answers the TimeManager state",
+                      {field::Text("op")});
 }

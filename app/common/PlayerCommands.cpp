@@ -32,6 +32,9 @@ eng::GameObject* FindNamed(eng::World& w, const std::string& name) {
   return nullptr;
 }
 
+// Places on the ground: far beyond the island, but never so far that float steps stop moving.
+constexpr double kFarUnits = 1e5;
+
 PlayerController* ThePlayer(eng::World& w) { return w.FindObjectOfType<PlayerController>(true); }
 
 json V3(eng::Vec3 v) { return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
@@ -140,17 +143,17 @@ json WalkTo(Session& s, const json& c) {
   if (!p) return Fail("no player in this scene");
   eng::Vec3 target;
   if (c.contains("target")) {
-    if (!c["target"].is_string()) return Fail("'target' must be an object name");
+    if (c.contains("x") || c.contains("z")) return Fail("give 'target' or 'x' and 'z', not both");
     eng::GameObject* o = FindNamed(w, c["target"].get<std::string>());
-    if (!o) return Fail("no object named '" + c["target"].get<std::string>() + "'");
+    if (!o) return Fail("no object named '" + Shorten(c["target"].get<std::string>()) + "'");
     target = o->transform.position();
-  } else if (c.contains("x") && c.contains("z") && c["x"].is_number() && c["z"].is_number()) {
-    target = {c["x"].get<float>(), 0, c["z"].get<float>()};
+  } else if (c.contains("x") && c.contains("z")) {
+    target = {float(NumberField(c, "x")), 0, float(NumberField(c, "z"))};
   } else {
     return Fail("give 'target' or numbers 'x' and 'z'");
   }
-  const float reach = c.value("within", 1.0f);
-  const long limit = c.value("timeout", 1200L);
+  const float reach = float(NumberField(c, "within"));
+  const long limit = long(WholeField(c, "timeout"));
   long frames = 0;
   bool arrived = false;
   for (; frames <= limit && !s.quitRequested(); ++frames) {
@@ -180,17 +183,19 @@ void RegisterPlayerCommands() {
   StatePaths::AddRoot("camera", {CameraState, ReadOnly});
   Session::AddCommand("walk_to", WalkTo,
                       "steer the joystick each frame toward 'target' (an object name) or 'x','z' until within 1 unit "
-                      "('within') or 'timeout' frames (1200); arrived, frames");
+                      "('within') or 'timeout' frames; arrived, frames",
+                      {field::Text("target", "an object name such as Market 20/0"), field::Number("x", -kFarUnits, kFarUnits),
+                       field::Number("z", -kFarUnits, kFarUnits), field::Number("within", 0, kFarUnits).Default(1.0),
+                       field::Whole("timeout", 0, double(Session::kMaxFramesPerCommand)).Default(1200)});
   Session::AddCommand(
       "teleport",
       [](Session& s, const json& c) {
         PlayerController* p = ThePlayer(s.world());
         if (!p) return Fail("no player in this scene");
-        if (!c.contains("x") || !c.contains("z") || !c["x"].is_number() || !c["z"].is_number())
-          return Fail("give numbers 'x' and 'z'");
-        eng::Vec3 at{c["x"].get<float>(), p->transform().position().y, c["z"].get<float>()};
+        eng::Vec3 at{float(NumberField(c, "x")), p->transform().position().y, float(NumberField(c, "z"))};
         Teleport(*p, at);
         return Ok({{"position", V3(at)}});
       },
-      "put the player at x, z (height kept)");
+      "put the player at x, z (height kept)",
+      {field::Number("x", -kFarUnits, kFarUnits).Required(), field::Number("z", -kFarUnits, kFarUnits).Required()});
 }

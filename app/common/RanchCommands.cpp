@@ -2,6 +2,7 @@
 // the scene by its record id, with the record's fields and what actually lies in the corral.
 #include <string>
 
+#include "app/common/CommandTable.h"
 #include "app/common/StatePaths.h"
 #include "engine/core/World.h"
 #include "game/ranch/Egg.h"
@@ -85,7 +86,7 @@ bool SetFarmField(eng::World& world, const std::string& rest, const json& value,
     }
     return true;
   }
-  error = "no corral " + id;
+  error = "no corral " + Shorten(id);
   return false;
 }
 

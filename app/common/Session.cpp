@@ -1,6 +1,8 @@
 #include "app/common/Session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/common/Modules.h"
 #include "app/common/StatePaths.h"
@@ -29,133 +31,134 @@ json Ok(json extra) {
 json Fail(const std::string& error) { return {{"ok", false}, {"error", error}}; }
 
 namespace {
-struct Command {
-  Session::Handler handler;
-  std::string help;
-};
-std::map<std::string, Command>& Commands() {
-  static std::map<std::string, Command> c;
-  return c;
-}
-
-double Number(const json& cmd, const char* key, double def) {
-  auto it = cmd.find(key);
-  if (it == cmd.end()) return def;
-  if (!it->is_number()) throw std::invalid_argument(std::string("'") + key + "' must be a number");
-  return it->get<double>();
-}
-double RequireNumber(const json& cmd, const char* key) {
-  if (!cmd.contains(key)) throw std::invalid_argument(std::string("missing '") + key + "'");
-  return Number(cmd, key, 0);
-}
-std::string RequireString(const json& cmd, const char* key) {
-  auto it = cmd.find(key);
-  if (it == cmd.end() || !it->is_string()) throw std::invalid_argument(std::string("missing text '") + key + "'");
-  return it->get<std::string>();
-}
 // Fingers are small whole numbers; the mouse is 0.
-int TouchId(const json& cmd) {
-  double id = Number(cmd, "id", 0);
-  if (id < 0 || id > 1000 || id != std::floor(id)) throw std::invalid_argument("'id' must be a whole number 0..1000");
-  return int(id);
-}
-constexpr int kMaxFramesPerCommand = 60 * 60 * 60 * 4;  // four hours of play
+CommandField FingerId() { return field::Whole("id", 0, 1000, "finger; the mouse is 0").Default(0); }
+// Screen pixels: any finite place, off-screen ones included.
+constexpr double kFarPixels = 1e6;
 
 json RunFrames(Session& s, long frames) {
-  if (frames < 0 || frames > kMaxFramesPerCommand) return Fail("frame count out of range 0.." + std::to_string(kMaxFramesPerCommand));
   for (long i = 0; i < frames && !s.quitRequested(); ++i) s.Step();
   return Ok({{"frame", s.world().time.frameCount}});
 }
 }  // namespace
 
-void Session::AddCommand(const std::string& name, Handler handler, std::string help) {
-  Commands()[name] = {std::move(handler), std::move(help)};
+void Session::AddCommand(const std::string& name, Handler handler, std::string help, std::vector<CommandField> fields) {
+  CommandTable::Get().Add({name, std::move(help), std::move(fields), std::move(handler), true});
 }
 
-json Session::CommandTable() {
-  json t = json::object();
-  for (auto& [name, c] : Commands()) t[name] = c.help;
+void Session::AddCommand(const std::string& name, Handler handler, std::string help) {
+  CommandTable::Get().Add({name, std::move(help), {}, std::move(handler), false});
+}
+
+std::vector<AnalyticsEvent>& Session::PendingEvents() {
+  for (auto& e : AnalyticsService::Drain()) pendingEvents_.push_back(std::move(e));
+  return pendingEvents_;
+}
+
+eng::DateTime HeadlessClock::Now() const {
+  eng::DateTime t = start_.AddSeconds(world_->time.unscaledTime + offset_);
+  t.ticks = std::clamp(t.ticks, kFirstTicks, kLastTicks);
   return t;
+}
+
+bool HeadlessClock::Advance(double seconds, std::string& error) {
+  const double now = double(Now().ticks) / eng::DateTime::kTicksPerSecond;
+  const double earliest = double(kFirstTicks) / eng::DateTime::kTicksPerSecond - now;
+  const double latest = double(kLastTicks) / eng::DateTime::kTicksPerSecond - now;
+  if (!(seconds >= earliest && seconds <= latest)) {
+    char range[96];
+    std::snprintf(range, sizeof range, "%.0f..%.0f", std::ceil(earliest), std::floor(latest));
+    error = "'advance' would move the clock outside 0001-01-01..9999-12-31: from now it takes " + std::string(range) +
+            " seconds";
+    return false;
+  }
+  offset_ += seconds;
+  return true;
 }
 
 struct SessionCommands {
   static void Install() {
-    if (Commands().count("frames")) return;
-    Session::AddCommand("frames", [](Session& s, const json& c) { return RunFrames(s, std::lround(RequireNumber(c, "n"))); },
-                        "run n frames of 1/60 s");
+    if (CommandTable::Get().Find("frames")) return;
+    const double maxFrames = double(Session::kMaxFramesPerCommand);
     Session::AddCommand(
-        "seconds", [](Session& s, const json& c) { return RunFrames(s, std::lround(RequireNumber(c, "s") * 60.0)); },
-        "run s seconds of frames");
-    Session::AddCommand("state", [](Session& s, const json&) { return Ok({{"state", StatePaths::State(s.world())}}); },
-                        "every field of the game record, frame, scene");
+        "frames", [](Session& s, const json& c) { return RunFrames(s, long(WholeField(c, "n"))); },
+        "run n frames of 1/60 s", {field::Whole("n", 0, maxFrames).Required()});
+    Session::AddCommand(
+        "seconds", [](Session& s, const json& c) { return RunFrames(s, std::lround(NumberField(c, "s") * 60.0)); },
+        "run round(s * 60) frames", {field::Number("s", 0, maxFrames / 60).Required()});
+    Session::AddCommand(
+        "state", [](Session& s, const json&) { return Ok({{"state", StatePaths::State(s.world())}}); },
+        "every field of the game record, frame, scene", {});
     Session::AddCommand(
         "get",
         [](Session& s, const json& c) {
           std::string error;
-          auto v = StatePaths::Get(s.world(), RequireString(c, "path"), error);
+          auto v = StatePaths::Get(s.world(), c["path"].get<std::string>(), error);
           return v ? Ok({{"value", *v}}) : Fail(error);
         },
-        "value at a path such as GameManager.playerCoin");
+        "value at a path such as GameManager.playerCoin", {field::Text("path").Required()});
     Session::AddCommand(
         "set",
         [](Session& s, const json& c) {
-          if (!c.contains("value")) return Fail("missing 'value'");
           std::string error;
-          if (!StatePaths::Set(s.world(), RequireString(c, "path"), c["value"], error)) return Fail(error);
+          if (!StatePaths::Set(s.world(), c["path"].get<std::string>(), c["value"], error)) return Fail(error);
           return Ok();
         },
-        "set the value at a path");
+        "set the value at a path", {field::Text("path").Required(), field::Any("value").Required()});
     Session::AddCommand(
         "pointer",
         [](Session& s, const json& c) {
-          s.world().input.QueuePointer({float(RequireNumber(c, "x")), float(RequireNumber(c, "y"))},
-                                       c.value("down", false), TouchId(c));
+          s.world().input.QueuePointer({float(NumberField(c, "x")), float(NumberField(c, "y"))}, c["down"].get<bool>(),
+                                       int(WholeField(c, "id")));
           return Ok();
         },
-        "move the pointer (finger 'id', default 0) to x, y (screen pixels), down true/false; applied at the next frame");
+        "move the pointer (finger 'id') to x, y (screen pixels), down true/false; applied at the next frame",
+        {field::Number("x", -kFarPixels, kFarPixels).Required(), field::Number("y", -kFarPixels, kFarPixels).Required(),
+         field::Flag("down").Default(false), FingerId()});
     Session::AddCommand(
         "tap",
         [](Session& s, const json& c) {
-          eng::Vec2 p{float(Number(c, "x", s.world().input.screenSize.x / 2)),
-                      float(Number(c, "y", s.world().input.screenSize.y / 2))};
-          int id = TouchId(c);
+          eng::Vec2 p{float(c.value("x", double(s.world().input.screenSize.x / 2))),
+                      float(c.value("y", double(s.world().input.screenSize.y / 2)))};
+          int id = int(WholeField(c, "id"));
           s.world().input.QueuePointer(p, true, id);
           s.Step();
           s.world().input.QueuePointer(p, false, id);
           s.Step();
           return Ok({{"frame", s.world().time.frameCount}});
         },
-        "press and release the pointer (finger 'id', default 0) at x, y (default the centre); runs two frames");
+        "press and release the pointer (finger 'id') at x, y (default the centre); runs two frames",
+        {field::Number("x", -kFarPixels, kFarPixels), field::Number("y", -kFarPixels, kFarPixels), FingerId()});
     Session::AddCommand(
         "joystick",
         [](Session& s, const json& c) {
-          s.world().input.QueueJoystick({float(Number(c, "x", 0)), float(Number(c, "y", 0))});
+          s.world().input.QueueJoystick({float(NumberField(c, "x")), float(NumberField(c, "y"))});
           return Ok();
         },
-        "hold the joystick at x, y in -1..1 until changed");
+        "hold the joystick at x, y until changed", {field::Number("x", -1, 1).Default(0), field::Number("y", -1, 1).Default(0)});
     Session::AddCommand(
         "clock",
         [](Session& s, const json& c) {
-          double adv = Number(c, "advance", 0);
-          if (!std::isfinite(adv)) return Fail("'advance' must be finite");
-          s.clock_->Advance(adv);
+          std::string error;
+          if (!s.clock_->Advance(NumberField(c, "advance"), error)) return Fail(error);
           return Ok({{"now", eng::fmt::FormatRoundTrip(s.world().clock().Now())}});
         },
-        "move the device clock by 'advance' seconds");
+        "move the device clock by 'advance' seconds, within 0001-01-01..9999-12-31; now",
+        {field::Number("advance", -1e12, 1e12).Default(0)});
     Session::AddCommand(
         "pause",
         [](Session& s, const json&) {
           s.world().Pause(true);
           return Ok();
         },
-        "send the application to the background");
+        "send the application to the background", {});
     Session::AddCommand(
         "resume",
         [](Session& s, const json&) {
           s.world().Pause(false);
           return Ok();
         },
-        "bring the application back");
+        "bring the application back", {});
     Session::AddCommand(
         "quit",
         [](Session& s, const json&) {
@@ -163,7 +166,7 @@ struct SessionCommands {
           s.quit_ = true;
           return Ok();
         },
-        "run the quit hooks (saves) and end");
+        "run the quit hooks (saves) and end", {});
     Session::AddCommand(
         "log",
         [](Session&, const json&) {
@@ -171,21 +174,23 @@ struct SessionCommands {
           for (auto& l : eng::Log::Drain()) lines.push_back({{"level", eng::LogLevelName(l.level)}, {"text", l.text}});
           return Ok({{"lines", lines}});
         },
-        "console lines since the last call");
+        "console lines since the last call", {});
     Session::AddCommand(
         "events",
-        [](Session&, const json&) {
+        [](Session& s, const json&) {
           json out = json::array();
-          for (auto& e : AnalyticsService::Drain())
+          for (auto& e : s.PendingEvents())
             out.push_back({{"name", e.name}, {"parameters", e.parameters}, {"target", e.target}});
+          s.pendingEvents_.clear();
           return Ok({{"events", out}});
         },
-        "analytics events since the last call");
+        "analytics events since the last call", {});
     Session::AddCommand(
         "scene", [](Session& s, const json&) { return Ok({{"objects", StatePaths::RenderList(s.world())}}); },
-        "every drawn object: name, shape, colour, size, world transform");
-    Session::AddCommand("help", [](Session&, const json&) { return Ok({{"commands", Session::CommandTable()}}); },
-                        "this table");
+        "every drawn object: name, shape, colour, size, world transform", {});
+    Session::AddCommand(
+        "help", [](Session&, const json&) { return Ok({{"commands", CommandTable::Get().Help()}}); },
+        "every command: what it does and the fields it takes", {});
   }
 };
 
@@ -229,9 +234,12 @@ json Session::Exec(const json& command) {
     if (!command.is_object()) return Fail("a command is a JSON object");
     auto it = command.find("cmd");
     if (it == command.end() || !it->is_string()) return Fail("missing 'cmd'");
-    auto c = Commands().find(it->get<std::string>());
-    if (c == Commands().end()) return Fail("unknown command '" + it->get<std::string>() + "'");
-    return c->second.handler(*this, command);
+    const CommandTable::Command* c = CommandTable::Get().Find(it->get<std::string>());
+    if (!c) return Fail("unknown command '" + Shorten(it->get<std::string>()) + "'");
+    std::string error;
+    auto checked = CommandTable::Check(*c, command, error);
+    if (!checked) return Fail(error);
+    return c->handler(*this, *checked);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

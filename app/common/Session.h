@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/CommandTable.h"
 #include "engine/core/World.h"
+#include "game/services/TrackingEvent.h"
 
 // A running game and the automation commands that drive it. The headless runner and the
 // browser shell both talk to the game only through this.
@@ -35,14 +37,24 @@ class Session {
   bool quitRequested() const { return quit_; }
   eng::World& world() { return *world_; }
 
-  using Handler = std::function<nlohmann::json(Session&, const nlohmann::json&)>;
-  // Later parts of the game add their commands here.
+  // A command may run at most this many frames (four hours of play).
+  static constexpr long kMaxFramesPerCommand = 60L * 60 * 60 * 4;
+
+  using Handler = CommandTable::Handler;
+  // Later parts of the game add their commands here, with the fields each takes; the command
+  // table checks them before the handler runs and `help` lists them.
+  static void AddCommand(const std::string& name, Handler handler, std::string help,
+                         std::vector<CommandField> fields);
+  // A command whose fields are not declared: it is handed whatever it is sent.
   static void AddCommand(const std::string& name, Handler handler, std::string help);
-  static nlohmann::json CommandTable();
+
+  // Analytics events not yet answered by `events`; `wait` looks through them without losing any.
+  std::vector<AnalyticsEvent>& PendingEvents();
 
  private:
   std::unique_ptr<eng::World> world_;
   std::shared_ptr<class HeadlessClock> clock_;
+  std::vector<AnalyticsEvent> pendingEvents_;
   bool quit_ = false;
   friend struct SessionCommands;
 };
@@ -51,8 +63,12 @@ class Session {
 class HeadlessClock final : public eng::DeviceClock {
  public:
   HeadlessClock(eng::DateTime start, const eng::World* world) : start_(start), world_(world) {}
-  eng::DateTime Now() const override { return start_.AddSeconds(world_->time.unscaledTime + offset_); }
-  void Advance(double seconds) { offset_ += seconds; }
+  // Dates outside these cannot be written in the round-trip form.
+  static constexpr int64_t kFirstTicks = 0;                                   // 0001-01-01T00:00:00
+  static constexpr int64_t kLastTicks = 3'155'378'975'999'999'999;            // 9999-12-31T23:59:59.9999999
+  eng::DateTime Now() const override;
+  // Moves the clock by `seconds`; false, leaving it, when that would leave the writable dates.
+  bool Advance(double seconds, std::string& error);
 
  private:
   eng::DateTime start_;

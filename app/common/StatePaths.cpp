@@ -3,6 +3,7 @@
 #include <iterator>
 #include <map>
 
+#include "app/common/CommandTable.h"
 #include "engine/render/Renderable.h"
 #include "game/core/GameFloat.h"
 #include "game/core/GameManager.h"
@@ -50,7 +51,7 @@ std::optional<json> StatePaths::Get(eng::World& world, const std::string& path, 
   std::string head = path.substr(0, dot);
   auto it = Roots().find(head);
   if (it == Roots().end()) {
-    error = "unknown root '" + head + "'";
+    error = "unknown root '" + Shorten(head) + "'";
     return std::nullopt;
   }
   json v = it->second.get(world);
@@ -61,11 +62,11 @@ std::optional<json> StatePaths::Get(eng::World& world, const std::string& path, 
     pos = next == std::string::npos ? path.size() : next + 1;
     if (v.is_object() && v.contains(part)) {
       v = json(v[part]);
-    } else if (v.is_array() && !part.empty() && part.find_first_not_of("0123456789") == std::string::npos &&
+    } else if (v.is_array() && !part.empty() && part.size() < 10 && part.find_first_not_of("0123456789") == std::string::npos &&
                std::stoul(part) < v.size()) {
       v = json(v[std::stoul(part)]);
     } else {
-      error = "no value at '" + path + "'";
+      error = "no value at '" + Shorten(path, 80) + "'";
       return std::nullopt;
     }
   }
@@ -80,7 +81,7 @@ bool StatePaths::Set(eng::World& world, const std::string& path, const json& val
   }
   auto it = Roots().find(path.substr(0, dot));
   if (it == Roots().end() || !it->second.set) {
-    error = "unknown or read-only root '" + path.substr(0, dot) + "'";
+    error = "unknown or read-only root '" + Shorten(path.substr(0, dot)) + "'";
     return false;
   }
   return it->second.set(world, path.substr(dot + 1), value, error);

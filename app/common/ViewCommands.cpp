@@ -31,7 +31,7 @@ void RegisterViewCommands() {
         return Ok(out);
       },
       "the camera rig's output pose: 'position', 'rotation' [x, y, z, w] (looking along local +z), "
-      "'fieldOfView' (vertical, degrees), the active 'camera' shot and whether it is 'blending'");
+      "'fieldOfView' (vertical, degrees), the active 'camera' shot and whether it is 'blending'", {});
   Session::AddCommand(
       "audio",
       [](Session& s, const json& c) {
@@ -44,5 +44,6 @@ void RegisterViewCommands() {
                    {"sfxLoop", Channel(a.sfxLoop())}});
       },
       "the sound events since the last call ('time', 'channel' music/sfx/sfxLoop, 'clip', 'action', 'pitch', "
-      "'volume'), drained unless 'peek':true, and each channel's clip, playing, pitch, volume and mute");
+      "'volume'), drained unless 'peek':true, and each channel's clip, playing, pitch, volume and mute",
+      {field::Flag("peek", "leave the events for the shell").Default(false)});
 }
