@@ -7,6 +7,7 @@ void RegisterPlayerCommands();
 void RegisterRanchCommands();
 void RegisterViewCommands();
 void RegisterServicesCommands();
+void RegisterBarnCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -18,4 +19,5 @@ void RegisterModuleCommands() {
   RegisterRanchCommands();
   RegisterViewCommands();
   RegisterServicesCommands();
+  RegisterBarnCommands();
 }

@@ -9,6 +9,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameEnums.h"
 #include "game/player/PlayerController.h"
+#include "game/ranch/Worker.h"
 
 void Gun::ShotColor() {
   currentMaterial = shotColor;
@@ -30,7 +31,7 @@ void CharacterBoy::SetUpPlayer(PlayerController& player) {
 
 void CharacterBoy::TossCarrot() {
   if (isPlayer && playerController) playerController->TossCarrot();
-  // A worker's model forwards to its worker once workers exist.
+  else if (!isPlayer && worker) worker->TossCarrot();
 }
 
 void CharacterBoy::ReleaseHook() {

@@ -23,6 +23,7 @@ class TutorialGuide {
   virtual void GoToShop0() {}
   virtual void GoToShop1() {}
   virtual void Reroll() {}
+  virtual void DoneTutorial() {}
 };
 
 // A guide leads the game: one serves the seam, or the world controller still holds its object.

@@ -19,7 +19,6 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
-#include "game/ranch/Barn.h"
 #include "game/ranch/CheckPlayerNearShop.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
@@ -29,6 +28,8 @@
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/PlayCanvasLayout.h"
 #include "game/ui/ToolShopUI.h"
+#include "game/scenes/BarnPrefabs.h"
+#include "game/scenes/SceneParts.h"
 
 using nlohmann::json;
 
@@ -39,36 +40,13 @@ constexpr float kPlotSize = 20;
 // neighbour can stand on it.
 constexpr float kVolumeReach = 2;
 
-eng::Renderable* Look(eng::GameObject& o, eng::Renderable::Shape shape, uint32_t color, eng::Vec3 size, eng::Vec3 offset = {},
-                      const std::string& style = "") {
-  auto* r = o.AddComponent<eng::Renderable>();
-  r->shape = shape;
-  r->color = color;
-  r->size = size;
-  r->offset = offset;
-  r->style = style;
-  return r;
-}
-
-eng::GameObject* Child(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Vec3 local = {}) {
-  auto* o = w.CreateObject(name, &parent.transform);
-  o->transform.localPosition = local;
-  return o;
-}
+using scene::Child;
+using scene::Kinds;
+using scene::Look;
 
 eng::Vec3 Vec(const json& a, eng::Vec3 fallback = {}) {
   if (!a.is_array() || a.size() < 3) return fallback;
   return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-}
-
-std::vector<game::SlimeInfo> Kinds(const json& ids) {
-  std::vector<game::SlimeInfo> out;
-  const auto& all = game::SlimeData::Instance().slimeInfos;
-  for (auto& id : ids) {
-    int i = id.get<int>();
-    if (i >= 0 && size_t(i) < all.size()) out.push_back(all[size_t(i)]);
-  }
-  return out;
 }
 
 uint32_t BuildingColor(const std::string& kind) {
@@ -184,20 +162,7 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     Look(*b, eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0}, StyleOf(building));
     land->onGroundObj.push_back(b);
   }
-  if (plot.contains("barn")) {
-    auto* b = Child(w, *o, "Barn " + id, {0, 0, 4});
-    Look(*b, eng::Renderable::Shape::Box, BuildingColor("Barn"), {8, 5, 6}, {0, 2.5f, 0}, "barn");
-    const json& spec = plot["barn"];
-    auto* barn = b->AddComponent<Barn>();
-    barn->barnId = spec.value("barnId", 0);
-    barn->slimeInfos = Kinds(spec.value("slimeInfos", json::array()));
-    barn->baseBarnPrice = spec.value("baseBarnPrice", 0);
-    barn->barnPricePerLevel = spec.value("barnPricePerLevel", 0);
-    barn->baseWorkerPrice = spec.value("baseWorkerPrice", std::vector<int>{});
-    barn->workerPricePerLevel = spec.value("workerPricePerLevel", std::vector<int>{});
-    barn->baseSlimeCapacitys = spec.value("baseSlimeCapacitys", std::vector<int>{});
-    land->onGroundObj.push_back(b);
-  }
+  if (plot.contains("barn")) land->onGroundObj.push_back(BarnPrefabs::BuildBarn(w, *o, "Barn " + id, plot["barn"]));
   for (auto& extra : plot.value("onGround", json::array())) {
     auto* e = Child(w, *o, extra.get<std::string>() + " " + id, {-6, 0, -6});
     Look(*e, eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0},
@@ -336,6 +301,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   gc->basePlayerPos.Reset(basePos);
   gc->eventIslandPlayerPos.Reset(eventPos);
   gc->followEgg.Reset(followEgg);
+  BarnPrefabs::InstallBarns(w, *island, *gc, *hudObj);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

@@ -38,20 +38,10 @@ const nlohmann::json& Tuning() {
   static nlohmann::json t = game::LoadContentAsset("Tuning");
   return t;
 }
-float Tune(const char* cls, const char* field, float fallback) {
-  const auto& t = Tuning();
-  if (!t.is_object() || !t.contains(cls) || !t[cls].is_object()) return fallback;
-  return t[cls].value(field, fallback);
-}
 
 const game::SlimeInfo* Kind(int id) {
   auto& infos = game::SlimeData::Instance().slimeInfos;
   return id >= 0 && id < static_cast<int>(infos.size()) ? &infos[static_cast<size_t>(id)] : nullptr;
-}
-uint32_t KindColor(int id) {
-  const game::SlimeInfo* k = Kind(id);
-  if (!k || k->color.size() != 7 || k->color[0] != '#') return 0xffffff;
-  return static_cast<uint32_t>(std::strtoul(k->color.c_str() + 1, nullptr, 16));
 }
 
 Renderable* Look(GameObject& o, Renderable::Shape shape, uint32_t color, Vec3 size, Vec3 offset = {}) {
@@ -127,6 +117,18 @@ struct PrefabTemplates final : SlimeTemplateSource {
 };
 
 }  // namespace
+
+float Tune(const char* cls, const char* field, float fallback) {
+  const auto& t = Tuning();
+  if (!t.is_object() || !t.contains(cls) || !t[cls].is_object()) return fallback;
+  return t[cls].value(field, fallback);
+}
+
+uint32_t KindColor(int id) {
+  const game::SlimeInfo* k = Kind(id);
+  if (!k || k->color.size() != 7 || k->color[0] != '#') return 0xffffff;
+  return static_cast<uint32_t>(std::strtoul(k->color.c_str() + 1, nullptr, 16));
+}
 
 const Prefab& Slime1(int id) {
   static std::vector<Prefab*> cache;

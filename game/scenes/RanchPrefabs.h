@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Prefab.h"
@@ -42,6 +43,11 @@ struct CorralSpec {
 // Builds a corral object (Farm, its trigger volume on LayerIngame::Farm, walls, sign, fog, cloud
 // and the two containers) at `position`. The land calls Farm::LoadData with its id afterwards.
 Farm* BuildCorral(eng::World& world, eng::Transform* parent, eng::Vec3 position, const CorralSpec& spec);
+
+// A designer value of the tuning content (Tuning.json: class, field), or the fallback.
+float Tune(const char* cls, const char* field, float fallback);
+// A slime kind's colour as 0xRRGGBB (white for an unknown kind).
+uint32_t KindColor(int slimeId);
 
 // Half the inner width of a corral pen; plorts are kept within 2.2 of its centre.
 inline constexpr float kCorralHalfSize = 2.6f;

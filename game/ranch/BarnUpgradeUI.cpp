@@ -1,0 +1,177 @@
+#include "game/ranch/BarnUpgradeUI.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/format/Format.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameManager.h"
+#include "game/player/CameraController.h"
+#include "game/player/TutorialGuide.h"
+#include "game/ranch/Barn.h"
+
+namespace {
+void SetText(eng::ui::Widget* w, const std::string& text) {
+  if (auto* t = dynamic_cast<eng::ui::Text*>(w)) t->text = text;
+}
+void SetShown(eng::ui::Widget* w, bool shown) {
+  if (w) w->SetActive(shown);
+}
+void SetSprite(eng::ui::Widget* w, const std::string& sprite) {
+  if (auto* i = dynamic_cast<eng::ui::Image*>(w)) i->sprite = sprite;
+}
+void Tint(eng::ui::Widget* w, uint32_t rgb) {
+  if (auto* i = dynamic_cast<eng::ui::Image*>(w)) i->color = eng::ui::Color::Hex(rgb);
+}
+// Coin prices need strictly more coins than the price.
+bool TakeCoins(float price) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !(price < gm->playerCoin)) return false;
+  gm->playerCoin -= price;
+  return true;
+}
+float Coins() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->playerCoin : 0.f;
+}
+// The live record of a kind (the barn keeps copies of its kinds' designer values).
+const game::SlimeInfo* LiveKind(int id) {
+  auto& all = game::SlimeData::Instance().slimeInfos;
+  return id >= 0 && size_t(id) < all.size() ? &all[size_t(id)] : nullptr;
+}
+}  // namespace
+
+void BarnUpgradeUI::Awake() { gameObject().world().services().Provide<BarnUpgradeUI>(*this); }
+
+bool BarnUpgradeUI::IsOpen() const { return barnPanel && barnPanel->activeInHierarchy(); }
+
+void BarnUpgradeUI::ShowBarnPanel(Barn& b, bool isWait) {
+  if (auto* cams = eng::FindService<CameraController>()) cams->BarnCamera();
+  barn.Reset(&b);
+  StopAllSequences();
+  StartSequence(ShowSequence(isWait));
+}
+
+eng::Sequence BarnUpgradeUI::ShowSequence(bool isWait) {
+  co_await eng::NextFrame();
+  SetShown(barnUI, false);
+  SetShown(barnPanel, true);
+  LoadBarnUI();
+  // The collected plorts fly to the player first.
+  if (isWait) {
+    co_await eng::Wait(1);
+    co_await eng::Wait(1);
+  }
+  co_await eng::NextFrame();
+  SetShown(barnUI, true);
+}
+
+void BarnUpgradeUI::LoadBarnUI() {
+  Barn* b = barn.get();
+  if (!b) return;
+  for (int i = 0; i < kRows; ++i) {
+    bool used = i < b->SlotCount();
+    SetShown(blockContainers[size_t(i)], true);
+    if (!used) continue;
+    const game::SlimeInfo& kind = b->slimeInfos[size_t(i)];
+    SetSprite(plortImages[size_t(i)], kind.plortSprite);
+    SetSprite(workerPlortImage[size_t(i)], kind.plortSprite);
+    SetSprite(workerAvatar[size_t(i)], kind.workerAvatarSprite);
+    const game::SlimeInfo* live = LiveKind(kind.sId);
+    SetShown(blockContainers[size_t(i)], !(live && live->isHatched));
+  }
+  SetShown(freePanel, eng::FindService<TutorialGuide>() && b->SlotCount() > 0 && b->barnInfo && b->barnInfo->levelWorker[0] == 0);
+  StartSequence(RefreshSequence());
+}
+
+eng::Sequence BarnUpgradeUI::RefreshSequence() {
+  Barn* b = barn.get();
+  if (!b || !b->barnInfo) co_return;
+  const game::BarnInfo& r = *b->barnInfo;
+  barnPrice = static_cast<float>(r.baseBarnPrice + r.barnPricePerLevel * r.barnLevel);
+  for (int i = 0; i < kRows && i < b->SlotCount(); ++i) {
+    workerPrice[size_t(i)] =
+        static_cast<float>(r.baseWorkerPrice[size_t(i)] + r.workerPricePerLevel[size_t(i)] * r.levelWorker[size_t(i)]);
+    maxPlort[size_t(i)] = static_cast<float>(r.baseSlimeCapacitys[size_t(i)] * r.barnLevel);
+  }
+  co_await eng::NextFrame();
+  WriteLabels();
+}
+
+// Buttons turn green exactly when a press would buy: strictly more coins than the price.
+void BarnUpgradeUI::WriteLabels() {
+  Barn* b = barn.get();
+  if (!b || !b->barnInfo) return;
+  const game::BarnInfo& r = *b->barnInfo;
+  float coins = Coins();
+  SetText(barnLevel, "Level " + std::to_string(r.barnLevel));
+  if (r.barnLevel < Barn::kMaxLevel) {
+    SetText(barnUpgradeText, "Upgrade");
+    SetText(barnPriceText, eng::fmt::CounterText(barnPrice));
+    barnButtonColor = barnPrice < coins ? greenColor : grayColor;
+    SetShown(barnCoinImage, true);
+  } else {
+    SetText(barnPriceText, "");
+    SetText(barnUpgradeText, "MAX");
+    barnButtonColor = grayColor;
+    SetShown(barnCoinImage, false);
+  }
+  Tint(upgradeBarnBtnImage, barnButtonColor);
+  for (int i = 0; i < kRows && i < b->SlotCount(); ++i) {
+    size_t k = size_t(i);
+    int level = r.levelWorker[k];
+    SetText(maxPlortsInBarns[k], eng::fmt::CounterText(maxPlort[k]));
+    SetText(workersSpeed[k], std::to_string(level * 10 + 90) + "%");
+    if (level < Barn::kMaxLevel) {
+      SetText(workersLevel[k], level > 0 ? "Level " + std::to_string(level) : "");
+      SetText(workersUpdateText[k], level > 0 ? "Upgrade" : "Unlock");
+      workerButtonColor[k] = workerPrice[k] < coins ? greenColor : grayColor;
+      SetText(workersPriceText[k], eng::fmt::CounterText(workerPrice[k]));
+      SetShown(workerCoinImages[k], true);
+    } else {
+      SetText(workersLevel[k], "Level " + std::to_string(Barn::kMaxLevel));
+      SetText(workersUpdateText[k], "MAX");
+      workerButtonColor[k] = grayColor;
+      SetText(workersPriceText[k], "");
+      SetShown(workerCoinImages[k], false);
+    }
+    Tint(upgradeWorkerBtnImage[k], workerButtonColor[k]);
+  }
+}
+
+void BarnUpgradeUI::UpgradeBarn() {
+  Barn* b = barn.get();
+  if (!b || !b->barnInfo || b->barnInfo->barnLevel >= Barn::kMaxLevel) return;
+  if (!TakeCoins(barnPrice)) return;
+  b->UpGradeBarn();
+  StartSequence(RefreshSequence());
+  Events::PostEvent(EventID::OnCoinChange);
+}
+
+void BarnUpgradeUI::UpgradeWorker(int workerNumber) {
+  Barn* b = barn.get();
+  if (!b || !b->barnInfo || workerNumber < 0 || workerNumber >= b->SlotCount() || workerNumber >= kRows) return;
+  if (b->barnInfo->levelWorker[size_t(workerNumber)] > Barn::kMaxLevel - 1) return;
+  if (!TakeCoins(workerPrice[size_t(workerNumber)])) return;
+  b->UpgradeWorker(workerNumber);
+  StartSequence(RefreshSequence());
+  Events::PostEvent(EventID::OnCoinChange);
+}
+
+void BarnUpgradeUI::UpgradeFreeWorker() {
+  Barn* b = barn.get();
+  if (!b || !b->barnInfo || b->SlotCount() < 1) return;
+  if (b->barnInfo->levelWorker[0] < Barn::kMaxLevel) b->UpgradeWorker(0);
+  StartSequence(RefreshSequence());
+  SetShown(freePanel, false);
+  if (auto* guide = eng::FindService<TutorialGuide>()) guide->DoneTutorial();
+}
+
+void BarnUpgradeUI::CloseBarnPanel() {
+  if (auto* cams = eng::FindService<CameraController>()) cams->NormalCamera();
+  StopAllSequences();
+  SetShown(barnPanel, false);
+  if (auto* guide = eng::FindService<TutorialGuide>()) guide->DoneTutorial();
+}

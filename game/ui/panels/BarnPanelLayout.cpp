@@ -1,0 +1,123 @@
+#include "game/ui/panels/BarnPanelLayout.h"
+
+#include <string>
+
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "game/ranch/BarnUpgradeUI.h"
+
+namespace {
+using eng::Vec2;
+using eng::ui::Button;
+using eng::ui::Image;
+using eng::ui::Text;
+using eng::ui::Widget;
+
+const Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kTop{0.5f, 0};
+
+// One widget of the panel: a kind placed under a parent.
+template <class T>
+T* Put(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  auto* w = parent.CreateChild<T>(name);
+  w->Place(anchor, pos, size);
+  return w;
+}
+Text* Words(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, float font) {
+  auto* t = Put<Text>(parent, name, anchor, pos, size);
+  t->text = text;
+  t->fontSize = font;
+  t->color = eng::ui::Color::Hex(0x4a2f1b);
+  return t;
+}
+Image* Icon(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& sprite) {
+  auto* i = Put<Image>(parent, name, anchor, pos, size);
+  i->sprite = sprite;
+  return i;
+}
+
+// An upgrade button: caption above, coin and price below.
+Button* UpgradeButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Widget*& caption, Widget*& coin,
+                      Widget*& price) {
+  auto* b = Put<Button>(parent, name, anchor, pos, {300, 150});
+  b->sprite = "button_upgrade";
+  caption = Words(*b, "upgradeText", kCenter, {0, -30}, {280, 60}, "Upgrade", 44);
+  dynamic_cast<Text*>(caption)->color = eng::ui::Color::White();
+  coin = Icon(*b, "coinImage", kCenter, {-70, 35}, {50, 50}, "coin_icon");
+  price = Words(*b, "priceText", kCenter, {30, 35}, {170, 55}, "0", 40);
+  dynamic_cast<Text*>(price)->color = eng::ui::Color::White();
+  return b;
+}
+}  // namespace
+
+BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
+  auto* ui = owner.AddComponent<BarnUpgradeUI>();
+  eng::ui::Canvas* c = world.ui().FindCanvas("PlayCanvas");
+  if (!c) return ui;
+  auto* panel = Put<Image>(*c, "barnPanel", kTopLeft, {0, 0}, {0, 0});
+  panel->Stretch();
+  panel->color = eng::ui::Color(0, 0, 0, 0.45f);
+  ui->barnPanel = panel;
+
+  auto* card = Icon(*panel, "card", kCenter, {0, 60}, {1000, 1440}, "panel_wood");
+  card->color = eng::ui::Color::Hex(0xf6e7c8);
+  Words(*card, "title", kTop, {0, 30}, {900, 100}, "Barn", 72);
+
+  // The barn's own row: level, capacity upgrade.
+  auto* barnRow = Put<Image>(*card, "barnRow", kTop, {0, 150}, {920, 190});
+  barnRow->color = eng::ui::Color::Hex(0xe9d3a8);
+  Icon(*barnRow, "barnIcon", kLeft, {20, 0}, {130, 130}, "barn_icon");
+  ui->barnLevel = Words(*barnRow, "barnLevel", kLeft, {170, 0}, {360, 90}, "Level 1", 56);
+  Widget *caption = nullptr, *coin = nullptr, *price = nullptr;
+  auto* upgradeBarn = UpgradeButton(*barnRow, "upgradeBarnButton", kTopRight, {-20, 20}, caption, coin, price);
+  upgradeBarn->onClick.AddListener([ui] { ui->UpgradeBarn(); });
+  ui->upgradeBarnBtnImage = upgradeBarn;
+  ui->barnUpgradeText = caption;
+  ui->barnCoinImage = coin;
+  ui->barnPriceText = price;
+
+  // One row per worker: the kind stored with its capacity, the worker with its level and speed.
+  for (int i = 0; i < BarnUpgradeUI::kRows; ++i) {
+    size_t k = size_t(i);
+    auto* row = Put<Image>(*card, "workerRow" + std::to_string(i), kTop, {0, 370 + 300.f * i}, {920, 280});
+    row->color = eng::ui::Color::Hex(0xefdcb6);
+    ui->plortImages[k] = Icon(*row, "plortImage", kTopLeft, {20, 20}, {90, 90}, "plort");
+    ui->maxPlortsInBarns[k] = Words(*row, "maxPlortsInBarn", kTopLeft, {120, 20}, {200, 90}, "0", 44);
+    ui->workerAvatar[k] = Icon(*row, "workerAvatar", kTopLeft, {20, 140}, {120, 120}, "worker");
+    ui->workerPlortImage[k] = Icon(*row, "workerPlortImage", kTopLeft, {110, 200}, {60, 60}, "plort");
+    ui->workersLevel[k] = Words(*row, "workersLevel", kTopLeft, {180, 140}, {300, 60}, "", 44);
+    ui->workersSpeed[k] = Words(*row, "workersSpeed", kTopLeft, {180, 200}, {300, 60}, "90%", 40);
+    Widget *wc = nullptr, *wcoin = nullptr, *wprice = nullptr;
+    auto* up = UpgradeButton(*row, "upgradeWorkerButton", kTopRight, {-20, 65}, wc, wcoin, wprice);
+    up->onClick.AddListener([ui, i] { ui->UpgradeWorker(i); });
+    ui->upgradeWorkerBtnImage[k] = up;
+    ui->workersUpdateText[k] = wc;
+    ui->workerCoinImages[k] = wcoin;
+    ui->workersPriceText[k] = wprice;
+    // Covers the row of a kind never hatched.
+    auto* lock = Put<Image>(*row, "blockContainer", kTopLeft, {0, 0}, {0, 0});
+    lock->Stretch();
+    lock->color = eng::ui::Color(0.25f, 0.2f, 0.15f, 0.85f);
+    lock->sprite = "lock_cover";
+    Icon(*lock, "lock", kCenter, {0, -20}, {110, 110}, "lock_icon");
+    auto* hint = Words(*lock, "hint", kCenter, {0, 75}, {800, 60}, "Hatch this slime to unlock", 40);
+    hint->color = eng::ui::Color::White();
+    ui->blockContainers[k] = lock;
+  }
+
+  // The tutorial's free hire, shown by the panel while the guide runs and worker 0 is free.
+  auto* free = Put<Button>(*card, "freePanel", kTop, {0, 1290}, {600, 120});
+  free->sprite = "button_free";
+  Words(*free, "label", kCenter, {0, 0}, {580, 100}, "Hire for free!", 48)->color = eng::ui::Color::White();
+  free->onClick.AddListener([ui] { ui->UpgradeFreeWorker(); });
+  free->SetActive(false);
+  ui->freePanel = free;
+
+  auto* strip = Put<Widget>(*panel, "barnUI", kCenter, {0, 60}, {1000, 1440});
+  auto* close = Put<Button>(*strip, "closeButton", kTopRight, {30, -30}, {130, 130});
+  close->sprite = "button_close";
+  Words(*close, "label", kCenter, {0, 0}, {120, 120}, "X", 64)->color = eng::ui::Color::White();
+  close->onClick.AddListener([ui] { ui->CloseBarnPanel(); });
+  ui->barnUI = strip;
+  panel->SetActive(false);
+  return ui;
+}
