@@ -86,6 +86,50 @@ async function serveDocument(req, res, file, what) {
   send(res, 200, doc, { ETag: etag });
 }
 
+// IPv4 text to a number, or null; IPv4 addresses mapped into IPv6 ("::ffff:1.2.3.4") and the
+// IPv6 loopback count as their IPv4 forms.
+function ipv4(text) {
+  let t = String(text || '').trim();
+  if (t === '::1') t = '127.0.0.1';
+  if (t.startsWith('::ffff:')) t = t.slice(7);
+  const parts = t.split('.');
+  if (parts.length !== 4 || !parts.every((p) => /^\d{1,3}$/.test(p) && Number(p) <= 255)) return null;
+  return parts.reduce((n, p) => n * 256 + Number(p), 0);
+}
+
+// The country record of an address from a table of ranges ({"ranges": [{"cidr", "record"}]});
+// the first range that holds it answers. `?ip=` asks about another address than the caller's.
+async function geoip(req, res, file) {
+  let table;
+  try {
+    table = JSON.parse(await readFile(file, 'utf8'));
+  } catch (e) {
+    send(res, 503, { error: `no geo-IP table: ${e.message}` });
+    return;
+  }
+  const asked = new URL(req.url, 'http://x').searchParams.get('ip');
+  const address = asked ?? req.socket.remoteAddress;
+  const n = ipv4(address);
+  const plain = String(address).replace(/^::ffff:/, '');
+  if (n === null) {
+    send(res, 400, { status: 'fail', message: 'invalid query', query: plain });
+    return;
+  }
+  for (const range of Array.isArray(table.ranges) ? table.ranges : []) {
+    const [base, bitsText] = String(range.cidr || '').split('/');
+    const start = ipv4(base);
+    const bits = Number(bitsText);
+    if (start === null || !Number.isInteger(bits) || bits < 0 || bits > 32) continue;
+    const size = 2 ** (32 - bits);
+    if (n >= Math.floor(start / size) * size && n < Math.floor(start / size) * size + size) {
+      send(res, 200, { ...range.record, query: plain });
+      return;
+    }
+  }
+  // The public lookup services answer an address they do not know with 200 and a failure status.
+  send(res, 200, { status: 'fail', message: 'unknown range', query: plain });
+}
+
 // Appends each event of a batch as one JSON line, with the time it arrived.
 async function collect(req, res, file) {
   let batch;
@@ -122,7 +166,7 @@ export function createServiceHost(options = {}) {
   const routes = {
     'GET /remote-config': (req, res) => serveDocument(req, res, o.configFile, 'remote configuration'),
     'GET /remote-flags': (req, res) => serveDocument(req, res, o.flagsFile, 'remote flags'),
-    'GET /geoip': (req, res) => serveDocument(req, res, o.geoipFile, 'geo-IP'),
+    'GET /geoip': (req, res) => geoip(req, res, o.geoipFile),
     'POST /analytics': (req, res) => collect(req, res, o.analyticsFile),
     'GET /': (req, res) => send(res, 200, { endpoints: Object.keys(routes) }),
   };

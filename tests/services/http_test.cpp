@@ -265,12 +265,27 @@ TEST_F(CurlAgainstHost, ErrorStatusesComeBackWithTheirBodies) {
   EXPECT_TRUE(host_->AnalyticsLines().empty());
 }
 
-TEST_F(CurlAgainstHost, GeoIpAnswersACountryRecord) {
-  HttpResponse r = Exchange({"GET", JoinUrl(host_->url, "geoip"), {}, {}, 5});
-  ASSERT_EQ(r.status, 200);
-  json j = json::parse(r.body);
-  EXPECT_TRUE(j["country"].is_string());
-  EXPECT_TRUE(j["countryCode"].is_string());
+TEST_F(CurlAgainstHost, GeoIpAnswersTheCountryRecordOfTheCallerOrTheAskedAddress) {
+  struct Case {
+    std::string query, status, countryCode;
+    int http;
+  } cases[] = {
+      {"", "success", "DE", 200},  // the caller, on the loopback
+      {"?ip=203.0.113.40", "success", "VN", 200},
+      {"?ip=198.51.100.1", "success", "US", 200},
+      {"?ip=8.8.8.8", "fail", "", 200},
+      {"?ip=300.1.1.1", "fail", "", 400},
+  };
+  for (auto& c : cases) {
+    HttpResponse r = Exchange({"GET", JoinUrl(host_->url, "geoip" + c.query), {}, {}, 5});
+    ASSERT_EQ(r.status, c.http) << c.query;
+    json j = json::parse(r.body);
+    EXPECT_EQ(j["status"], c.status) << c.query;
+    if (!c.countryCode.empty()) {
+      EXPECT_EQ(j["countryCode"], c.countryCode) << c.query;
+      EXPECT_TRUE(j["country"].is_string() && j["continent"].is_string() && j["city"].is_string());
+    }
+  }
 }
 
 TEST_F(CurlAgainstHost, RefusedSilentAndStoppedServersGiveNoAnswerWithAReason) {

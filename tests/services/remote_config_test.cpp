@@ -100,9 +100,18 @@ TEST(RemoteConfig, TheContentDocumentHoldsEveryKeyAtItsDefault) {
   RecordedGame g([](const eng::HttpRequest& r) {
     return r.url.find("remote-config") != std::string::npos ? Answer(200, FullDocument().dump()) : NoAnswer();
   });
+  auto& missions = game::MissionData::Instance();
+  int cycle = missions.daysCycle;
+  std::vector<std::pair<int, int>> calendar;
+  for (auto& m : missions.missionInfos) calendar.emplace_back(m.delayStartTime, m.missionLength);
   g.Frames(5);
   json rc = g.Get("RemoteConfigManager");
   // Reading the defaults back over the defaults changes nothing.
+  EXPECT_EQ(missions.daysCycle, cycle);
+  for (size_t i = 0; i < calendar.size(); ++i) {
+    EXPECT_EQ(missions.missionInfos[i].delayStartTime, calendar[i].first) << i;
+    EXPECT_EQ(missions.missionInfos[i].missionLength, calendar[i].second) << i;
+  }
   EXPECT_EQ(rc["coinToShowAd"], 5000);
   EXPECT_EQ(rc["rainDelayTime"], 120);
   EXPECT_EQ(rc["maxBrick"], 210);

@@ -2,6 +2,7 @@
 // valid until the next call.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 #include "app/common/StatePaths.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/platform/FetchHttpClient.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WebDevice.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -45,6 +48,24 @@ EM_JS(void, mirelot_console, (int level, const char* text), {
   if (level === 2) console.error(t); else if (level === 1) console.warn(t); else console.log(t);
 });
 
+// The service host on the page's own origin; "?services=off" in the page's address starts offline.
+EM_JS(char*, mirelot_services_base, (), {
+  let s = '';
+  if (globalThis.location && /^https?:$/.test(location.protocol) && new URLSearchParams(location.search).get('services') !== 'off')
+    s = location.origin + '/services';
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+
+std::string ServicesBase() {
+  char* p = mirelot_services_base();
+  std::string s = p ? p : "";
+  free(p);
+  return s;
+}
+
 const char* Answer(const nlohmann::json& j) {
   gAnswer = j.dump();
   return gAnswer.c_str();
@@ -61,6 +82,12 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_create(double seed) {
     eng::Preferences::SetBackend(std::make_shared<web::LocalStoragePreferences>());
     Session::Options options;
     options.useStorage = false;
+    options.servicesUrl = ServicesBase();
+    options.installPlatform = [](eng::World& world) {
+      auto& services = world.services();
+      services.Provide<eng::HttpClient>(std::make_shared<eng::FetchHttpClient>(world.mainThreadShared()));
+      services.Provide<eng::DeviceServices>(std::make_shared<eng::WebDevice>());
+    };
     if (seed > 0) options.seed = static_cast<uint64_t>(seed);
     gSession.reset();
     gFrame.reset();

@@ -26,6 +26,8 @@ async function openGame(context, path = '') {
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(baseUrl + path);
   await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+  // The loading scene hands over once the remote configuration has answered (or not).
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: 30000 });
   return { page, errors };
 }
 

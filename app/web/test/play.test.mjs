@@ -254,6 +254,8 @@ async function openPhone(context, path) {
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(baseUrl + path);
   await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+  // The loading scene hands over once the remote configuration has answered (or not).
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: 30000 });
   const phone = new Phone(page, await context.newCDPSession(page));
   phone.errors = errors;
   return phone;
@@ -494,6 +496,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     assert.ok(before.open.includes(phone.plot.id));
     await phone.page.reload();
     await phone.page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+    await phone.page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: 30000 });
     const after = {
       lifetime: await phone.get('GameManager.playerAllCoin'),
       open: (await phone.get('lands')).filter((l) => l.status === 'open').map((l) => l.id),
