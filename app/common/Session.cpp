@@ -51,7 +51,7 @@ void Session::AddCommand(const std::string& name, Handler handler, std::string h
 }
 
 std::vector<AnalyticsEvent>& Session::PendingEvents() {
-  for (auto& e : AnalyticsService::Drain()) pendingEvents_.push_back(std::move(e));
+  for (auto& e : DrainAnalytics()) pendingEvents_.push_back(std::move(e));
   return pendingEvents_;
 }
 

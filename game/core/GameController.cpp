@@ -9,27 +9,25 @@
 #include "game/core/PoolManager.h"
 #include "game/persistence/CheckRockInDay.h"
 #include "game/ranch/Farm.h"
+#include "game/persistence/TimeManager.h"
+#include "game/player/CameraController.h"
+#include "game/player/Pet.h"
 #include "game/ranch/GiftSlime.h"
+#include "game/ranch/Land.h"
+#include "game/specials/MinigameSlime.h"
+#include "game/ui/GameAudio.h"
+#include "game/ui/HudPanels.h"
 
 namespace {
-template <class F, class... A>
-void Call(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
-}
+HudPanels& Panels() { return eng::Service<HudPanels>(); }
+// The minigame side of a special slime, or null when the component is none.
+MinigameSlime* Minigame(const eng::Handle<eng::Component>& slime) { return dynamic_cast<MinigameSlime*>(slime.get()); }
 }  // namespace
-
-GameControllerLinks& GameController::Links() {
-  static GameControllerLinks links;
-  return links;
-}
 
 void GameController::OnSingletonCreated() {
   gameManager = GameManager::Instance();
   if (gameManager) gameManager->gameController.Reset(this);
   auto& world = gameObject().world();
-  if (!cameraController) {
-    // The camera controller's gun and muzzle become the firefly gun once the camera exists.
-  }
   farms.clear();
   for (auto* f : world.FindObjectsOfType<Farm>(true)) farms.emplace_back(f);
   ApplyTuning(game::LoadContentAsset("Tuning"));
@@ -59,15 +57,20 @@ void GameController::Start() {
     for (auto& h : farms) known = known || h.get() == f;
     if (!known) farms.emplace_back(f);
   }
-  auto& links = Links();
+  if (!cameraController)
+    if (auto* cams = eng::FindService<CameraController>()) cameraController.Reset(cams);
+  if (cameraController) {
+    fireflyGun = cameraController->gun;
+    fireflyGunCarrotSpawner = cameraController->gunSpawner;
+  }
   CheckRockInDay::LoadData();
   playerPosition = gameManager ? gameManager->playerPosition : PlayerPosition::Base;
   if (playerPosition == PlayerPosition::Base) {
     PlacePlayer(basePlayerPos);
-    Call(links.HudChangeIsland, false);
+    Panels().ChangeIsland(false);
   } else {
     PlacePlayer(eventIslandPlayerPos);
-    Call(links.HudChangeIsland, true);
+    Panels().ChangeIsland(true);
   }
   bool built = gameManager && gameManager->slimeKingBuilded;
   if (slimeKingStatue) slimeKingStatue->SetActive(built);
@@ -80,16 +83,16 @@ void GameController::Start() {
   }
   CheckPetStatus();
   if (christmasTree) christmasTree->SetActive(gameManager && gameManager->christmasTreeBuilded);
-  int rewards = links.LoginRewardCount ? links.LoginRewardCount()
-                                       : static_cast<int>(game::RewardData::Instance().rewardInfos.size());
-  if (gameManager && gameManager->currentReward < rewards) Call(links.StartCheckLoginReward);
+  int rewards = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
+  if (gameManager && gameManager->currentReward < rewards)
+    if (auto* clock = TimeManager::Existing()) clock->StartCheckLoginReward();
   remote.SetUpConfigData();
   width = gameObject().world().input.screenSize.x;
 }
 
 void GameController::CheckPetStatus() {
   if (fairyFollwer) fairyFollwer->SetActive(true);
-  Call(Links().FairyShowPink);
+  eng::Service<Pet>().ShowPink();
   fairyBonusCoins = pinkBonusCoins;
 }
 
@@ -121,20 +124,20 @@ void GameController::SpawnGiftSlime(Farm& farm, eng::Transform& spawnPos) {
 // --- minigame hand-overs ---
 
 void GameController::OnHavestRockSlime(eng::Component& slime) {
-  Call(Links().HudOnHavestRockSlime, slime);
+  Panels().OnHavestRockSlime(slime);
   if (followEgg) followEgg->transform.SetPosition(slime.transform().position());
   rockSlime.Reset(&slime);
 }
 
-void GameController::ShowTapRockAgainPanel() { Call(Links().HudShowRockAgain); }
+void GameController::ShowTapRockAgainPanel() { Panels().ShowRockAgain(); }
 
 void GameController::TapRockAgain() {
-  if (rockSlime) Call(Links().RefillRock, *rockSlime);
+  if (auto* s = Minigame(rockSlime)) s->Refill();
 }
 
 void GameController::CloseTapRock() {
-  if (rockSlime) Call(Links().EndRock, *rockSlime);
-  Call(Links().HudEndRock);
+  if (auto* s = Minigame(rockSlime)) s->End();
+  Panels().EndRock();
   rockSlime.Reset();
   Events::PostEvent(EventID::OnEmptyRock);
 }
@@ -144,7 +147,7 @@ void GameController::OnFeedFireflySlime(eng::Component& slime, eng::GameObject& 
   crossHair.Reset(&hair);
   focusPoint.Reset(&focus);
   hair.SetActive(true);
-  Call(Links().HudOnFeedFireflySlime, slime);
+  Panels().OnFeedFireflySlime(slime);
   originLocalPos = hair.transform.localPosition;
 }
 
@@ -155,48 +158,48 @@ void GameController::ShotCarrotToFirefly() {
 }
 
 void GameController::ShowFeedFireflyAgain() {
-  Call(Links().HudShowFireflyAgain);
+  Panels().ShowFireflyAgain();
   isShot = false;
   fireflyJoystick.Recenter();
   if (fireflyGun) fireflyGun->SetActive(false);
 }
 
 void GameController::FeedAgain() {
-  if (fireflySlime) Call(Links().RefillFirefly, *fireflySlime);
+  if (auto* s = Minigame(fireflySlime)) s->Refill();
   if (crossHair) crossHair->SetActive(true);
   ShotCarrotToFirefly();
 }
 
 void GameController::CloseFeedFirefly() {
-  if (fireflySlime) Call(Links().EndFirefly, *fireflySlime);
+  if (auto* s = Minigame(fireflySlime)) s->End();
   fireflySlime.Reset();
   crossHair.Reset();
   focusPoint.Reset();
   isShot = false;
   if (fireflyGun) fireflyGun->SetActive(false);
-  Call(Links().HudEndFirefly);
+  Panels().EndFirefly();
   fireflyJoystick.Recenter();
   Events::PostEvent(EventID::OnEmptyRock);
 }
 
 void GameController::OnHavestBunnySlime(eng::Component& slime) {
-  Call(Links().HudOnHavestBunnySlime, slime);
-  Call(Links().HudChangeCarrotSlider, 0.f);
+  Panels().OnHavestBunnySlime(slime);
+  Panels().ChangeCarrotSlider(0.f);
   offsetX = 0;
   if (followEgg) followEgg->transform.SetPosition(slime.transform().position());
   bunnySlime.Reset(&slime);
 }
 
-void GameController::ShowBunnyAgainPanel() { Call(Links().HudShowBunnyAgain); }
+void GameController::ShowBunnyAgainPanel() { Panels().ShowBunnyAgain(); }
 
 void GameController::FeedBunnyAgain() {
-  if (bunnySlime) Call(Links().RefillBunny, *bunnySlime);
-  Call(Links().HudChangeCarrotSlider, 0.f);
+  if (auto* s = Minigame(bunnySlime)) s->Refill();
+  Panels().ChangeCarrotSlider(0.f);
 }
 
 void GameController::CloseFeedBunny() {
-  if (bunnySlime) Call(Links().EndBunny, *bunnySlime);
-  Call(Links().HudEndBunny);
+  if (auto* s = Minigame(bunnySlime)) s->End();
+  Panels().EndBunny();
   bunnySlime.Reset();
   offsetX = 0;
   Events::PostEvent(EventID::OnEmptyRock);
@@ -207,8 +210,8 @@ void GameController::CloseFeedBunny() {
 void GameController::Update() {
   if (discarded() || !gameManager) return;
   auto& input = gameObject().world().input;
-  if (gameManager->gameState == GameState::Rock && input.GetMouseButtonDown() && rockSlime)
-    Call(Links().RockAttacked, *rockSlime);
+  if (gameManager->gameState == GameState::Rock && input.GetMouseButtonDown())
+    if (auto* s = Minigame(rockSlime)) s->Attacked();
   if (gameManager->gameState == GameState::Firefly && isShot) FireflyFrame();
   if (gameManager->gameState == GameState::Bunny && bunnySlime) BunnyFrame();
 }
@@ -222,7 +225,7 @@ void GameController::FireflyFrame() {
       if (auto* pool = PoolManager::Instance()) pool->Spawn(fireflyCarrot, muzzle.position(), muzzle.rotation());
     }
     static const char* kShots[] = {"shot1", "shot2", "shot3"};
-    Call(Links().PlaySfx, kShots[eng::GlobalRandom().Range(0, 3)]);
+    Sounds().PlaySfx(kShots[eng::GlobalRandom().Range(0, 3)]);
     shotTime = now + 0.2;
   }
   verticalMove = fireflyJoystick.Vertical * maxY;
@@ -234,9 +237,8 @@ void GameController::FireflyFrame() {
 }
 
 void GameController::BunnyFrame() {
-  auto& links = Links();
-  eng::Component& bunny = *bunnySlime;
-  if (links.BunnyIsEating && !links.BunnyIsEating(bunny)) {
+  MinigameSlime* bunny = Minigame(bunnySlime);
+  if (!bunny || !bunny->IsEating()) {
     offsetX = 0;
     return;
   }
@@ -260,8 +262,7 @@ void GameController::BunnyFrame() {
       }
     }
   }
-  if (links.BunnyMesh)
-    if (eng::Transform* mesh = links.BunnyMesh(bunny)) mesh->localPosition = {-offsetX, 0, 0};
+  if (eng::Transform* mesh = bunny->Mesh()) mesh->localPosition = {-offsetX, 0, 0};
 }
 
 // --- statue and tree ---
@@ -269,13 +270,12 @@ void GameController::BunnyFrame() {
 void GameController::BuildSlimeKing(eng::Component*) { StartSequence(SlimeKingSequence()); }
 
 eng::Sequence GameController::SlimeKingSequence() {
-  auto& links = Links();
-  Call(links.SlimeKingCamera);
+  if (cameraController) cameraController->SlimeKingCamera();
   co_await eng::Wait(1.0);
   co_await eng::Wait(0.5);
   if (slimeKingStatue) slimeKingStatue->SetActive(true);
   if (contruction) contruction->SetActive(false);
-  Call(links.PlaySfx, "upgrade2");
+  Sounds().PlaySfx("upgrade2");
   co_await eng::Wait(1.0);
   GameManager* gm = gameManager;
   auto done = [gm] {
@@ -293,24 +293,23 @@ eng::Sequence GameController::SlimeKingSequence() {
   } else {
     eng::DelayedCall(5.f, done);
   }
-  Call(links.ShowSlimeKingCoin);
+  Panels().ShowSlimeKingCoin();
   slimeKingBonusCoins = eng::Service<RemoteConfig>().SlimeKingBonus();
 }
 
 void GameController::BuildChristmasTree(eng::Component*) { StartSequence(ChristmasTreeSequence()); }
 
 eng::Sequence GameController::ChristmasTreeSequence() {
-  auto& links = Links();
-  if (christmasTreeLand) {
-    Land& land = *christmasTreeLand;
-    if (!links.LandHasPrice || links.LandHasPrice(land)) Call(links.OpenLandBySpecialEventStatue, land);
+  if (Land* land = christmasTreeLand.get(); land && land->landInfo) {
+    const auto& price = land->landInfo->landIndex;
+    if (price.currentPrice != 0 || price.currentRock != 0) land->OpenLandBySpecialEventStatue();
   }
-  Call(links.ChristmasTreeCamera);
+  if (cameraController) cameraController->ChristmasTreeCamera();
   co_await eng::Wait(1.0);
   co_await eng::Wait(0.5);
   if (christmasTree) christmasTree->SetActive(true);
   if (christmasCoinParticle) christmasCoinParticle->SetActive(true);
   co_await eng::Wait(1.0);
   if (gameManager) gameManager->christmasTreeBuilded = true;
-  Call(links.ShowChristmasCoin);
+  Panels().ShowChristmasCoin();
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Prefab.h"
@@ -24,45 +23,14 @@ struct AimJoystick {
   void Recenter() { Horizontal = Vertical = 0; }
 };
 
-// What the world controller asks of the special slimes, the pet, the brick shop and the remote
-// configuration. Those parts install their side when they are built; until then each call is a
-// no-op (or the documented default), so the ranch plays without them.
-struct GameControllerLinks {
-  // Special slimes, passed as the component the minigame runs on.
-  std::function<void(eng::Component&)> RockAttacked, RefillRock, EndRock;
-  std::function<void(eng::Component&)> RefillFirefly, EndFirefly;
-  std::function<void(eng::Component&)> RefillBunny, EndBunny;
-  std::function<bool(eng::Component&)> BunnyIsEating;
-  // The bunny's mesh that the swipe slides (local x).
-  std::function<eng::Transform*(eng::Component&)> BunnyMesh;
-  // HUD panels of the minigames, rain and island (the HUD installs them).
-  std::function<void(eng::Component&)> HudOnHavestRockSlime, HudOnFeedFireflySlime, HudOnHavestBunnySlime;
-  std::function<void()> HudShowRockAgain, HudEndRock, HudShowFireflyAgain, HudEndFirefly, HudShowBunnyAgain,
-      HudEndBunny;
-  std::function<void(float)> HudChangeCarrotSlider;
-  std::function<void(bool)> HudChangeIsland;
-  // Pet, statue and tree.
-  std::function<void()> FairyShowPink;
-  std::function<void()> ShowSlimeKingCoin, ShowChristmasCoin;
-  std::function<void()> SlimeKingCamera, ChristmasTreeCamera;
-  std::function<void(Land&)> OpenLandBySpecialEventStatue;
-  std::function<bool(Land&)> LandHasPrice;
-  // Start of the scene.
-  std::function<void()> StartCheckLoginReward;
-  std::function<int()> LoginRewardCount;
-  // Sounds of the shot and the statue (clip names).
-  std::function<void(const char*)> PlaySfx;
-};
-
 // The world controller of the play scene: the hub that holds the scene's references, lays the
 // world out from the saved state, pays for sold plorts and hands minigames to the HUD.
 class GameController : public SingletonBind<GameController> {
  public:
-  static GameControllerLinks& Links();
-
   // --- HUD and camera ---
   eng::Handle<PlayCanvas> playCanvas;
   eng::Handle<CameraController> cameraController;
+  // The camera rig's carrot gun and its muzzle, taken from the camera controller.
   eng::Handle<eng::GameObject> fireflyGun, fireflyGunCarrotSpawner;
   AimJoystick fireflyJoystick;
   eng::Handle<eng::GameObject> crossHair, focusPoint, followEgg, vcam7Follower;

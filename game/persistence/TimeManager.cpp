@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
+#include "game/ui/HudPanels.h"
 
 using eng::Preferences;
 
@@ -74,7 +75,7 @@ void TimeManager::StartCheckLoginReward() {
   }
   gameManager->isLoginRewardOnCooldown = onCooldown;
   loginRewardOnCooldown = onCooldown;
-  if (checkCanShowLoginReward) checkCanShowLoginReward();
+  eng::Service<HudPanels>().CheckCanShowLoginReward();
 }
 
 void TimeManager::Update() {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/DateTime.h"
@@ -29,9 +28,6 @@ class TimeManager : public SingletonBindAlive<TimeManager> {
   double freeChestCooldown = 4;  // hours
   GameManager* gameManager = nullptr;
   game::RewardData* rewardData = nullptr;
-
-  // The HUD binds its decision about the login reward button and panel here.
-  std::function<void()> checkCanShowLoginReward;
 
   void StartCheckLoginReward();
   void SetClaimFreeChestTime();

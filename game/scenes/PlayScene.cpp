@@ -235,6 +235,15 @@ CameraController* BuildCameras(eng::World& w, eng::GameObject& island, eng::Game
     o->SetActive(false);
     (std::string(fx) == "waterFilter" ? cc->waterFilter : cc->underWater).Reset(o);
   }
+  // The firefly gun rides under the main camera and shows only while the firefly minigame shoots.
+  auto* gun = w.CreateObject("fireflyGun", &main->transform);
+  gun->transform.localPosition = {0.6f, -0.5f, 1.2f};
+  Look(*gun, eng::Renderable::Shape::Box, 0xff8a1c, {0.3f, 0.3f, 0.9f});
+  auto* muzzle = w.CreateObject("gunSpawner", &gun->transform);
+  muzzle->transform.localPosition = {0, 0, 0.6f};
+  gun->SetActive(false);
+  cc->gun.Reset(gun);
+  cc->gunSpawner.Reset(muzzle);
   auto* zoom = cams->AddComponent<ZoomCamera>();
   zoom->freecamTransposer.Reset(cc);
   return cc;
@@ -258,7 +267,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   auto* gcObj = w.CreateObject("GameController", &island->transform);
   auto* gc = gcObj->AddComponent<GameController>();
   if (tuning.is_object()) gc->ApplyTuning(tuning);
-  RanchPrefabs::Install(*gc);
+  RanchPrefabs::AttachTemplates(*gc);
 
   auto* followEgg = w.CreateObject("FollowEgg", &island->transform);
   auto* basePos = w.CreateObject("basePlayerPos", &island->transform);

@@ -331,7 +331,7 @@ void ServeTemplates(eng::World& world) {
   if (!world.services().Has<SlimeTemplateSource>()) world.services().Provide<SlimeTemplateSource>(std::make_shared<PrefabTemplates>());
 }
 
-void Install(GameController& gc) {
+void AttachTemplates(GameController& gc) {
   ServeTemplates(gc.gameObject().world());
   EnsurePools();
   gc.carrot = &Carrot();

@@ -32,7 +32,7 @@ const eng::Prefab& Confetti();
 
 // Puts the ranch templates on the world controller (carrot, rain carrot, sale plorts, ground and
 // rock plorts, gift slime) and serves the kind templates to the corrals. Idempotent.
-void Install(GameController& gc);
+void AttachTemplates(GameController& gc);
 
 // How a corral stands on its plot, from the island layout.
 struct CorralSpec {

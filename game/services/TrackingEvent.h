@@ -11,13 +11,23 @@ struct AnalyticsEvent {
   std::string target = "analytics";                     // or "publisher", "attribution"
 };
 
-// Where events go. There is no analytics network here, so every build records them; tools read
-// them back through the automation interface.
+// Where events go: a seam of the world's registry. Its null form records them for the world's
+// lifetime (bounded), and tools read them back through the automation interface; an uploader
+// serves the seam in its place.
 class AnalyticsService {
  public:
-  static void Send(AnalyticsEvent event);
-  static std::vector<AnalyticsEvent> Drain();
+  virtual ~AnalyticsService() = default;
+  virtual void Send(AnalyticsEvent event);
+  // The recorded events since the last call (the uploader keeps none).
+  virtual std::vector<AnalyticsEvent> Drain();
+
+ private:
+  std::vector<AnalyticsEvent> pending_;
 };
+
+// The current world's analytics seam; events logged outside a world are dropped.
+void SendAnalytics(AnalyticsEvent event);
+std::vector<AnalyticsEvent> DrainAnalytics();
 
 // The single facade gameplay code logs through, one operation per action.
 class TrackingEvent {

@@ -1,5 +1,8 @@
 #pragma once
 class GiftSlime;
+namespace eng {
+class Component;
+}
 
 // The HUD's panels that other screens own (minigame, reward, navigation and shop panels). The
 // HUD asks through this seam; until a screen serves it every panel reads as closed and opening
@@ -19,4 +22,22 @@ class HudPanels {
   virtual void FirstShowChecks() {}
   virtual void ShowGiftPanel(GiftSlime& gift) {}
   virtual void ShowRatePanel(bool directToStore) {}
+  // After the login check at scene start: the login reward button and panel.
+  virtual void CheckCanShowLoginReward() {}
+  // Home island (false) or event island (true).
+  virtual void ChangeIsland(bool eventIsland) {}
+  // The minigame panels, handed over by the world controller.
+  virtual void OnHavestRockSlime(eng::Component& slime) {}
+  virtual void ShowRockAgain() {}
+  virtual void EndRock() {}
+  virtual void OnFeedFireflySlime(eng::Component& slime) {}
+  virtual void ShowFireflyAgain() {}
+  virtual void EndFirefly() {}
+  virtual void OnHavestBunnySlime(eng::Component& slime) {}
+  virtual void ShowBunnyAgain() {}
+  virtual void EndBunny() {}
+  virtual void ChangeCarrotSlider(float value) {}
+  // The brick shop's coin showers once a monument is up.
+  virtual void ShowSlimeKingCoin() {}
+  virtual void ShowChristmasCoin() {}
 };

@@ -24,7 +24,6 @@ struct ProgressionFixture : ::testing::Test {
     gm->playerLevel = 1;
     gm->gameState = GameState::Playing;
     Events::RegisterListener(EventID::OnPlayerLevelChange, this, [this](const std::any&) { ++levelEvents; });
-    AnalyticsService::Drain();
   }
   // Runs frames until the next frame number that is a multiple of 10 has had its fixed step.
   void RunToNextTenth() {
@@ -33,7 +32,7 @@ struct ProgressionFixture : ::testing::Test {
   }
   std::vector<std::string> EventNames() {
     std::vector<std::string> names;
-    for (auto& e : AnalyticsService::Drain()) names.push_back(e.name);
+    for (auto& e : DrainAnalytics()) names.push_back(e.name);
     return names;
   }
 };
@@ -84,7 +83,7 @@ TEST_F(ProgressionFixture, MilestonesAdvanceOnePerStepWithTheirTexts) {
   std::vector<std::string> earned;
   for (int i = 0; i < 7; ++i) {
     RunToNextTenth();
-    for (auto& e : AnalyticsService::Drain())
+    for (auto& e : DrainAnalytics())
       if (e.name == "EARNED_Coin") earned.push_back(e.parameters[0][1]);
   }
   EXPECT_EQ(earned, (std::vector<std::string>{"100", "1000", "10000", "100000", "1000000", "1E+07"}));

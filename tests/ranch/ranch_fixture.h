@@ -35,7 +35,7 @@ struct RanchWorld : ::testing::Test {
     gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
     gm->gameState = GameState::Playing;
     gc = world->CreateObject("GameController")->AddComponent<GameController>();
-    RanchPrefabs::Install(*gc);
+    RanchPrefabs::AttachTemplates(*gc);
     // No tutorial guide in these worlds unless a test makes one.
     gc->indicator.Reset();
     Frames(1);
