@@ -225,7 +225,7 @@ void Barn::UpgradeWorker(int workerNumber) {
     e.target = "publisher";
     e.parameters = nlohmann::json::array(
         {nlohmann::json::array({"Count", std::to_string(barnInfo->barnID) + "_" + std::to_string(workerNumber)})});
-    AnalyticsService::Send(std::move(e));
+    SendAnalytics(std::move(e));
   }
 }
 
