@@ -19,6 +19,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/PreferenceKeys.h"
 #include "game/services/RemoteConfigManager.h"
@@ -222,6 +223,20 @@ TEST(RemoteConfig, AnErrorAnswerStartsOfflineAtOnceAndA304ServesTheKeptCopy) {
     EXPECT_EQ(g.Get("RemoteConfigManager")["eventTimeLength"], 9);
     std::filesystem::remove_all(dir);
   }
+}
+
+TEST(RemoteConfig, ALateSecondSuccessDoesNotLoadThePlaySceneAgain) {
+  RecordedGame g([](const eng::HttpRequest&) { return Answer(200, "{\"maxBrick\":260}"); });
+  g.Frames(10);
+  eng::Handle<GameController> scene(GameController::Instance());
+  ASSERT_TRUE(scene.get());
+  auto* rc = RemoteConfigManager::Instance();
+  rc->ApplyConfigData(ConfigOrigin::Remote, ConfigRequestStatus::Success, json{{"maxBrick", 270}});
+  rc->ApplyConfigData(ConfigOrigin::Remote, ConfigRequestStatus::Success, json{{"maxBrick", 280}});
+  g.Frames(10);
+  EXPECT_EQ(scene.get(), GameController::Instance());  // the same play scene, not a new one
+  EXPECT_EQ(rc->maxBrick, 280);                        // the values are still read
+  EXPECT_TRUE(rc->isLoaded);
 }
 
 TEST(RemoteConfig, EventSetUpAtEachPlaySceneStart) {
