@@ -107,6 +107,7 @@ class RanchBot {
   json gm_;
   std::string toolShop_;
   Point toolShopAt_;
+  float toolPrice_ = 0;  // as the tool shop's panel last showed it; 0 before the first look
   long lastReroll_ = -1;
 
   // ------------------------------------------------------------------ commands
@@ -302,8 +303,10 @@ class RanchBot {
     }
   }
 
-  float ToolPrice() const { return 3000.f * float(1 + 3 * gm_.value("toolLevel", 0)); }
   bool ToolMaxed() const { return gm_.value("toolLevel", 0) >= 5; }
+  bool ToolShopOpen() const { return !toolShop_.empty() && IsOpen(toolShopAt_.x, toolShopAt_.z); }
+  // The next upgrade, once the panel has shown its price.
+  bool ToolToBuy() const { return ToolShopOpen() && !ToolMaxed() && toolPrice_ > 0; }
 
   void Note(const std::string& what) {
     if (trace_) *trace_ << "[" << frame_ << "] -- " << what << "\n";
@@ -317,7 +320,8 @@ class RanchBot {
       Note("coins " + gm_.value("playerCoin", json(0)).dump() + " corrals " + states);
     }
     float coins = gm_.value("playerCoin", 0.f);
-    if (!toolShop_.empty() && !ToolMaxed() && coins > ToolPrice()) return UpgradeTool();
+    if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
+    if (ToolToBuy() && coins > toolPrice_) return UpgradeTool();
     if (const Plot* p = PlotToBuy()) return Buy(*p);
     const Corral* work = NextCorral();
     const Market* market = BestMarket();
@@ -329,15 +333,15 @@ class RanchBot {
     WaitForEgg();
   }
 
-  // The cheapest plot for sale that the coins and rock cover; while the tool is still to buy,
-  // only plots far under its price, so the coins pile up for it.
+  // The cheapest plot for sale that the coins and rock cover; a plot dearer than the next tool
+  // upgrade waits, so the coins pile up for whichever goal is nearer.
   const Plot* PlotToBuy() const {
     float coins = gm_.value("playerCoin", 0.f);
     int rock = gm_.value("playerRock", 0);
     const Plot* best = nullptr;
     for (auto& p : plots_) {
       if (p.status != "forSale" || p.price > coins || p.rock > rock) continue;
-      if (!toolShop_.empty() && !ToolMaxed() && p.price > ToolPrice() / 8) continue;
+      if (ToolToBuy() && p.price > toolPrice_) continue;
       if (!best || p.price < best->price) best = &p;
     }
     return best;
@@ -367,8 +371,10 @@ class RanchBot {
   void UpgradeTool() {
     if (!GoTo(toolShopAt_, toolShopAt_, 0.8f)) return Run(30);
     Run(10);
-    Click("PlayCanvas/toolShopPanel/upgradeButton");
+    if (toolPrice_ > 0 && gm_.value("playerCoin", 0.f) > toolPrice_) Click("PlayCanvas/toolShopPanel/upgradeButton");
     Run(20);
+    json price = Get("hud.toolPrice");
+    if (price.is_number()) toolPrice_ = price.get<float>();
     Click("PlayCanvas/toolShopPanel/closeButton");
     Run(5);
     // Out of the door, so the panel does not come back at once.

@@ -20,6 +20,7 @@
 #include "game/ranch/Land.h"
 #include "game/ranch/Shop.h"
 #include "game/ui/PlayCanvas.h"
+#include "game/ui/ToolShopUI.h"
 
 using nlohmann::json;
 
@@ -106,7 +107,8 @@ json HudState(eng::World& w) {
   return {{"buttons", hud->VisibleButtons()}, {"panels", hud->VisiblePanels()},
           {"levelText", PlayCanvas::TextOf(hud->levelText)}, {"coinText", PlayCanvas::TextOf(hud->coinText)},
           {"rockText", PlayCanvas::TextOf(hud->rockText)}, {"brickText", PlayCanvas::TextOf(hud->brickText)},
-          {"plorts", plorts}, {"isBannerShowed", hud->isBannerShowed}};
+          {"plorts", plorts}, {"isBannerShowed", hud->isBannerShowed},
+          {"toolPrice", hud->toolShopUI ? hud->toolShopUI->price : 0.f}};
 }
 
 json CameraState(eng::World& w) { return {{"shot", w.cameras().ActiveCameraName()}}; }

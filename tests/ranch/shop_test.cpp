@@ -73,7 +73,8 @@ using ToolShopPanel = PlayScene;
 
 TEST_F(ToolShopPanel, PricesClimbAndTheButtonNeedsStrictlyMoreCoins) {
   ToolShopUI* ui = hud->toolShopUI.get();
-  const std::vector<std::pair<float, std::string>> prices{{3000, "3.0k"}, {12000, "12.0k"}, {21000, "21.0k"}, {30000, "30.0k"}, {39000, "39.0k"}};
+  // The tuned base of 300: the first price reads plain, the rest in thousands.
+  const std::vector<std::pair<float, std::string>> prices{{300, "300"}, {1200, "1.2k"}, {2100, "2.1k"}, {3000, "3.0k"}, {3900, "3.9k"}};
   for (int level = 0; level < 5; ++level) {
     gm->toolLevel = level;
     gm->playerCoin = prices[size_t(level)].first;
