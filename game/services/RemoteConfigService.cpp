@@ -63,6 +63,10 @@ void RemoteConfigService::Fetch(eng::World& world, std::function<void(const Conf
                                 const std::vector<std::pair<std::string, std::string>>& query) {
   auto& address = world.services().Get<eng::ServiceAddress>();
   std::string url = address.online() ? address.Url(path_) : path_;
+  // Without an address nothing is asked of the network: the answer is "offline", as from the
+  // world's own client, whatever client the shell installed.
+  eng::OfflineHttpClient offline(world.mainThreadShared());
+  eng::HttpClient& http = address.online() ? world.services().Get<eng::HttpClient>() : offline;
   char sep = '?';
   for (auto& [k, v] : query) {
     url += sep + Encode(k) + "=" + Encode(v);
@@ -78,7 +82,7 @@ void RemoteConfigService::Fetch(eng::World& world, std::function<void(const Conf
     if (!etag.empty()) request.headers.emplace_back("If-None-Match", etag);
   }
   RemoteConfigService self = *this;
-  world.services().Get<eng::HttpClient>().Send(std::move(request), [self, done = std::move(done)](const eng::HttpResponse& r) {
+  http.Send(std::move(request), [self, done = std::move(done)](const eng::HttpResponse& r) {
     ConfigResponse out;
     out.httpStatus = r.status;
     auto fallBack = [&](std::string why, ConfigRequestStatus without) {

@@ -97,7 +97,18 @@ describe('remote configuration in the browser', () => {
     await context.close();
   });
 
-  test('"?services=off" starts offline with the defaults', async () => {
+  test('with the services off, a second visit starts from the kept copy', async () => {
+    const context = await browser.newContext();
+    await openGame(context, baseUrl);
+    const { page } = await openGame(context, baseUrl + '?services=off');
+    assert.equal((await get(page, 'services')).online, false);
+    assert.equal(await get(page, 'RemoteConfigManager.maxBrick'), 321);
+    const lines = await logLines(page);
+    assert.ok(lines.some((l) => l.includes('using cached values from a previous session')), lines.join('\n'));
+    await context.close();
+  });
+
+  test('"?services=off" on a first visit starts offline with the defaults', async () => {
     const context = await browser.newContext();
     const { page, errors } = await openGame(context, baseUrl + '?services=off');
     assert.equal((await get(page, 'services')).online, false);
