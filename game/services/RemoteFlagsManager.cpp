@@ -55,8 +55,10 @@ void RemoteFlagsManager::OnFetched(const ConfigResponse& r) {
   // Read before this fetch is activated: the value stored is the one an earlier run activated.
   const json active = ActiveConfig();
   auto flag = active.find("appOpenAd");
-  bool on = flag != active.end() && flag->is_boolean() && flag->get<bool>();
-  eng::Preferences::SetInt(PreferenceKeys::APP_OPEN_AD, on ? 1 : 0);
+  if (flag != active.end() && !flag->is_boolean())
+    eng::Log::Warning("Remote value appOpenAd = " + flag->dump() + " refused (not true or false); AppOpenAd is kept");
+  else
+    eng::Preferences::SetInt(PreferenceKeys::APP_OPEN_AD, flag != active.end() && flag->get<bool>() ? 1 : 0);
   service_.Store(r.config, "");
   lastFetchTime = eng::fmt::FormatRoundTrip(gameObject().world().clock().Now());
   eng::Log::Info("Remote data loaded and ready (last fetch time " + lastFetchTime + ").");

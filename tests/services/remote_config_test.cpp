@@ -305,6 +305,18 @@ TEST(RemoteFlags, AFetchedFlagCountsFromTheNextRun) {
     EXPECT_EQ(eng::Preferences::GetInt(PreferenceKeys::APP_OPEN_AD, -1), 1);
   }
   {
+    // A flag that is not true or false is refused and the preference kept, in the run after it came.
+    auto odd = [](const eng::HttpRequest& r) {
+      return r.url.find("remote-flags") != std::string::npos ? Answer(200, "{\"appOpenAd\":\"yes\"}") : NoAnswer();
+    };
+    { RecordedGame g(odd, kMorning, dir); g.Frames(5); }
+    eng::Log::Drain();
+    RecordedGame g(odd, kMorning, dir);
+    g.Frames(5);
+    EXPECT_EQ(eng::Preferences::GetInt(PreferenceKeys::APP_OPEN_AD, -1), 1);
+    EXPECT_TRUE(Logged(eng::Log::Drain(), "Remote value appOpenAd"));
+  }
+  {
     // A failed fetch leaves the preference as it was.
     RecordedGame g([](const eng::HttpRequest&) { return NoAnswer(); }, kMorning, dir);
     g.Frames(5);
