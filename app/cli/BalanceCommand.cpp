@@ -12,16 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/BalanceRun.h"
+#include "app/cli/CliOptions.h"
 
 using nlohmann::json;
 
 namespace {
-
-int Usage(const std::string& problem) {
-  std::cerr << "mirelot balance: " << problem << "\n"
-            << "usage: mirelot balance --games N --minutes M [--seed S] [--jobs J] [--out FILE]\n";
-  return 2;
-}
 
 json ToJson(const BalanceGame& g) {
   json samples = json::array();
@@ -88,23 +83,13 @@ int BalanceCommand(const std::vector<std::string>& args) {
   int games = 5, minutes = 30, jobs = 4;
   uint64_t seed = 1;
   std::string outPath = "balance.html";
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    try {
-      if (a == "--games" && hasValue) games = std::stoi(args[++i]);
-      else if (a == "--minutes" && hasValue) minutes = std::stoi(args[++i]);
-      else if (a == "--seed" && hasValue) seed = std::stoull(args[++i]);
-      else if (a == "--jobs" && hasValue) jobs = std::stoi(args[++i]);
-      else if (a == "--out" && hasValue) outPath = args[++i];
-      else return Usage("unknown option or missing value: " + a);
-    } catch (...) {
-      return Usage(a + " needs a number");
-    }
-  }
-  if (games < 1 || games > 100) return Usage("--games needs a number from 1 to 100");
-  if (minutes < 1 || minutes > 600) return Usage("--minutes needs a number from 1 to 600");
-  if (jobs < 1) return Usage("--jobs needs a positive number");
+  CliOptions cli("balance", "Bot games on several seeds, written as one page of pace charts.");
+  cli.Whole("--games", "N", 1, 100, games, "games to play (default 5)")
+      .Whole("--minutes", "M", 1, 600, minutes, "game minutes each (default 30)")
+      .Whole<uint64_t>("--seed", "S", 0, UINT64_MAX, seed, "seed of the first game; the others follow it (default 1)")
+      .Whole("--jobs", "J", 1, 256, jobs, "games played at once (default 4)")
+      .Text("--out", "FILE", outPath, "the page to write (default balance.html)");
+  if (auto code = cli.Parse(args)) return *code;
   std::vector<BalanceGame> played = PlayAll(seed, games, minutes, jobs);
   if (played.empty()) {
     std::cerr << "mirelot balance: no game finished\n";

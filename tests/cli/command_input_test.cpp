@@ -80,7 +80,9 @@ TEST_P(CommandInput, IsCheckedBeforeItRuns) {
   const InputCase& c = GetParam();
   json answer = PlayingSession().ExecText(c.command);
   EXPECT_EQ(answer["ok"], c.ok) << answer.dump();
-  if (!c.ok) EXPECT_NE(answer.value("error", "").find(c.error), std::string::npos) << answer.dump();
+  if (!c.ok) {
+    EXPECT_NE(answer.value("error", "").find(c.error), std::string::npos) << answer.dump();
+  }
 }
 
 TEST(CommandInputEcho, LongNamesAreShortenedInTheAnswer) {
@@ -168,6 +170,9 @@ const OptionCase kOptionCases[] = {
     {"run --data-dir /dev/null/save", 2, "cannot make the data folder /dev/null/save"},
     {"bot --minutes 1 --data-dir /dev/null", 2, "/dev/null is not a folder"},
     {"run --bogus", 2, "unknown option --bogus"},
+    {"balance --help", 0, "usage: mirelot balance"},
+    {"balance --games 2x", 2, "--games needs a whole number 1..100"},
+    {"balance --jobs 0", 2, "--jobs needs a whole number 1..256"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kOptionCases));
@@ -178,7 +183,9 @@ TEST_P(CommandLine, OptionIsParsedWholeAndRangeChecked) {
   std::string out = Mirelot(c.args, code);
   EXPECT_EQ(code, c.exitCode) << out;
   EXPECT_NE(out.find(c.says), std::string::npos) << out;
-  if (c.exitCode == 2) EXPECT_NE(out.find("usage: mirelot"), std::string::npos) << out;
+  if (c.exitCode == 2) {
+    EXPECT_NE(out.find("usage: mirelot"), std::string::npos) << out;
+  }
 }
 
 TEST(CommandLineEcho, LongOptionNamesAreShortened) {
