@@ -6,6 +6,7 @@ void RegisterUiCommands();
 void RegisterPlayerCommands();
 void RegisterRanchCommands();
 void RegisterViewCommands();
+void RegisterWaitCommand();
 void RegisterServicesCommands();
 void RegisterBarnCommands();
 
@@ -18,6 +19,7 @@ void RegisterModuleCommands() {
   RegisterPlayerCommands();
   RegisterRanchCommands();
   RegisterViewCommands();
+  RegisterWaitCommand();
   RegisterServicesCommands();
   RegisterBarnCommands();
 }

@@ -36,14 +36,14 @@ json ServicesJson(eng::World& world) {
 
 json Device(Session& s, const json& c) {
   eng::DeviceServices& d = s.world().services().Get<eng::DeviceServices>();
-  std::string op = c.value("op", "info");
+  const std::string op = c["op"].get<std::string>();
   json out = {{"DeviceID", d.DeviceId()}, {"DeviceModel", d.Model()}, {"OperatingSystem", d.OperatingSystem()},
               {"Version", d.AppVersion()}};
   if (op == "copy") {
-    if (!c.contains("text") || !c["text"].is_string()) return Fail("missing text 'text'");
+    if (!c.contains("text")) return Fail("missing text 'text'");
     d.SetClipboard(c["text"].get<std::string>());
   } else if (op == "open") {
-    if (!c.contains("url") || !c["url"].is_string()) return Fail("missing text 'url'");
+    if (!c.contains("url")) return Fail("missing text 'url'");
     out["opened"] = d.OpenUrl(c["url"].get<std::string>());
   } else if (op == "review") {
     out["shown"] = d.RequestStoreReview();
@@ -66,5 +66,7 @@ void RegisterServicesCommands() {
   StatePaths::AddRoot("services", {[](eng::World& w) { return ServicesJson(w); }, nullptr});
   Session::AddCommand("device", Device,
                       "the device: 'op' info (default), copy ('text' to the clipboard), open ('url', web or mailto "
-                      "only), review (the store's rating flow); id, model, system, version, clipboard");
+                      "only), review (the store's rating flow); id, model, system, version, clipboard",
+                      {field::Text("op", "info, copy, open or review").Default("info"),
+                       field::Text("text", "for copy"), field::Text("url", "for open")});
 }
