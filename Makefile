@@ -3,9 +3,12 @@ PORT ?= 8080
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WASM := build/wasm
+SANITIZE := build/sanitize
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup native web build play test test-native test-web bench clean
+.PHONY: setup native web build play test test-native sanitize test-sanitize test-web bench clean
 
 setup:
 	@scripts/setup
@@ -32,7 +35,16 @@ test-native: native
 test-web: web
 	cd app/web && npm test
 
-test: test-native test-web
+# The native suite again with AddressSanitizer and UBSan (float-cast-overflow included), built by
+# clang; any report ends the test that made it.
+sanitize: setup
+	cmake --preset sanitize >/dev/null
+	cmake --build $(SANITIZE) -j $(JOBS) --target mirelot mirelot_tests
+
+test-sanitize: sanitize
+	cd $(SANITIZE) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+test: test-native test-sanitize test-web
 
 bench: native
 	$(NATIVE)/bin/mirelot_bench

@@ -82,6 +82,7 @@ TEST_F(TweenTest, EveryHelperLandsExactlyOnItsEndValue) {
   GameObject* child = world.CreateObject("child", &parent->transform);
   Renderable* r = b->AddComponent<Renderable>();
   bool called = false;
+  volatile float pitch = 10;
   Transform& t = a->transform;
   t.localPosition = {0.1f, 0.2f, 0.3f};
 
@@ -99,8 +100,10 @@ TEST_F(TweenTest, EveryHelperLandsExactlyOnItsEndValue) {
       {"DOMoveZ", [&] { return DOMoveZ(t, 0.9f, 1); }, [&] { return t.position().z == 0.9f; }},
       {"DOLocalMoveY", [&] { return DOLocalMoveY(child->transform, 1.3f, 1); },
        [&] { return child->transform.localPosition.y == 1.3f; }},
+      // The end rotation computed at run time like the tween's: a compiler may fold a constant
+      // Quat::Euler with more exact sines than the library's.
       {"DOLocalRotate", [&] { return DOLocalRotate(child->transform, {10, 200, 30}, 1); },
-       [&] { return child->transform.localRotation == Quat::Euler(10, 200, 30); }},
+       [&] { return child->transform.localRotation == Quat::Euler(pitch, 200, 30); }},
       {"DORotate", [&] { return DORotate(t, {0, 90, 0}, 1); }, [&] { return t.rotation() == Quat::Euler(0, 90, 0); }},
       {"DOScale vector", [&] { return DOScale(t, {0.3f, 1.1f, 2.f}, 1); },
        [&] { return t.localScale == Vec3{0.3f, 1.1f, 2.f}; }},
