@@ -4,11 +4,13 @@ JOBS ?= $(shell nproc)
 NATIVE := build/native
 WASM := build/wasm
 SANITIZE := build/sanitize
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS := fuzz_save_reader fuzz_preferences_reader fuzz_command_parser
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup native web build play test test-native sanitize test-sanitize test-web bench clean
+.PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench clean
 
 setup:
 	@scripts/setup
@@ -36,13 +38,25 @@ test-web: web
 	cd app/web && npm test
 
 # The native suite again with AddressSanitizer and UBSan (float-cast-overflow included), built by
-# clang; any report ends the test that made it.
+# clang with the fuzz targets; any report ends the test that made it. The fuzz targets run
+# briefly as tests of the same suite.
 sanitize: setup
 	cmake --preset sanitize >/dev/null
-	cmake --build $(SANITIZE) -j $(JOBS) --target mirelot mirelot_tests
+	cmake --build $(SANITIZE) -j $(JOBS) --target mirelot mirelot_tests $(FUZZ_TARGETS)
 
 test-sanitize: sanitize
 	cd $(SANITIZE) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS; new inputs go to build/sanitize/fuzz-found/<target>, crashing
+# ones there too (copy a crashing input into fuzz/corpus/<target> once it is fixed).
+fuzz: sanitize
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(SANITIZE)/fuzz-found/$${t#fuzz_}; \
+	  $(SANITIZER_ENV) $(SANITIZE)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+	    -dict=fuzz/json.dict -artifact_prefix=$(SANITIZE)/fuzz-found/$${t#fuzz_}/ -print_final_stats=1 \
+	    $(SANITIZE)/fuzz-found/$${t#fuzz_} fuzz/corpus/$${t#fuzz_} || exit 1; \
+	done
 
 test: test-native test-sanitize test-web
 
