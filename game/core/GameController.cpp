@@ -99,9 +99,7 @@ void GameController::CheckPetStatus() {
 void GameController::OnPlortTouchShop(float plortPrice) {
   if (!gameManager) return;
   float m = 1 + slimeKingBonusCoins + fairyBonusCoins;
-  gameManager->playerCoin += m * plortPrice;
-  gameManager->playerAllCoin += m * plortPrice;
-  Events::PostEvent(EventID::OnCoinChange);
+  gameManager->wallet.Earn(Currency::Coin, m * plortPrice);
 }
 
 void GameController::PlusSlimeCount(int slimeId) {

@@ -134,3 +134,9 @@ class GameController : public SingletonBind<GameController> {
   void BunnyFrame();
   void PlacePlayer(const eng::Handle<eng::GameObject>& at);
 };
+
+// Points `held` at the running world controller when it holds no live one: objects that outlive
+// a scene (pooled ones under the persistent pool root) call this when they wake again.
+inline void RefreshController(eng::Handle<GameController>& held) {
+  if (!held) held.Reset(GameController::Existing());
+}

@@ -53,6 +53,10 @@ void GameManager::ProgressionStep() {
     if (playerLevel == 4)
       if (gameController) eng::Service<HudPanels>().ShowRatePanel(false);
   }
+  CheckCurrencyMilestones();
+}
+
+void GameManager::CheckCurrencyMilestones() {
   // Cursors and totals come from files and tools; a value outside its table or a difference
   // beyond int32 must not index out of bounds or overflow.
   auto within = [](int32_t cursor, size_t size) { return cursor >= 0 && static_cast<size_t>(cursor) < size; };

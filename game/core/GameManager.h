@@ -9,6 +9,7 @@
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecord.h"
 #include "game/core/Singleton.h"
+#include "game/core/Wallet.h"
 
 class GameController;
 
@@ -24,6 +25,11 @@ class GameManager : public SingletonBindAlive<GameManager>, public GameRecord {
   // The designer-set values (level table, reroll prices, start level) from the tuning content.
   void ApplyTuning(const nlohmann::json& tuning);
   void ProgressionStep();
+  // The lifetime earned and spent milestones of coins and rock, one step per family per call.
+  void CheckCurrencyMilestones();
+
+  // Every change of coins, rock and bricks goes through the wallet.
+  Wallet wallet{*this};
   // Every field by its name, for tools and tests (the field list of GameRecord).
   nlohmann::json ToJson() const;
   // Sets one field by name from JSON through the same checks as the save reader; false with a

@@ -52,7 +52,7 @@ void SaveManager::ApplyNewGamePurse() {
   const auto& gm = j["GameManager"];
   if (!gm.is_object() || !gm.contains("playerCoin") || !gm["playerCoin"].is_number()) return;
   float purse = gm["playerCoin"].get<float>();
-  gameManager->playerCoin = purse;
+  gameManager->wallet.Set(Currency::Coin, purse);
   // Counted as received, so that lifetime minus in hand stays the amount spent.
   gameManager->playerAllCoin = std::max(gameManager->playerAllCoin, purse);
 }

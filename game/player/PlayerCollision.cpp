@@ -143,10 +143,10 @@ void PlayerCollision::CoinDrain() {
   if (gm->playerCoin > 0 && r.currentPrice > 0 && gm->gameState == GameState::Playing) {
     if (gm->playerCoin >= r.currentPrice) {
       r.currentPrice = std::clamp(r.currentPrice - coinParam, 0.f, land->basePrice);
-      gm->playerCoin = startPlayerCoin - (startLandCoin - r.currentPrice);
+      gm->wallet.Set(Currency::Coin, startPlayerCoin - (startLandCoin - r.currentPrice));
       if (r.currentPrice == 0) GetLandByRock();
     } else {
-      gm->playerCoin = std::clamp(gm->playerCoin - coinParam, 0.f, 1e19f);
+      gm->wallet.Take(Currency::Coin, coinParam);
       r.currentPrice = startLandCoin - (startPlayerCoin - gm->playerCoin);
     }
     coinParam += 1;
@@ -170,7 +170,7 @@ void PlayerCollision::RockDrain() {
   auto& r = land->landInfo->landIndex;
   if (gm->playerRock > 0 && r.currentRock > 0 && gm->gameState == GameState::Playing) {
     bool enough = gm->playerRock >= r.currentRock;
-    gm->playerRock -= 1;
+    gm->wallet.Take(Currency::Rock, 1);
     r.currentRock -= 1;
     if (enough && r.currentRock == 0) StopGetLandByRock();
     land->WriteLabels();

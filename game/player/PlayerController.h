@@ -100,5 +100,5 @@ class PlayerController : public eng::Component {
   void SpawnModel(int outfitId);
   void SpawnCarrot(eng::Vec3 position, eng::Quat rotation);
   GameManager* gameManager = nullptr;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
 };

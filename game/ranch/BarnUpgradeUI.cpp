@@ -25,12 +25,9 @@ void SetSprite(eng::ui::Widget* w, const std::string& sprite) {
 void Tint(eng::ui::Widget* w, uint32_t rgb) {
   if (auto* i = dynamic_cast<eng::ui::Image*>(w)) i->color = eng::ui::Color::Hex(rgb);
 }
-// Coin prices need strictly more coins than the price.
 bool TakeCoins(float price) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !(price < gm->playerCoin)) return false;
-  gm->playerCoin -= price;
-  return true;
+  return gm && gm->wallet.Spend(Currency::Coin, price);
 }
 float Coins() {
   GameManager* gm = GameManager::Instance();

@@ -8,10 +8,11 @@
 void CheckGiftNearPlayer::Awake() {
   col = gameObject().GetComponent<eng::Collider>();
   if (!gift) gift.Reset(gameObject().GetComponentInParent<GiftSlime>());
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
 }
 
 void CheckGiftNearPlayer::OnEnable() {
+  RefreshController(gameController);
   if (col) col->SetEnabled(false);
   StartSequence(Arm());
 }

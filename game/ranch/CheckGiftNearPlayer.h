@@ -11,7 +11,7 @@ class CheckGiftNearPlayer : public eng::Component {
   int playerLayer = 7;
   eng::Handle<GiftSlime> gift;
   eng::Collider* col = nullptr;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
   float oneSecond = 1;
 
   void Awake() override;

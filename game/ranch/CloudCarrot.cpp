@@ -6,7 +6,7 @@
 #include "game/player/PlayerCollision.h"
 
 void CloudCarrot::Awake() {
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
   if (gameController && gameController->carrotInRain) carrot = gameController->carrotInRain;
   if (!meshRenderer) meshRenderer.Reset(gameObject().GetComponent<eng::Renderable>());
 }

@@ -16,7 +16,7 @@ class CloudCarrot : public eng::Component {
   float white = 1;         // opacity of the cloud seen from the player's side
   float transparent = 0.35f;  // opacity while it stands between the camera and the player
   double spawnTime = 0;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
 
   void Awake() override;
   void FixedUpdate() override;

@@ -69,7 +69,7 @@ void Farm::Awake() {
 }
 
 void Farm::Start() {
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
   if (!listening_) {
     Events::RegisterListener(EventID::OnSaveLandData, this, [this](const std::any&) { OnSaveLandData(); });
     Events::RegisterListener(EventID::OnRain, this, [this](const std::any&) { OnRain(); });
@@ -281,8 +281,8 @@ eng::Sequence Farm::MinusPlortSequence(eng::Handle<Plort> plort, bool isPlayer, 
   if (Plort* p = plort.get()) PoolManager::Instance()->Recycle(&p->gameObject());
   co_await eng::NextFrame();
   if (isPlayer) {
-    if (gameController || (GameController::HasInstance() && (gameController = GameController::Instance())))
-      gameController->PlusSlimeCount(farmInfo->slimeType);
+    RefreshController(gameController);
+    if (gameController) gameController->PlusSlimeCount(farmInfo->slimeType);
   } else if (CorralWorker* w = WorkerOf(byWorker)) {
     w->OnPlortCollected();
   }

@@ -70,7 +70,7 @@ class Farm : public eng::Component {
   bool isSuccess = false;
   eng::Handle<eng::Component> worker;
   eng::Handle<PlayerCollision> playerCollision;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
   GameManager* gameManager = nullptr;
 
   // Designer-set templates of this corral.

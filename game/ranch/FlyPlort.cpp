@@ -9,10 +9,11 @@
 #include "game/retention/Missions.h"
 
 void FlyPlort::Awake() {
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
 }
 
 void FlyPlort::OnEnable() {
+  RefreshController(gameController);
   arrived_ = false;
   StartFlight();
 }

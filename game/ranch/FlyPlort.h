@@ -16,7 +16,7 @@ inline constexpr std::array<int, 6> kMissionSlimeType{3, 8, 7, 1, 2, 15};
 class FlyPlort : public eng::Component {
  public:
   const game::SlimeInfo* slimeInfo = nullptr;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
   std::vector<eng::EaseType> easeTypes{eng::EaseType::InOutSine, eng::EaseType::OutQuad, eng::EaseType::InQuad,
                                        eng::EaseType::Linear};
   int shopLayer = 9;

@@ -17,7 +17,8 @@ void FlyingCoin::OnEnable() {
   as_ = {scale, type == CoinType::Mission ? scale : 0.5f, 0.9f, 0, eng::EaseType::Linear};
   flying_ = true;
   if (!isLastCoin && coin == 0) {
-    float total = owner ? owner->ShowerTotal() : (type == CoinType::Gift && playCanvas ? playCanvas->giftCoins : 0.f);
+    auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
+    float total = payer ? payer->ShowerTotal() : (type == CoinType::Gift && playCanvas ? playCanvas->giftCoins : 0.f);
     coin = eng::fmt::RoundHalfEvenF(total / float(Divisor(type)));
   }
 }

@@ -25,7 +25,8 @@ class FlyingCoin : public eng::Component {
   bool isLastCoin = false;
   CoinType type = CoinType::Gift;
   eng::Handle<PlayCanvas> playCanvas;
-  CoinShowerOwner* owner = nullptr;  // brick shop, free chest or mission panel, when set
+  // The panel component (a CoinShowerOwner) paying the shower: brick shop, free chest or mission panel, when set.
+  eng::Handle<eng::Component> owner;
   std::vector<eng::EaseType> easeTypes;
 
   static int Divisor(CoinType type);

@@ -15,7 +15,8 @@ void FlyingCoin3D::OnEnable() {
   auto& world = gameObject().world();
   followTime = world.time.time + 1.5;
   if (!isLastCoin && coin == 0 && coinCount > 0) {
-    float total = owner ? owner->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);
+    auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
+    float total = payer ? payer->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);
     coin = eng::fmt::RoundHalfEvenF(total / float(coinCount));
   }
   auto& rng = eng::GlobalRandom();

@@ -11,7 +11,8 @@ class FlyingCoin3D : public eng::Component {
   float coin = 0;
   bool isLastCoin = false;
   eng::Handle<PlayCanvas> playCanvas;
-  CoinShowerOwner* owner = nullptr;  // brick shop, ranking or login reward; else the HUD's gift
+  // The panel component (a CoinShowerOwner) paying the shower: brick shop, ranking or login reward; else the HUD's gift.
+  eng::Handle<eng::Component> owner;
   float flySpeed = 25;
   float rotateSpeed = 15;
   eng::Vec3 velocity;

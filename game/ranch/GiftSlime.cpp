@@ -9,17 +9,18 @@
 
 void GiftSlime::Awake() {
   rigid = gameObject().GetComponent<eng::Rigidbody>();
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
 }
 
 void GiftSlime::OnEnable() {
+  RefreshController(gameController);
   removed_ = false;
   timeToDie = gameObject().world().time.time + liveTime;
   transform().localScale = {1, 1, 1};
   eng::DOScale(transform(), 1.5f, 2.f);
   if (rigid) rigid->velocity = {};
   AppearancePush(rigid, 20);
-  if (!gameController && GameController::HasInstance()) gameController = GameController::Instance();
+  RefreshController(gameController);
   if (gameController) gameController->giftCount += 1;
 }
 

@@ -14,7 +14,7 @@ class GiftSlime : public eng::Component {
   eng::Rigidbody* rigid = nullptr;
   float rotateSpeed = 90;
   float liveTime = 30;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
   double timeToDie = 0;
   eng::Handle<Farm> farm;
 

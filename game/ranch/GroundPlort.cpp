@@ -11,10 +11,11 @@
 
 void HudFlyingPlort::Awake() {
   rigid = gameObject().GetComponent<eng::Rigidbody>();
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
 }
 
 void HudFlyingPlort::OnEnable() {
+  RefreshController(gameController);
   auto now = gameObject().world().time.time;
   isFollow = false;
   if (rigid) {

@@ -13,7 +13,7 @@ class HudFlyingPlort : public eng::Component {
   eng::Rigidbody* rigid = nullptr;
   float flySpeed = 25;
   float rotateSpeed = 15;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
   bool isFollow = false;
   double followTime = 0;
 

@@ -27,10 +27,11 @@ void SteerTowards(eng::Transform& t, eng::Rigidbody* rigid, eng::Vec3 target, fl
 
 void Plort::Awake() {
   rigid = gameObject().GetComponent<eng::Rigidbody>();
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
 }
 
 void Plort::OnEnable() {
+  RefreshController(gameController);
   harvestPoint.Reset();
   farm.Reset();
   if (rigid) rigid->velocity = {};

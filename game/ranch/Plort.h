@@ -22,7 +22,7 @@ class Plort : public eng::Component {
   float rotateSpeed = 12;
   eng::Handle<eng::GameObject> harvestPoint;
   eng::Handle<Farm> farm;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
 
   void Awake() override;
   void OnEnable() override;

@@ -19,7 +19,7 @@ std::string PercentText(float percent) {
 void RerollPanel::Awake() {
   slimeData = &game::SlimeData::Instance();
   gameManager = GameManager::Instance();
-  gameController = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  RefreshController(gameController);
 }
 
 void RerollPanel::Start() { TakeArrowOrigin(); }
@@ -86,17 +86,15 @@ void RerollPanel::ShowConfirm(int current, int next, float percent, int rock) {
 
 void RerollPanel::Reroll() {
   if (!gameManager) return;
-  if (gameManager->playerRock < price) {
+  if (!gameManager->wallet.Spend(Currency::Rock, static_cast<float>(price))) {
     if (playCanvas) playCanvas->ShowPopUpNotEnough();
     else if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowPopUpNotEnough();
     return;
   }
-  gameManager->playerRock -= price;
   if (playCanvas) playCanvas->Reroll();
   else if (auto* hud = eng::FindService<PlayCanvas>()) hud->Reroll();
   // The tutorial's reroll leaves the day's great deal for later.
   if (!TutorialGuidePresent()) CheckRockInDay::PlusReroll();
-  Events::PostEvent(EventID::OnRockChange);
 }
 
 void RerollPanel::Close() {

@@ -28,10 +28,10 @@ class RerollPanel : public eng::Component {
   std::string enoughSprite = "reroll_enough", notEnoughSprite = "reroll_not_enough";
   eng::ui::Widget* arrow = nullptr;                                   // between the two icons
   eng::ui::Image* underButton = nullptr;                              // glow under the pay button
-  PlayCanvas* playCanvas = nullptr;
+  eng::Handle<PlayCanvas> playCanvas;
   game::SlimeData* slimeData = nullptr;
   GameManager* gameManager = nullptr;
-  GameController* gameController = nullptr;
+  eng::Handle<GameController> gameController;
   int price = 0;
   eng::Vec2 arrowOrigin{};
 

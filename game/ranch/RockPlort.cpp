@@ -3,13 +3,10 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wallet.h"
 
 eng::Vec2 RockPlort::IconScreenPosition() const { return gameController ? gameController->rockImage : eng::Vec2{}; }
 
 void RockPlort::Credit() {
-  if (auto* gm = GameManager::Instance()) {
-    gm->playerRock = AddCapped(gm->playerRock, 1);
-    gm->playerAllRock = AddCapped(gm->playerAllRock, 1);
-  }
-  Events::PostEvent(EventID::OnRockChange);
+  if (Wallet* wallet = Wallet::Current()) wallet->Earn(Currency::Rock, 1);
 }

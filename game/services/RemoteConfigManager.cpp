@@ -177,7 +177,7 @@ void RemoteConfigManager::SetUpConfigData() {
   if (!gm) return;
   auto wipe = [gm] {
     for (size_t id = 11; id <= 14; ++id) gm->eggCount[id] = gm->plortCount[id] = 0;
-    gm->playerBrick = 0;
+    gm->wallet.Set(Currency::Brick, 0);
   };
   std::optional<eng::DateTime> first = eng::fmt::ParseRoundTrip(firstDay);
   if (eventIsOpening && !first) eng::Log::Error("The event calendar's first day '" + firstDay + "' does not parse; events stay off");

@@ -46,6 +46,11 @@ void TrackingEvent::LogEventNewSlime(const std::string& slimeName) {
   SendAnalytics({"GAME_NEW_SLIME_" + slimeName, nlohmann::json::array({Param("user_id", deviceID)})});
 }
 
+void TrackingEvent::LogEventBrickChange(int brickCount) {
+  SendAnalytics({"EVENT_BRICK", nlohmann::json::array({Param("value", static_cast<int64_t>(brickCount)),
+                                                       Param("Count", std::to_string(brickCount)), Param("user_id", deviceID)})});
+}
+
 void AttributionManager::LevelAchieved(int level, float allCoin) {
   SendAnalytics({"level_achieved", nlohmann::json::array({Param("level", level), Param("score", FloatJson(allCoin))}), "attribution"});
 }

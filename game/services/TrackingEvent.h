@@ -39,6 +39,7 @@ class TrackingEvent {
   static void LogEventEarnRock(const std::string& milestone);
   static void LogEventSpentRock(const std::string& milestone);
   static void LogEventNewSlime(const std::string& slimeName);
+  static void LogEventBrickChange(int brickCount);
 };
 
 // The attribution SDK wrapper and the publisher's analytics kit, as far as the game calls them.

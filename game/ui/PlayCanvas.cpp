@@ -385,19 +385,15 @@ void PlayCanvas::ShowPopUpNotEnoughEgg() { StartSequence(PopUp(notEnoughEgg, not
 void PlayCanvas::OnFlyCoinTouchCoinContainer(float coin) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  gm->playerCoin += coin;
-  gm->playerAllCoin += coin;
+  gm->wallet.Earn(Currency::Coin, coin);
   gameObject().world().audio().PlayOneShot("coin");
-  OnCoinChange();
 }
 
 void PlayCanvas::OnFlyRockTouchRockContainer() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  gm->playerRock = AddCapped(gm->playerRock, 1);
-  gm->playerAllRock = AddCapped(gm->playerAllRock, 1);
+  gm->wallet.Earn(Currency::Rock, 1);
   gameObject().world().audio().PlayOneShot("collectPop");
-  OnRockChange();
 }
 
 void PlayCanvas::CheckShowEventAndMission() { eng::Service<HudPanels>().CheckShowEventAndMission(); }

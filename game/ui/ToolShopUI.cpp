@@ -47,14 +47,12 @@ void ToolShopUI::LoadUI() {
 
 void ToolShopUI::UpgradeTool() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !(price < gm->playerCoin) || gm->toolLevel > kMaxToolLevel - 1) return;
-  gm->playerCoin -= price;
+  if (!gm || gm->toolLevel > kMaxToolLevel - 1 || !gm->wallet.Spend(Currency::Coin, price)) return;
   gm->toolLevel += 1;
   gameObject().world().audio().PlayOneShot("upgrade_a");
   if (PlayerController* player = eng::FindService<PlayerController>())
     if (player->characterBoy) player->characterBoy->PlayUpgradeVfx();
   LoadUI();
-  Events::PostEvent(EventID::OnCoinChange);
   eng::Service<ActionLog>().LogEventUpgrade("UPGRADE_TOOL", gm->toolLevel);
 }
 
