@@ -1,6 +1,7 @@
 // Automation of the player, the lands, the markets, the HUD and the camera: their state roots and
 // the walk_to / teleport commands.
 #include <algorithm>
+#include "engine/ui/PanelKit.h"
 #include <cmath>
 #include <string>
 
@@ -103,7 +104,7 @@ json HudState(eng::World& w) {
   if (!hud) return nullptr;
   json plorts = json::object();
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
-    if (PlayCanvas::Shown(hud->plortImage[i])) plorts[std::to_string(i)] = PlayCanvas::TextOf(hud->plortText[i]);
+    if (eng::ui::IsShown(hud->plortImage[i])) plorts[std::to_string(i)] = PlayCanvas::TextOf(hud->plortText[i]);
   return {{"buttons", hud->VisibleButtons()}, {"panels", hud->VisiblePanels()},
           {"levelText", PlayCanvas::TextOf(hud->levelText)}, {"coinText", PlayCanvas::TextOf(hud->coinText)},
           {"rockText", PlayCanvas::TextOf(hud->rockText)}, {"brickText", PlayCanvas::TextOf(hud->brickText)},

@@ -15,7 +15,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/TimeManager.h"
-#include "game/player/ActionLog.h"
 #include "game/ranch/BarnPlort.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Worker.h"
@@ -218,7 +217,7 @@ void Barn::UpgradeWorker(int workerNumber) {
       w->LoadSpeed(1);
     }
   PlayUpgradeVfx();
-  eng::Service<ActionLog>().LogEventUpgrade("UPGRADE_WORKER_" + std::to_string(barnInfo->barnID) + "_" + std::to_string(workerNumber), level);
+  TrackingEvent::LogEventUpgrade("UPGRADE_WORKER_" + std::to_string(barnInfo->barnID) + "_" + std::to_string(workerNumber), level);
   if (firstHire) {
     AnalyticsEvent e;
     e.name = "WorkerCount";
@@ -234,7 +233,7 @@ void Barn::UpGradeBarn() {
   barnInfo->barnLevel = std::min(barnInfo->barnLevel + 1, kMaxLevel);
   PlayUpgradeVfx();
   LoadCapacity();
-  eng::Service<ActionLog>().LogEventUpgrade("UPGRADE_BARN_" + std::to_string(barnInfo->barnID), barnInfo->barnLevel);
+  TrackingEvent::LogEventUpgrade("UPGRADE_BARN_" + std::to_string(barnInfo->barnID), barnInfo->barnLevel);
 }
 
 void Barn::PlayUpgradeVfx() {

@@ -1,4 +1,5 @@
 #include "game/ranch/BarnUpgradeUI.h"
+#include "engine/ui/PanelKit.h"
 
 #include <string>
 
@@ -13,18 +14,9 @@
 #include "game/ranch/Barn.h"
 
 namespace {
-void SetText(eng::ui::Widget* w, const std::string& text) {
-  if (auto* t = dynamic_cast<eng::ui::Text*>(w)) t->text = text;
-}
-void SetShown(eng::ui::Widget* w, bool shown) {
-  if (w) w->SetActive(shown);
-}
-void SetSprite(eng::ui::Widget* w, const std::string& sprite) {
-  if (auto* i = dynamic_cast<eng::ui::Image*>(w)) i->sprite = sprite;
-}
-void Tint(eng::ui::Widget* w, uint32_t rgb) {
-  if (auto* i = dynamic_cast<eng::ui::Image*>(w)) i->color = eng::ui::Color::Hex(rgb);
-}
+using eng::ui::SetShown;
+using eng::ui::SetSprite;
+using eng::ui::SetText;
 bool TakeCoins(float price) {
   GameManager* gm = GameManager::Instance();
   return gm && gm->wallet.Spend(Currency::Coin, price);
@@ -115,7 +107,7 @@ void BarnUpgradeUI::WriteLabels() {
     barnButtonColor = grayColor;
     SetShown(barnCoinImage, false);
   }
-  Tint(upgradeBarnBtnImage, barnButtonColor);
+  eng::ui::SetTint(upgradeBarnBtnImage, barnButtonColor);
   for (int i = 0; i < kRows && i < b->SlotCount(); ++i) {
     size_t k = size_t(i);
     int level = r.levelWorker[k];
@@ -134,7 +126,7 @@ void BarnUpgradeUI::WriteLabels() {
       SetText(workersPriceText[k], "");
       SetShown(workerCoinImages[k], false);
     }
-    Tint(upgradeWorkerBtnImage[k], workerButtonColor[k]);
+    eng::ui::SetTint(upgradeWorkerBtnImage[k], workerButtonColor[k]);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/player/ActionLog.h"
+#include "game/services/TrackingEvent.h"
 #include "game/core/GameController.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerCollision.h"
@@ -170,8 +170,8 @@ void Land::Open(bool withTutorialAndReward) {
   SetShown(textObj, false, false);
   SetMinimap(true, true);
   if (landCollider) landCollider->SetActive(false);
-  eng::Service<ActionLog>().LogEventUnlock();
-  if (specialLand != SpecialLand::None) eng::Service<ActionLog>().LogEventUnlockHouse(SpecialLandName(specialLand));
+  TrackingEvent::LogEventUnlock();
+  if (specialLand != SpecialLand::None) TrackingEvent::LogEventUnlockHouse(SpecialLandName(specialLand));
   if (!groundObj) {
     AfterGroundGrown(withTutorialAndReward);
     return;

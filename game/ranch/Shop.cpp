@@ -7,7 +7,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/player/ActionLog.h"
+#include "game/services/TrackingEvent.h"
 #include "game/player/PlayerCollision.h"
 #include "game/core/GameController.h"
 #include "game/ranch/LastFlyPlort.h"
@@ -57,7 +57,7 @@ void Shop::Selling() {
   intParam = 1;
   plortCount = 0;
   isSelling = true;
-  eng::Service<ActionLog>().LogEventSell();
+  TrackingEvent::LogEventSell();
 }
 
 void Shop::StopSelling() { isSelling = false; }

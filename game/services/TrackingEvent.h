@@ -40,6 +40,16 @@ class TrackingEvent {
   static void LogEventSpentRock(const std::string& milestone);
   static void LogEventNewSlime(const std::string& slimeName);
   static void LogEventBrickChange(int brickCount);
+  // Player actions with a lifetime counter in the preferences, sent with each event.
+  static void LogEventEgg();
+  static void LogEventFeed();
+  static void LogEventVacuum();
+  static void LogEventSell();
+  static void LogEventUnlock();
+  static void LogEventReroll();
+  static void LogEventUnlockHouse(const std::string& house);
+  static void LogEventUpgrade(const std::string& typeUpgrade, int level);
+  static void LogEventPlaceEventEgg(int slimeType);
 };
 
 // The attribution SDK wrapper and the publisher's analytics kit, as far as the game calls them.

@@ -1,4 +1,5 @@
 #include "game/ui/PlayCanvas.h"
+#include "engine/ui/PanelKit.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/format/Format.h"
@@ -7,7 +8,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
-#include "game/player/ActionLog.h"
+#include "game/services/TrackingEvent.h"
 #include "game/player/CameraController.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerCollision.h"
@@ -30,14 +31,6 @@ std::string PlayCanvas::TextOf(const eng::ui::Widget* w) {
   if (auto* t = dynamic_cast<const eng::ui::Text*>(w)) return t->text;
   return {};
 }
-void PlayCanvas::SetText(eng::ui::Widget* w, const std::string& text) {
-  if (auto* t = dynamic_cast<eng::ui::Text*>(w)) t->text = text;
-}
-void PlayCanvas::SetShown(eng::ui::Widget* w, bool shown) {
-  if (w) w->SetActive(shown);
-}
-bool PlayCanvas::Shown(const eng::ui::Widget* w) { return w && w->activeInHierarchy(); }
-
 std::vector<std::string> PlayCanvas::VisibleButtons() const {
   std::vector<std::string> out;
   for (W w : {shotButton, vacuumButton, placeEggButton, rerollEggButton, ribbonRerollEgg, hatchEggButton, closeRerollButton,
@@ -214,19 +207,19 @@ void PlayCanvas::ShowButton(int farmState) {
 void PlayCanvas::Shot() {
   if (PlayerController* p = eng::FindService<PlayerController>()) p->Shot();
   SetShown(shotButton, false);
-  eng::Service<ActionLog>().LogEventFeed();
+  TrackingEvent::LogEventFeed();
 }
 
 void PlayCanvas::Vacuum() {
   if (PlayerController* p = eng::FindService<PlayerController>()) p->Vacuum();
   SetShown(vacuumButton, false);
-  eng::Service<ActionLog>().LogEventVacuum();
+  TrackingEvent::LogEventVacuum();
 }
 
 void PlayCanvas::PlaceEgg() {
   if (PlayerController* p = eng::FindService<PlayerController>()) p->PlaceEgg();
   SetShown(placeEggButton, false);
-  eng::Service<ActionLog>().LogEventEgg();
+  TrackingEvent::LogEventEgg();
 }
 
 void PlayCanvas::PlaceEventEgg(int slimeType) {
@@ -238,7 +231,7 @@ void PlayCanvas::PlaceEventEgg(int slimeType) {
   }
   gm->eggCount[size_t(slimeType)] -= 1;
   if (PlayerController* p = eng::FindService<PlayerController>()) p->PlaceEgg();
-  eng::Service<ActionLog>().LogEventPlaceEventEgg(slimeType);
+  TrackingEvent::LogEventPlaceEventEgg(slimeType);
 }
 
 void PlayCanvas::BeginHatch(bool rerollEgg) {
@@ -261,7 +254,7 @@ void PlayCanvas::Hatch() {
   SetShown(hatchEggButton, false);
   BeginHatch(false);
   if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) guide->Hide();
-  eng::Service<ActionLog>().LogEventEgg();
+  TrackingEvent::LogEventEgg();
 }
 
 void PlayCanvas::HatchEventEgg(int slimeType) {
@@ -301,8 +294,8 @@ void PlayCanvas::HideConfirmReroll() {
 void PlayCanvas::Reroll() {
   SetShown(rerollPanel, false);
   BeginHatch(true);
-  eng::Service<ActionLog>().LogEventEgg();
-  eng::Service<ActionLog>().LogEventReroll();
+  TrackingEvent::LogEventEgg();
+  TrackingEvent::LogEventReroll();
 }
 
 void PlayCanvas::ShowTutorialRerollPanel() {

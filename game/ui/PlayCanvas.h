@@ -92,9 +92,6 @@ class PlayCanvas : public eng::Component {
 
   // The widget's text (empty when the widget is missing); for labels built by this HUD.
   static std::string TextOf(const eng::ui::Widget* w);
-  static void SetText(eng::ui::Widget* w, const std::string& text);
-  static void SetShown(eng::ui::Widget* w, bool shown);
-  static bool Shown(const eng::ui::Widget* w);
   // Names of the shown action buttons and panels, for the state dump.
   std::vector<std::string> VisibleButtons() const;
   std::vector<std::string> VisiblePanels() const;

@@ -3,11 +3,12 @@
 #include <string>
 #include <tuple>
 
+#include "engine/ui/PanelKit.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/ui/PlayCanvas.h"
-#include "game/ui/RerollPanelLayout.h"
+#include "game/ui/panels/RerollPanelLayout.h"
 #include "game/ui/ToolShopUI.h"
 
 namespace {
@@ -19,39 +20,6 @@ using eng::ui::Widget;
 
 const Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kBottomLeft{0, 1}, kBottomRight{1, 1}, kCenter{0.5f, 0.5f};
 
-Text* Label(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, float font = 48) {
-  auto* t = parent.CreateChild<Text>(name);
-  t->Place(anchor, pos, size);
-  t->text = text;
-  t->fontSize = font;
-  return t;
-}
-
-Image* Picture(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& sprite) {
-  auto* i = parent.CreateChild<Image>(name);
-  i->Place(anchor, pos, size);
-  i->sprite = sprite;
-  return i;
-}
-
-template <class F>
-Button* Action(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption, F onClick) {
-  auto* b = parent.CreateChild<Button>(name);
-  b->Place(anchor, pos, size);
-  b->sprite = name;
-  Label(*b, "label", kCenter, {0, 0}, size, caption, 36);
-  b->onClick.AddListener(onClick);
-  b->SetActive(false);
-  return b;
-}
-
-Widget* Panel(Widget& parent, const std::string& name) {
-  auto* p = parent.CreateChild<Image>(name);
-  p->Stretch();
-  p->color = eng::ui::Color(0, 0, 0, 0.35f);
-  p->SetActive(false);
-  return p;
-}
 }  // namespace
 
 PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
@@ -73,16 +41,16 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   const float kMargin = 40, kRowY = 50, kRowH = 110, kIcon = 84, kCountW = 230;
   const float iconY = (kRowH - kIcon) / 2, textX = kIcon + 12;
   auto counter = [&](Widget& group, float x, const std::string& image, const std::string& sprite, const std::string& text) {
-    Image* icon = Picture(group, image, kTopLeft, {x, iconY}, {kIcon, kIcon}, sprite);
-    Text* count = Label(group, text, kTopLeft, {x + textX, iconY}, {kCountW, kIcon}, "0");
+    Image* icon = eng::ui::AddImage(group, image, kTopLeft, {x, iconY}, {kIcon, kIcon}, sprite);
+    Text* count = eng::ui::AddText(group, text, kTopLeft, {x + textX, iconY}, {kCountW, kIcon}, "0", 48);
     count->alignment = eng::ui::TextAnchor::MiddleLeft;
     return std::pair<Image*, Text*>{icon, count};
   };
   const float groupW = textX + kCountW;
   hud->topLeft = c->CreateChild<Widget>("topLeft");
   hud->topLeft->Place(kTopLeft, {kMargin, kRowY}, {110 + groupW, kRowH});
-  Picture(*hud->topLeft, "levelImage", kTopLeft, {0, 5}, {100, 100}, "level_star");
-  hud->levelText = Label(*hud->topLeft, "levelText", kTopLeft, {0, 5}, {100, 100}, "1", 44);
+  eng::ui::AddImage(*hud->topLeft, "levelImage", kTopLeft, {0, 5}, {100, 100}, "level_star");
+  hud->levelText = eng::ui::AddText(*hud->topLeft, "levelText", kTopLeft, {0, 5}, {100, 100}, "1", 44);
   hud->coinText = counter(*hud->topLeft, 110, "coinImage", "coin_icon", "coinText").second;
   // Gems and the event's bricks stack at the right edge, the shop button below them.
   hud->topRight = c->CreateChild<Widget>("topRight");
@@ -102,9 +70,9 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   const auto& kinds = game::SlimeData::Instance().slimeInfos;
   for (int i = 0; i < kSlimeKinds; ++i) {
     std::string sprite = size_t(i) < kinds.size() ? kinds[size_t(i)].plortSprite : "plort";
-    auto* icon = Picture(*plorts, "plortImage" + std::to_string(i), kTopLeft, {0, 62.f * i}, {58, 58}, sprite);
+    auto* icon = eng::ui::AddImage(*plorts, "plortImage" + std::to_string(i), kTopLeft, {0, 62.f * i}, {58, 58}, sprite);
     hud->plortImage[size_t(i)] = icon;
-    auto* count = Label(*icon, "plortText" + std::to_string(i), kTopLeft, {68, 0}, {140, 58}, "0", 36);
+    auto* count = eng::ui::AddText(*icon, "plortText" + std::to_string(i), kTopLeft, {68, 0}, {140, 58}, "0", 36);
     count->alignment = eng::ui::TextAnchor::MiddleLeft;
     hud->plortText[size_t(i)] = count;
     icon->SetActive(false);
@@ -117,60 +85,58 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   hud->playButtons->Place(kBottomRight, {-kMargin, -kBottom}, {kMain, kMain + 170});
   Widget& pb = *hud->playButtons;
   const Vec2 slot{0, 170}, size{kMain, kMain}, slot2{25, 0};
-  hud->shotButton = Action(pb, "shotButton", kTopLeft, slot, size, "Feed", [hud] { hud->Shot(); });
-  hud->vacuumButton = Action(pb, "vacuumButton", kTopLeft, slot, size, "Vacuum", [hud] { hud->Vacuum(); });
-  hud->placeEggButton = Action(pb, "placeEggButton", kTopLeft, slot, size, "Egg", [hud] { hud->PlaceEgg(); });
-  hud->rerollEggButton = Action(pb, "rerollEggButton", kTopLeft, slot2, {220, 130}, "Reroll", [hud] { hud->ShowConfirmReroll(); });
-  hud->ribbonRerollEgg = Picture(*hud->rerollEggButton, "ribbonRerollEgg", kTopRight, {0, 0}, {100, 50}, "ribbon_deal");
-  hud->hatchEggButton = Action(pb, "hatchEggButton", kTopLeft, slot, size, "Hatch", [hud] { hud->Hatch(); });
+  hud->shotButton = eng::ui::AddButton(pb, "shotButton", kTopLeft, slot, size, "Feed", [hud] { hud->Shot(); });
+  hud->vacuumButton = eng::ui::AddButton(pb, "vacuumButton", kTopLeft, slot, size, "Vacuum", [hud] { hud->Vacuum(); });
+  hud->placeEggButton = eng::ui::AddButton(pb, "placeEggButton", kTopLeft, slot, size, "Egg", [hud] { hud->PlaceEgg(); });
+  hud->rerollEggButton = eng::ui::AddButton(pb, "rerollEggButton", kTopLeft, slot2, {220, 130}, "Reroll", [hud] { hud->ShowConfirmReroll(); });
+  hud->ribbonRerollEgg = eng::ui::AddImage(*hud->rerollEggButton, "ribbonRerollEgg", kTopRight, {0, 0}, {100, 50}, "ribbon_deal");
+  hud->hatchEggButton = eng::ui::AddButton(pb, "hatchEggButton", kTopLeft, slot, size, "Hatch", [hud] { hud->Hatch(); });
   const char* events[] = {"Air", "Earth", "Fire", "Ice"};
   PlayCanvas::W* hatchEvent[] = {&hud->hatchAirEggButton, &hud->hatchEarthEggButton, &hud->hatchFireEggButton, &hud->hatchIceEggButton};
   PlayCanvas::W* placeEvent[] = {&hud->placeAirEggButton, &hud->placeEarthEggButton, &hud->placeFireEggButton, &hud->placeIceEggButton};
   for (int i = 0; i < 4; ++i) {
     int kind = 11 + i;
-    *hatchEvent[i] = Action(pb, std::string("hatch") + events[i] + "EggButton", kTopLeft, slot, size, "Hatch",
-                            [hud, kind] { hud->HatchEventEgg(kind); });
-    *placeEvent[i] = Action(pb, std::string("place") + events[i] + "EggButton", kTopLeft, slot, size, "Egg",
-                            [hud, kind] { hud->PlaceEventEgg(kind); });
+    *hatchEvent[i] = eng::ui::AddButton(pb, std::string("hatch") + events[i] + "EggButton", kTopLeft, slot, size, "Hatch", [hud, kind] { hud->HatchEventEgg(kind); });
+    *placeEvent[i] = eng::ui::AddButton(pb, std::string("place") + events[i] + "EggButton", kTopLeft, slot, size, "Egg", [hud, kind] { hud->PlaceEventEgg(kind); });
   }
 
   // The stick; it writes the input's stick so every reader sees one value.
   auto* stick = c->CreateChild<eng::ui::Joystick>("joystick");
   stick->Place(kBottomLeft, {kMargin + 20, -kBottom}, {380, 380});
   stick->bindToInput = true;
-  stick->handle = Picture(*stick, "handle", kCenter, {0, 0}, {150, 150}, "joystick_handle");
+  stick->handle = eng::ui::AddImage(*stick, "handle", kCenter, {0, 0}, {150, 150}, "joystick_handle");
   hud->joystickWidget = stick;
 
   // Panels.
-  hud->hatchPanel = Panel(*c, "hatchPanel");
-  Label(*hud->hatchPanel, "hint", kCenter, {0, 500}, {900, 120}, "Hold to hatch!", 64);
-  hud->rerollPanel = Panel(*c, "rerollPanel");
-  hud->closeRerollButton = Action(*c, "closeRerollButton", kTopRight, {-90, 500}, {120, 120}, "X", [hud] { hud->HideConfirmReroll(); });
+  hud->hatchPanel = eng::ui::AddBackdrop(*c, "hatchPanel");
+  eng::ui::AddText(*hud->hatchPanel, "hint", kCenter, {0, 500}, {900, 120}, "Hold to hatch!", 64);
+  hud->rerollPanel = eng::ui::AddBackdrop(*c, "rerollPanel");
+  hud->closeRerollButton = eng::ui::AddButton(*c, "closeRerollButton", kTopRight, {-90, 500}, {120, 120}, "X", [hud] { hud->HideConfirmReroll(); });
   BuildRerollPanel(*hud);
-  hud->tutorialRerollPanel = Panel(*c, "tutorialRerollPanel");
-  hud->avatarSelectionPanel = Panel(*c, "avatarSelectionPanel");
-  hud->toolShopPanel = Panel(*c, "toolShopPanel");
+  hud->tutorialRerollPanel = eng::ui::AddBackdrop(*c, "tutorialRerollPanel");
+  hud->avatarSelectionPanel = eng::ui::AddBackdrop(*c, "avatarSelectionPanel");
+  hud->toolShopPanel = eng::ui::AddBackdrop(*c, "toolShopPanel");
   Widget& ts = *hud->toolShopPanel;
-  shopUi->levelText = Label(ts, "levelText", kCenter, {0, -360}, {600, 100}, "Level 0", 64);
-  shopUi->efficiencyText = Label(ts, "efficiencyText", kCenter, {0, -200}, {600, 80}, "0");
-  shopUi->luckText = Label(ts, "luckText", kCenter, {0, -100}, {600, 80}, "0%");
-  auto* upgrade = Action(ts, "upgradeButton", kCenter, {0, 120}, {420, 160}, "", [shopUi] { shopUi->UpgradeTool(); });
+  shopUi->levelText = eng::ui::AddText(ts, "levelText", kCenter, {0, -360}, {600, 100}, "Level 0", 64);
+  shopUi->efficiencyText = eng::ui::AddText(ts, "efficiencyText", kCenter, {0, -200}, {600, 80}, "0", 48);
+  shopUi->luckText = eng::ui::AddText(ts, "luckText", kCenter, {0, -100}, {600, 80}, "0%", 48);
+  auto* upgrade = eng::ui::AddButton(ts, "upgradeButton", kCenter, {0, 120}, {420, 160}, "", [shopUi] { shopUi->UpgradeTool(); });
   upgrade->SetActive(true);
   shopUi->upgradeBtnImage = upgrade;
-  shopUi->upgradeText = Label(*upgrade, "upgradeText", kCenter, {0, -30}, {400, 70}, "Upgrade");
-  shopUi->coinImgUpgradeBtn = Picture(*upgrade, "coinImgUpgradeBtn", kCenter, {-90, 40}, {60, 60}, "coin_icon");
-  shopUi->priceText = Label(*upgrade, "priceText", kCenter, {40, 40}, {220, 60}, "3.0k");
-  Action(ts, "closeButton", kTopRight, {-90, 300}, {120, 120}, "X", [shopUi] { shopUi->CloseToolShopUI(); })->SetActive(true);
-  hud->congraz = Picture(*c, "congraz", kCenter, {0, -300}, {800, 300}, "reroll_congratulations");
-  hud->fail = Picture(*c, "fail", kCenter, {0, -300}, {800, 300}, "reroll_fail");
-  hud->notEnoughEgg = Picture(*c, "notEnoughEgg", kCenter, {0, 0}, {800, 200}, "popup");
-  hud->notEnoughEggText = Label(*c, "notEnoughEggText", kCenter, {0, 0}, {760, 120}, "Not enough eggs!");
-  hud->notEnoughGems = Picture(*c, "notEnoughGems", kCenter, {0, 0}, {800, 200}, "popup");
-  hud->notEnoughGemsText = Label(*c, "notEnoughGemsText", kCenter, {0, 0}, {760, 120}, "Not enough gems!");
+  shopUi->upgradeText = eng::ui::AddText(*upgrade, "upgradeText", kCenter, {0, -30}, {400, 70}, "Upgrade", 48);
+  shopUi->coinImgUpgradeBtn = eng::ui::AddImage(*upgrade, "coinImgUpgradeBtn", kCenter, {-90, 40}, {60, 60}, "coin_icon");
+  shopUi->priceText = eng::ui::AddText(*upgrade, "priceText", kCenter, {40, 40}, {220, 60}, "3.0k", 48);
+  eng::ui::AddButton(ts, "closeButton", kTopRight, {-90, 300}, {120, 120}, "X", [shopUi] { shopUi->CloseToolShopUI(); })->SetActive(true);
+  hud->congraz = eng::ui::AddImage(*c, "congraz", kCenter, {0, -300}, {800, 300}, "reroll_congratulations");
+  hud->fail = eng::ui::AddImage(*c, "fail", kCenter, {0, -300}, {800, 300}, "reroll_fail");
+  hud->notEnoughEgg = eng::ui::AddImage(*c, "notEnoughEgg", kCenter, {0, 0}, {800, 200}, "popup");
+  hud->notEnoughEggText = eng::ui::AddText(*c, "notEnoughEggText", kCenter, {0, 0}, {760, 120}, "Not enough eggs!", 48);
+  hud->notEnoughGems = eng::ui::AddImage(*c, "notEnoughGems", kCenter, {0, 0}, {800, 200}, "popup");
+  hud->notEnoughGemsText = eng::ui::AddText(*c, "notEnoughGemsText", kCenter, {0, 0}, {760, 120}, "Not enough gems!", 48);
   for (Widget* w : {(Widget*)hud->congraz, hud->fail, hud->notEnoughEgg, hud->notEnoughEggText, hud->notEnoughGems, hud->notEnoughGemsText})
     w->SetActive(false);
   // Last, so the first tap lands on it and nothing under it.
-  hud->touchPanel = Panel(*c, "touchPanel");
-  Label(*hud->touchPanel, "hint", kCenter, {0, 600}, {900, 120}, "Tap to play", 64);
+  hud->touchPanel = eng::ui::AddBackdrop(*c, "touchPanel");
+  eng::ui::AddText(*hud->touchPanel, "hint", kCenter, {0, 600}, {900, 120}, "Tap to play", 64);
   return hud;
 }

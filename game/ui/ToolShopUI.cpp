@@ -1,11 +1,12 @@
 #include "game/ui/ToolShopUI.h"
+#include "engine/ui/PanelKit.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/format/Format.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/player/ActionLog.h"
+#include "game/services/TrackingEvent.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerController.h"
 #include "game/core/GameController.h"
@@ -17,9 +18,6 @@
 
 namespace {
 constexpr int kMaxToolLevel = 5;
-void Tint(eng::ui::Widget* w, uint32_t rgb) {
-  if (auto* img = dynamic_cast<eng::ui::Image*>(w)) img->color = eng::ui::Color::Hex(rgb);
-}
 }  // namespace
 
 void ToolShopUI::LoadUI() {
@@ -28,21 +26,21 @@ void ToolShopUI::LoadUI() {
   int level = gm->toolLevel;
   if (level < kMaxToolLevel) {
     price = baseCoinToUpLevel * (1 + 3 * level);
-    PlayCanvas::SetShown(priceText, true);
-    PlayCanvas::SetShown(coinImgUpgradeBtn, true);
-    PlayCanvas::SetText(priceText, eng::fmt::SignText(price));
-    PlayCanvas::SetText(upgradeText, "Upgrade");
+    eng::ui::SetShown(priceText, true);
+    eng::ui::SetShown(coinImgUpgradeBtn, true);
+    eng::ui::SetText(priceText, eng::fmt::SignText(price));
+    eng::ui::SetText(upgradeText, "Upgrade");
     buttonColor = price < gm->playerCoin ? greenColor : grayColor;
   } else {
-    PlayCanvas::SetShown(priceText, false);
-    PlayCanvas::SetShown(coinImgUpgradeBtn, false);
-    PlayCanvas::SetText(upgradeText, "MAX");
+    eng::ui::SetShown(priceText, false);
+    eng::ui::SetShown(coinImgUpgradeBtn, false);
+    eng::ui::SetText(upgradeText, "MAX");
     buttonColor = grayColor;
   }
-  Tint(upgradeBtnImage, buttonColor);
-  PlayCanvas::SetText(levelText, "Level " + std::to_string(level));
-  PlayCanvas::SetText(efficiencyText, std::to_string(level));
-  PlayCanvas::SetText(luckText, eng::fmt::FormatGeneral(luckPerLevel * level) + "%");
+  eng::ui::SetTint(upgradeBtnImage, buttonColor);
+  eng::ui::SetText(levelText, "Level " + std::to_string(level));
+  eng::ui::SetText(efficiencyText, std::to_string(level));
+  eng::ui::SetText(luckText, eng::fmt::FormatGeneral(luckPerLevel * level) + "%");
 }
 
 void ToolShopUI::UpgradeTool() {
@@ -53,7 +51,7 @@ void ToolShopUI::UpgradeTool() {
   if (PlayerController* player = eng::FindService<PlayerController>())
     if (player->characterBoy) player->characterBoy->PlayUpgradeVfx();
   LoadUI();
-  eng::Service<ActionLog>().LogEventUpgrade("UPGRADE_TOOL", gm->toolLevel);
+  TrackingEvent::LogEventUpgrade("UPGRADE_TOOL", gm->toolLevel);
 }
 
 void ToolShopUI::CloseToolShopUI() {

@@ -8,7 +8,7 @@
 #include "game/ranch/GiftSlime.h"
 #include "game/ui/HudPanels.h"
 #include "game/ranch/RerollPanel.h"
-#include "game/ui/RerollPanelLayout.h"
+#include "game/ui/panels/RerollPanelLayout.h"
 
 using eng::Vec3;
 

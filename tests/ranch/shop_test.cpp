@@ -1,4 +1,5 @@
 #include "game/core/EventDispatcher.h"
+#include "engine/ui/PanelKit.h"
 #include "game/ui/ToolShopUI.h"
 #include "tests/player/play_fixture.h"
 
@@ -91,7 +92,7 @@ TEST_F(ToolShopPanel, PricesClimbAndTheButtonNeedsStrictlyMoreCoins) {
     EXPECT_FLOAT_EQ(gm->playerCoin, 1);
   }
   EXPECT_EQ(PlayCanvas::TextOf(ui->upgradeText), "MAX");
-  EXPECT_FALSE(PlayCanvas::Shown(ui->priceText));
+  EXPECT_FALSE(eng::ui::IsShown(ui->priceText));
   EXPECT_EQ(ui->buttonColor, ui->grayColor);
   gm->playerCoin = 1e9f;
   ui->UpgradeTool();
@@ -105,11 +106,11 @@ TEST_F(ToolShopPanel, WalkingIntoTheToolShopOpensThePanel) {
   Frames(150);
   Exec({{"cmd", "teleport"}, {"x", 16}, {"z", 16}});
   Exec({{"cmd", "walk_to"}, {"target", "ToolShop 20/20"}});
-  EXPECT_TRUE(PlayCanvas::Shown(hud->toolShopPanel));
+  EXPECT_TRUE(eng::ui::IsShown(hud->toolShopPanel));
   Frames(40);
   EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "camera.shot"}})["value"], "vcam3");
   EXPECT_TRUE(Exec({{"cmd", "click"}, {"widget", "PlayCanvas/toolShopPanel/closeButton"}})["ok"]);
-  EXPECT_FALSE(PlayCanvas::Shown(hud->toolShopPanel));
+  EXPECT_FALSE(eng::ui::IsShown(hud->toolShopPanel));
 }
 
 }  // namespace

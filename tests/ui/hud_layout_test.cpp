@@ -1,6 +1,7 @@
 // The HUD's boxes on the screens of real phones: the counters, the action buttons and the stick
 // must keep apart at every size the canvas scales to.
 #include <string>
+#include "engine/ui/PanelKit.h"
 #include <vector>
 
 #include "engine/ui/UiSystem.h"
@@ -56,8 +57,8 @@ const std::vector<eng::Vec2> kScreens{{720, 1280}, {1170, 2532}, {1080, 1920}, {
 TEST_F(HudLayout, CountersWithSixCharacterTextsKeepApart) {
   const char* counts[] = {"topLeft/coinText", "topRight/rockText", "topRightEvent/brickText"};
   hud->ShowNumeral();
-  for (const char* t : counts) PlayCanvas::SetText(Find(t), "123.5k");
-  PlayCanvas::SetText(hud->levelText, "99");
+  for (const char* t : counts) eng::ui::SetText(Find(t), "123.5k");
+  eng::ui::SetText(hud->levelText, "99");
   for (eng::Vec2 screen : kScreens) {
     w().input.SetScreenSize(screen);
     std::vector<Named> boxes;

@@ -1,4 +1,5 @@
 #include "engine/platform/Preferences.h"
+#include "engine/ui/PanelKit.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/EventDispatcher.h"
 #include "game/ui/HudPanels.h"
@@ -20,11 +21,11 @@ TEST_F(Hud, CoinCounterSwitchesToThousandsAtTenThousand) {
 TEST_F(Hud, PlortIconShowsOnlyWhileTheCountIsAboveZero) {
   gm->plortCount[3] = 2;
   Events::PostEvent(EventID::OnSlimeCountChange);
-  EXPECT_TRUE(PlayCanvas::Shown(hud->plortImage[3]));
+  EXPECT_TRUE(eng::ui::IsShown(hud->plortImage[3]));
   EXPECT_EQ(PlayCanvas::TextOf(hud->plortText[3]), "2");
   gm->plortCount[3] = 0;
   Events::PostEvent(EventID::OnSlimeCountChange);
-  EXPECT_FALSE(PlayCanvas::Shown(hud->plortImage[3]));
+  EXPECT_FALSE(eng::ui::IsShown(hud->plortImage[3]));
 }
 
 TEST_F(Hud, CorralStateChoosesTheOneActionButton) {
@@ -51,7 +52,7 @@ TEST_F(Hud, NoButtonWhileTheRainPanelIsOpen) {
     auto served = eng::World::Current().services().ProvideScoped<HudPanels>(rain);
     hud->ShowButton(5);
   }
-  EXPECT_FALSE(PlayCanvas::Shown(hud->vacuumButton));
+  EXPECT_FALSE(eng::ui::IsShown(hud->vacuumButton));
 }
 
 TEST_F(Hud, VacuumButtonPutsTheGunOutAndLeavingTheCorralEndsIt) {
@@ -59,7 +60,7 @@ TEST_F(Hud, VacuumButtonPutsTheGunOutAndLeavingTheCorralEndsIt) {
   auto r = Exec({{"cmd", "click"}, {"widget", "PlayCanvas/playButtons/vacuumButton"}});
   ASSERT_TRUE(r["ok"]) << r;
   EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "player.state"}})["value"], "vacuum");
-  EXPECT_FALSE(PlayCanvas::Shown(hud->vacuumButton));
+  EXPECT_FALSE(eng::ui::IsShown(hud->vacuumButton));
   Exec({{"cmd", "walk_to"}, {"x", 7}, {"z", 0}});
   EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "player.state"}})["value"], "walk");
   EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "player.farm"}})["value"], nullptr);
@@ -68,10 +69,10 @@ TEST_F(Hud, VacuumButtonPutsTheGunOutAndLeavingTheCorralEndsIt) {
 TEST_F(Hud, EventEggWithoutEggsShowsThePopUpAndChangesNothing) {
   gm->eggCount[12] = 0;
   hud->PlaceEventEgg(12);
-  EXPECT_TRUE(PlayCanvas::Shown(hud->notEnoughEgg));
+  EXPECT_TRUE(eng::ui::IsShown(hud->notEnoughEgg));
   EXPECT_EQ(gm->eggCount[12], 0);
   Frames(150);
-  EXPECT_FALSE(PlayCanvas::Shown(hud->notEnoughEgg));
+  EXPECT_FALSE(eng::ui::IsShown(hud->notEnoughEgg));
 }
 
 // A first game played with two thumbs through the pointer only: the stick is reachable and

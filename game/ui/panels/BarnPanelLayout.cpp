@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/ranch/BarnUpgradeUI.h"
 
@@ -22,17 +23,11 @@ T* Put(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size
   w->Place(anchor, pos, size);
   return w;
 }
+// Dark ink on the light card.
 Text* Words(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, float font) {
-  auto* t = Put<Text>(parent, name, anchor, pos, size);
-  t->text = text;
-  t->fontSize = font;
+  auto* t = eng::ui::AddText(parent, name, anchor, pos, size, text, font);
   t->color = eng::ui::Color::Hex(0x4a2f1b);
   return t;
-}
-Image* Icon(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& sprite) {
-  auto* i = Put<Image>(parent, name, anchor, pos, size);
-  i->sprite = sprite;
-  return i;
 }
 
 // An upgrade button: caption above, coin and price below.
@@ -42,7 +37,7 @@ Button* UpgradeButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2
   b->sprite = "button_upgrade";
   caption = Words(*b, "upgradeText", kCenter, {0, -30}, {280, 60}, "Upgrade", 44);
   dynamic_cast<Text*>(caption)->color = eng::ui::Color::White();
-  coin = Icon(*b, "coinImage", kCenter, {-70, 35}, {50, 50}, "coin_icon");
+  coin = eng::ui::AddImage(*b, "coinImage", kCenter, {-70, 35}, {50, 50}, "coin_icon");
   price = Words(*b, "priceText", kCenter, {30, 35}, {170, 55}, "0", 40);
   dynamic_cast<Text*>(price)->color = eng::ui::Color::White();
   return b;
@@ -58,14 +53,14 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
   panel->color = eng::ui::Color(0, 0, 0, 0.45f);
   ui->barnPanel = panel;
 
-  auto* card = Icon(*panel, "card", kCenter, {0, 60}, {1000, 1440}, "panel_wood");
+  auto* card = eng::ui::AddImage(*panel, "card", kCenter, {0, 60}, {1000, 1440}, "panel_wood");
   card->color = eng::ui::Color::Hex(0xf6e7c8);
   Words(*card, "title", kTop, {0, 30}, {900, 100}, "Barn", 72);
 
   // The barn's own row: level, capacity upgrade.
   auto* barnRow = Put<Image>(*card, "barnRow", kTop, {0, 150}, {920, 190});
   barnRow->color = eng::ui::Color::Hex(0xe9d3a8);
-  Icon(*barnRow, "barnIcon", kLeft, {20, 0}, {130, 130}, "barn_icon");
+  eng::ui::AddImage(*barnRow, "barnIcon", kLeft, {20, 0}, {130, 130}, "barn_icon");
   ui->barnLevel = Words(*barnRow, "barnLevel", kLeft, {170, 0}, {360, 90}, "Level 1", 56);
   Widget *caption = nullptr, *coin = nullptr, *price = nullptr;
   auto* upgradeBarn = UpgradeButton(*barnRow, "upgradeBarnButton", kTopRight, {-20, 20}, caption, coin, price);
@@ -80,10 +75,10 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
     size_t k = size_t(i);
     auto* row = Put<Image>(*card, "workerRow" + std::to_string(i), kTop, {0, 370 + 300.f * i}, {920, 280});
     row->color = eng::ui::Color::Hex(0xefdcb6);
-    ui->plortImages[k] = Icon(*row, "plortImage", kTopLeft, {20, 20}, {90, 90}, "plort");
+    ui->plortImages[k] = eng::ui::AddImage(*row, "plortImage", kTopLeft, {20, 20}, {90, 90}, "plort");
     ui->maxPlortsInBarns[k] = Words(*row, "maxPlortsInBarn", kTopLeft, {120, 20}, {200, 90}, "0", 44);
-    ui->workerAvatar[k] = Icon(*row, "workerAvatar", kTopLeft, {20, 140}, {120, 120}, "worker");
-    ui->workerPlortImage[k] = Icon(*row, "workerPlortImage", kTopLeft, {110, 200}, {60, 60}, "plort");
+    ui->workerAvatar[k] = eng::ui::AddImage(*row, "workerAvatar", kTopLeft, {20, 140}, {120, 120}, "worker");
+    ui->workerPlortImage[k] = eng::ui::AddImage(*row, "workerPlortImage", kTopLeft, {110, 200}, {60, 60}, "plort");
     ui->workersLevel[k] = Words(*row, "workersLevel", kTopLeft, {180, 140}, {300, 60}, "", 44);
     ui->workersSpeed[k] = Words(*row, "workersSpeed", kTopLeft, {180, 200}, {300, 60}, "90%", 40);
     Widget *wc = nullptr, *wcoin = nullptr, *wprice = nullptr;
@@ -98,7 +93,7 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
     lock->Stretch();
     lock->color = eng::ui::Color(0.25f, 0.2f, 0.15f, 0.85f);
     lock->sprite = "lock_cover";
-    Icon(*lock, "lock", kCenter, {0, -20}, {110, 110}, "lock_icon");
+    eng::ui::AddImage(*lock, "lock", kCenter, {0, -20}, {110, 110}, "lock_icon");
     auto* hint = Words(*lock, "hint", kCenter, {0, 75}, {800, 60}, "Hatch this slime to unlock", 40);
     hint->color = eng::ui::Color::White();
     ui->blockContainers[k] = lock;

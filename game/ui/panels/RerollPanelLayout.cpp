@@ -1,8 +1,9 @@
-#include "game/ui/RerollPanelLayout.h"
+#include "game/ui/panels/RerollPanelLayout.h"
 
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/ranch/RerollPanel.h"
 #include "game/ui/PlayCanvas.h"
@@ -16,20 +17,6 @@ using eng::ui::Widget;
 const Vec2 kCenter{0.5f, 0.5f};
 const eng::ui::Color kInk = eng::ui::Color::Hex(0x5a3d2b);  // text on the light card
 
-Image* Picture(Widget& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite) {
-  auto* i = parent.CreateChild<Image>(name);
-  i->Place(kCenter, pos, size);
-  i->sprite = sprite;
-  return i;
-}
-
-Text* Label(Widget& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float font) {
-  auto* t = parent.CreateChild<Text>(name);
-  t->Place(kCenter, pos, size);
-  t->text = text;
-  t->fontSize = font;
-  return t;
-}
 }  // namespace
 
 RerollPanel* BuildRerollPanel(PlayCanvas& hud) {
@@ -42,31 +29,31 @@ RerollPanel* BuildRerollPanel(eng::GameObject& owner, Widget& panel, PlayCanvas*
   reroll->playCanvas = hud;
 
   // Drawn in this order: the card, then everything on it.
-  auto* card = Picture(panel, "card", {0, -40}, {880, 900}, "reroll_card");
+  auto* card = eng::ui::AddImage(panel, "card", kCenter, {0, -40}, {880, 900}, "reroll_card");
   card->color = eng::ui::Color::Hex(0xfff4e0);
-  Label(panel, "title", {0, -410}, {700, 100}, "Reroll", 72)->color = kInk;
+  eng::ui::AddText(panel, "title", kCenter, {0, -410}, {700, 100}, "Reroll", 72)->color = kInk;
 
   // The two kinds, the arrow between them at the panel's middle.
-  reroll->currentSlime = Picture(panel, "currentSlime", {-240, -190}, {200, 200}, "plort");
-  reroll->arrow = Picture(panel, "arrow", {0, -190}, {120, 90}, "reroll_arrow");
-  reroll->nextSlime = Picture(panel, "nextSlime", {240, -190}, {200, 200}, "plort");
-  reroll->percentSuccess = Label(panel, "percentSuccess", {0, 10}, {400, 100}, "0%", 72);
+  reroll->currentSlime = eng::ui::AddImage(panel, "currentSlime", kCenter, {-240, -190}, {200, 200}, "plort");
+  reroll->arrow = eng::ui::AddImage(panel, "arrow", kCenter, {0, -190}, {120, 90}, "reroll_arrow");
+  reroll->nextSlime = eng::ui::AddImage(panel, "nextSlime", kCenter, {240, -190}, {200, 200}, "plort");
+  reroll->percentSuccess = eng::ui::AddText(panel, "percentSuccess", kCenter, {0, 10}, {400, 100}, "0%", 72);
   reroll->percentSuccess->color = kInk;
 
   // The glow sits under the pay button; the price and the rock icon ride on it.
-  reroll->underButton = Picture(panel, "underButton", {0, 240}, {460, 200}, "reroll_glow");
+  reroll->underButton = eng::ui::AddImage(panel, "underButton", kCenter, {0, 240}, {460, 200}, "reroll_glow");
   reroll->underButton->SetActive(false);
   auto* pay = panel.CreateChild<eng::ui::Button>("rerollButtonImage");
   pay->Place(kCenter, {0, 240}, {420, 160});
   pay->sprite = reroll->enoughSprite;
   pay->onClick.AddListener([reroll] { reroll->Reroll(); });
   reroll->rerollButtonImage = pay;
-  Picture(*pay, "rockImage", {-70, 0}, {80, 80}, "gem_icon");
-  reroll->priceRock = Label(*pay, "priceRock", {50, 0}, {160, 90}, "0", 64);
+  eng::ui::AddImage(*pay, "rockImage", kCenter, {-70, 0}, {80, 80}, "gem_icon");
+  reroll->priceRock = eng::ui::AddText(*pay, "priceRock", kCenter, {50, 0}, {160, 90}, "0", 64);
 
   // The day's first reroll is cheaper; the ribbon says so from the card's corner.
-  reroll->greatDeal = Picture(panel, "greatDeal", {300, -430}, {260, 110}, "ribbon_deal");
-  Label(*reroll->greatDeal, "label", {0, 0}, {240, 90}, "Great deal!", 40);
+  reroll->greatDeal = eng::ui::AddImage(panel, "greatDeal", kCenter, {300, -430}, {260, 110}, "ribbon_deal");
+  eng::ui::AddText(*reroll->greatDeal, "label", kCenter, {0, 0}, {240, 90}, "Great deal!", 40);
   reroll->greatDeal->SetActive(false);
 
   // The HUD's close button belongs to the panel: it goes with it when the reroll is paid or

@@ -1,0 +1,54 @@
+#include "engine/ui/PanelKit.h"
+
+namespace eng::ui {
+
+Text* AddText(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
+              float fontSize) {
+  auto* t = parent.CreateChild<Text>(name);
+  t->Place(anchor, pos, size);
+  t->text = text;
+  t->fontSize = fontSize;
+  return t;
+}
+
+Image* AddImage(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& sprite) {
+  auto* i = parent.CreateChild<Image>(name);
+  i->Place(anchor, pos, size);
+  i->sprite = sprite;
+  return i;
+}
+
+Button* AddButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption,
+                  std::function<void()> onClick, float fontSize) {
+  auto* b = parent.CreateChild<Button>(name);
+  b->Place(anchor, pos, size);
+  b->sprite = name;
+  AddText(*b, "label", {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
+  if (onClick) b->onClick.AddListener(std::move(onClick));
+  b->SetActive(false);
+  return b;
+}
+
+Image* AddBackdrop(Widget& parent, const std::string& name, float dim) {
+  auto* p = parent.CreateChild<Image>(name);
+  p->Stretch();
+  p->color = Color(0, 0, 0, dim);
+  p->SetActive(false);
+  return p;
+}
+
+void SetText(Widget* w, const std::string& text) {
+  if (auto* t = dynamic_cast<Text*>(w)) t->text = text;
+}
+void SetShown(Widget* w, bool shown) {
+  if (w) w->SetActive(shown);
+}
+bool IsShown(const Widget* w) { return w && w->activeInHierarchy(); }
+void SetSprite(Widget* w, const std::string& sprite) {
+  if (auto* i = dynamic_cast<Image*>(w)) i->sprite = sprite;
+}
+void SetTint(Widget* w, uint32_t rgb) {
+  if (auto* i = dynamic_cast<Image*>(w)) i->color = Color::Hex(rgb);
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/ui/Widgets.h"
+
+// The shared builders and setters of panels: every panel layout makes its texts, pictures,
+// buttons and dimmed backdrops with these, so panels look and behave alike. A panel's behaviour
+// stays with its Part; its layout lives in game/ui/panels/.
+namespace eng::ui {
+
+Text* AddText(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
+              float fontSize);
+Image* AddImage(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& sprite);
+// A button drawn with its own name as sprite and `caption` centred on it; hidden until shown.
+Button* AddButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption,
+                  std::function<void()> onClick, float fontSize = 36);
+// A full-screen dimmed backdrop that holds a panel; hidden until shown.
+Image* AddBackdrop(Widget& parent, const std::string& name, float dim = 0.35f);
+
+// Setters that accept a widget of another kind or none, so bindings never need to check.
+void SetText(Widget* w, const std::string& text);
+void SetShown(Widget* w, bool shown);
+bool IsShown(const Widget* w);
+void SetSprite(Widget* w, const std::string& sprite);
+void SetTint(Widget* w, uint32_t rgb);
+
+}  // namespace eng::ui
