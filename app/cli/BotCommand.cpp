@@ -545,10 +545,13 @@ class RanchBot {
     Stick(0, 0);
   }
 
-  // Carrots leave the gun level and drop: a big slime is hit from about five units away, a small
-  // one from about five and a half. The player takes the side of the pen that gives that distance,
-  // staying inside the corral's volume, and turns to the slime.
+  // Carrots leave the gun level at the hip and drop; a slime draws in those passing near it, so it
+  // is hit from beside it to across the pen, best from about three units. The player takes the
+  // side of the pen that gives that distance, staying inside the corral's volume, and turns to it.
   void Feed(const Corral& c) {
+    // Rounds spent on the slime now aimed at, by side: a side that did not work is tried last.
+    Point lastTarget{1e9f, 1e9f};
+    int tries[4] = {0, 0, 0, 0};
     for (int round = 0; round < 60 && !Over(); ++round) {
       std::string state = StateOf(c.id);
       if (state != "OneSlime" && state != "FourSlimes") return;
@@ -558,19 +561,26 @@ class RanchBot {
         continue;
       }
       SlimeSeen target = slimes.front();
-      const float side = 4.0f, ideal = target.big ? 5.0f : 5.5f;
+      const float side = 3.2f, ideal = 3.0f;
       Point t = target.at;
       Point sides[4] = {{t.x, c.z - side}, {t.x, c.z + side}, {c.x - side, t.z}, {c.x + side, t.z}};
+      if (std::hypot(t.x - lastTarget.x, t.z - lastTarget.z) > 0.5f) std::fill(std::begin(tries), std::end(tries), 0);
+      lastTarget = t;
       Point stand = sides[0], me = Position();
       float bestErr = 1e9f;
-      for (auto& p : sides) {
+      int chosen = 0;
+      for (int i = 0; i < 4; ++i) {
+        const Point& p = sides[i];
         // Close to the ideal range, and not a long walk round the pen at half speed.
-        float err = std::fabs(std::hypot(p.x - t.x, p.z - t.z) - ideal) + 0.15f * std::hypot(p.x - me.x, p.z - me.z);
+        float err = std::fabs(std::hypot(p.x - t.x, p.z - t.z) - ideal) + 0.15f * std::hypot(p.x - me.x, p.z - me.z) +
+                    3.f * float(tries[i] / 2);
         if (err < bestErr) {
           bestErr = err;
           stand = p;
+          chosen = i;
         }
       }
+      ++tries[chosen];
       float dx = t.x - stand.x, dz = t.z - stand.z, len = std::max(0.01f, std::hypot(dx, dz));
       // The gun sits a little right of the body.
       stand.x -= dz / len * 0.3f;

@@ -68,14 +68,17 @@ void BuildModel(eng::GameObject& o, int outfitId) {
   Look(o, eng::Renderable::Shape::Capsule, OutfitColor(outfitId), {0.7f, 1.4f, 0.7f}, {0, 0.7f, 0});
   eng::World& w = o.world();
   auto* gunObj = w.CreateObject("Gun", &o.transform);
-  gunObj->transform.localPosition = {0.3f, 0.8f, 0.5f};
+  // At the hip: carrots leave just over the corral fence, low enough not to fly over a slime in
+  // front.
+  gunObj->transform.localPosition = {0.3f, 0.35f, 0.5f};
   auto* gun = gunObj->AddComponent<Gun>();
   auto* mesh = w.CreateObject("GunMesh", &gunObj->transform);
   Look(*mesh, eng::Renderable::Shape::Cylinder, 0x3fb6ff, {0.25f, 0.7f, 0.25f});
   mesh->transform.localRotation = eng::Quat::Euler(90, 0, 0);
   gun->gunMeshRenderer.Reset(mesh);
   auto* spawn = w.CreateObject("spawnPoint", &gunObj->transform);
-  spawn->transform.localPosition = {0, 0, 0.5f};
+  // Near the body, so a slime right in front of the player is still ahead of the muzzle.
+  spawn->transform.localPosition = {0, 0, 0.1f};
   // Carrots leave along the muzzle's right, so the muzzle is turned to make its right point ahead.
   spawn->transform.localRotation = eng::Quat::Euler(0, -90, 0);
   gun->spawnPoint.Reset(spawn);

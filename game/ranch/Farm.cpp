@@ -1,6 +1,7 @@
 #include "game/ranch/Farm.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
@@ -17,6 +18,7 @@
 #include "game/ranch/Egg.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/ranch/Plort.h"
+#include "game/ranch/Carrot.h"
 #include "game/ranch/CorralWorker.h"
 #include "game/ranch/RerollPanel.h"
 #include "game/ranch/Slime.h"
@@ -251,6 +253,19 @@ eng::Sequence Farm::MinusSlime4Sequence(eng::Handle<Slime> slime, eng::Vec3 at) 
   if (farmInfo) farmInfo->slime4Count = SlimeChildren();
 }
 
+// Carrots still lying in the pen when its slimes are done would feed the next slime before the
+// corral has taken it in (a hatch keeps it waiting a second), and its burst would then be missed.
+void Farm::ClearLooseCarrots() {
+  auto* volume = gameObject().GetComponent<eng::BoxCollider>();
+  if (!volume) return;
+  eng::Vec3 half = volume->size * 0.5f, at = transform().position() + volume->center;
+  for (Carrot* c : gameObject().world().FindObjectsOfType<Carrot>(false)) {
+    eng::Vec3 p = c->transform().position() - at;
+    if (std::fabs(p.x) <= half.x && std::fabs(p.z) <= half.z && std::fabs(p.y) <= half.y + 1)
+      PoolManager::Instance()->Recycle(&c->gameObject());
+  }
+}
+
 void Farm::AddPlort() {
   if (state() != FarmState::FourSlimes) return;
   StartSequence(AddPlortSequence());
@@ -264,6 +279,7 @@ eng::Sequence Farm::AddPlortSequence() {
   if (PlortChildren() > 15 && SlimeChildren() <= 1) {
     SetState(FarmState::Plort);
     ShowCloud(false);
+    ClearLooseCarrots();
     if (PlayerCollision* pc = playerCollision.get()) {
       PlayerWalk(*pc);
       ShowHudButton(FarmState::Plort);

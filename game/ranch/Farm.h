@@ -99,6 +99,7 @@ class Farm : public eng::Component {
   void AddSlime1();
   void AddSlime4();
   void MinusSlime4(Slime& slime);
+  void ClearLooseCarrots();
   void AddPlort();
   void MinusPlort(Plort& plort, bool isPlayer);
 

@@ -1,6 +1,7 @@
 #include "game/ranch/Slime.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderable.h"
 #include "engine/random/Random.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
@@ -20,6 +21,18 @@ void Slime::Awake() {
   carrotLayer = 14;
   rigid = gameObject().GetComponent<eng::Rigidbody>();
   baseScale = transform().localScale;
+  for (auto* child : transform().children())
+    if (child->gameObject().name == "FeedProgress") feedLabel = child->gameObject().GetComponent<eng::Renderable>();
+}
+
+// The label keeps its size and rides just over the slime as it grows.
+void Slime::ShowFeedProgress() {
+  if (!feedLabel) return;
+  float s = 1 + 0.2f * static_cast<float>(carrotCount);
+  feedLabel->text = std::to_string(carrotCount) + "/" + std::to_string(CarrotsNeeded());
+  eng::Transform& t = feedLabel->transform();
+  t.localScale = {1 / s, 1 / s, 1 / s};
+  t.localPosition = {0, feedLabelTop + 0.35f / s, 0};
 }
 
 void Slime::OnEnable() {
@@ -27,6 +40,7 @@ void Slime::OnEnable() {
   carrotCount = 0;
   exploded = false;
   transform().localScale = baseScale;
+  ShowFeedProgress();
   farm.Reset();
   if (rigid) rigid->velocity = {};
   if (slimeState == SlimeState::Slime4) AppearancePush(rigid, expSpeed);
@@ -55,6 +69,7 @@ void Slime::CheckCarrot() {
   carrotCount += 1;
   float s = 1 + 0.2f * static_cast<float>(carrotCount);
   transform().localScale = eng::Scale(baseScale, eng::Vec3(s, s, s));
+  ShowFeedProgress();
   if (carrotCount == CarrotsNeeded()) Explosive();
 }
 

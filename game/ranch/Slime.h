@@ -6,6 +6,7 @@
 
 namespace eng {
 class Rigidbody;
+class Renderable;
 }
 class Farm;
 
@@ -29,11 +30,15 @@ class Slime : public eng::Component {
   eng::Vec3 baseScale{1, 1, 1};
   // Set once the slime has burst, so a small slime waiting to be recycled does not burst again.
   bool exploded = false;
+  // The "eaten/needed" label over the slime, and the height of the slime's top at scale 1.
+  eng::Renderable* feedLabel = nullptr;
+  float feedLabelTop = 1;
 
   // Carrots a slime of this stage eats before it bursts.
   int CarrotsNeeded() const { return slimeState == SlimeState::Slime1 ? 10 : 5; }
 
   void CheckCarrot();
+  void ShowFeedProgress();
   void Explosive();
 
   void Awake() override;

@@ -261,6 +261,8 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   // (and every other object) when it wakes.
   // The player steps over the corral fences, which only keep slimes and plorts in.
   eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::Player), Layer(LayerIngame::FarmWall));
+  // Carrots leave the gun beside the body and are not knocked off their path by it.
+  eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::Player), Layer(LayerIngame::Carrot));
   auto* island = w.CreateObject("Island");
   island->SetActive(false);
 

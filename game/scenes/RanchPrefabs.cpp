@@ -99,7 +99,22 @@ void BuildSlime(GameObject& o, int kind, SlimeState stage) {
   Body(o);
   o.AddComponent<eng::SphereCollider>(r)->center = {0, r, 0};
   Look(o, Renderable::Shape::Blob, KindColor(kind), {2 * r, 2 * r, 2 * r}, {0, r, 0})->style = "glossy";
+  // A pull round the slime: a carrot passing near is drawn into it, so one aimed at a slime hits
+  // it from right beside it (over its head) to across the pen, and a small one on the gun's side.
+  GameObject* magnet = o.world().CreateObject("CarrotMagnet", &o.transform);
+  magnet->layer = Layer(LayerIngame::CarrotMagnet);
+  auto* pull = magnet->AddComponent<eng::SphereCollider>(big ? 1.1f : 1.0f);
+  pull->isTrigger = true;
+  pull->center = {0, r, 0};
+  for (int other = 0; other < 32; ++other)
+    eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::CarrotMagnet), other, other != Layer(LayerIngame::Carrot));
+  // How far it is from bursting, in carrots.
+  GameObject* progress = o.world().CreateObject("FeedProgress", &o.transform);
+  auto* label = Look(*progress, Renderable::Shape::Label, 0xffffff, {0.9f, 0.4f, 0});
+  label->style = "feed";
+  label->castShadow = false;
   auto* s = o.AddComponent<Slime>();
+  s->feedLabelTop = 2 * r;
   s->slimeState = stage;
   s->slimeInfo = Kind(kind);
   s->expSpeed = Tune("Slime", "expSpeed", 150);
@@ -247,16 +262,20 @@ const Prefab& EventHatchableEgg() {
 }
 
 namespace {
+constexpr float kCarrotMass = 0.05f;
 const Prefab* MakeCarrot(bool rain) {
   return store().Make(rain ? "CarrotInRain" : "Carrot", [rain](GameObject& o) {
     o.layer = Layer(LayerIngame::Carrot);
-    Body(o, 1);
+    // Light, so a slime it hits is not knocked across the pen; the push is an impulse, so the
+    // speed below is per unit of this mass.
+    Body(o, kCarrotMass);
     o.AddComponent<eng::SphereCollider>(0.15f);
     Look(o, Renderable::Shape::Cone, 0xff8a1f, {0.2f, 0.45f, 0.2f})->style = "carrot";
     auto* c = o.AddComponent<::Carrot>();
-    // The gun's carrots leave at about 10 units a second; rain carrots just fall.
+    // The gun's carrots leave level at hip height and land about three units past the muzzle,
+    // inside the pen the player stands at; rain carrots just fall.
     c->forceOnStart = !rain;
-    c->speed = 10;
+    c->speed = kCarrotMass * Tune("Carrot", "speed", 7);
   });
 }
 }  // namespace
@@ -375,7 +394,7 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
   // see-through part that only slimes meet.
   for (int other = 0; other < 32; ++other)
     eng::Physics::IgnoreLayerCollision(kSlimeFenceLayer, other, other != Layer(LayerIngame::Slime));
-  const float wallH = 0.8f, t = 0.2f, holdH = 4.f;
+  const float wallH = 0.7f, t = 0.2f, holdH = 4.f;
   struct WallSpec {
     const char* name;
     Vec3 at, size;

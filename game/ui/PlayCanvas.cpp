@@ -33,7 +33,7 @@ std::string PlayCanvas::TextOf(const eng::ui::Widget* w) {
 }
 std::vector<std::string> PlayCanvas::VisibleButtons() const {
   std::vector<std::string> out;
-  for (W w : {shotButton, vacuumButton, placeEggButton, rerollEggButton, ribbonRerollEgg, hatchEggButton, closeRerollButton,
+  for (W w : {shotButton, stopFeedButton, vacuumButton, placeEggButton, rerollEggButton, ribbonRerollEgg, hatchEggButton, closeRerollButton,
               hatchAirEggButton, hatchEarthEggButton, hatchFireEggButton, hatchIceEggButton, placeAirEggButton,
               placeEarthEggButton, placeFireEggButton, placeIceEggButton, shopButton})
     if (w && w->IsVisible()) out.push_back(w->name);
@@ -153,8 +153,9 @@ Farm* PlayCanvas::CurrentFarm() const {
 }
 
 void PlayCanvas::HideAllButton() {
-  for (W w : {shotButton, vacuumButton, placeEggButton, hatchEggButton, rerollEggButton, hatchAirEggButton, hatchEarthEggButton,
-              hatchFireEggButton, hatchIceEggButton, placeAirEggButton, placeEarthEggButton, placeFireEggButton, placeIceEggButton})
+  for (W w : {shotButton, stopFeedButton, vacuumButton, placeEggButton, hatchEggButton, rerollEggButton, hatchAirEggButton,
+              hatchEarthEggButton, hatchFireEggButton, hatchIceEggButton, placeAirEggButton, placeEarthEggButton,
+              placeFireEggButton, placeIceEggButton})
     SetShown(w, false);
 }
 
@@ -207,7 +208,15 @@ void PlayCanvas::ShowButton(int farmState) {
 void PlayCanvas::Shot() {
   if (PlayerController* p = eng::FindService<PlayerController>()) p->Shot();
   SetShown(shotButton, false);
+  // Carrots stream until the slimes are done or the player leaves; this ends it sooner.
+  SetShown(stopFeedButton, true);
   TrackingEvent::LogEventFeed();
+}
+
+void PlayCanvas::StopFeed() {
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->Walk();
+  SetShown(stopFeedButton, false);
+  if (Farm* farm = CurrentFarm()) ShowButton(static_cast<int>(farm->state()));
 }
 
 void PlayCanvas::Vacuum() {

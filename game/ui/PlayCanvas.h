@@ -31,6 +31,7 @@ class PlayCanvas : public eng::Component {
   // Action buttons.
   W playButtons = nullptr;
   W shotButton = nullptr, vacuumButton = nullptr, placeEggButton = nullptr, rerollEggButton = nullptr;
+  W stopFeedButton = nullptr;  // in the Feed button's place while carrots stream
   W ribbonRerollEgg = nullptr, hatchEggButton = nullptr, closeRerollButton = nullptr;
   W hatchAirEggButton = nullptr, hatchEarthEggButton = nullptr, hatchFireEggButton = nullptr, hatchIceEggButton = nullptr;
   W placeAirEggButton = nullptr, placeEarthEggButton = nullptr, placeFireEggButton = nullptr, placeIceEggButton = nullptr;
@@ -63,6 +64,7 @@ class PlayCanvas : public eng::Component {
   void ShowButton(int farmState);
   void HideAllButton();
   void Shot();
+  void StopFeed();
   void Vacuum();
   void PlaceEgg();
   void PlaceEventEgg(int slimeType);

@@ -86,6 +86,7 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   Widget& pb = *hud->playButtons;
   const Vec2 slot{0, 170}, size{kMain, kMain}, slot2{25, 0};
   hud->shotButton = eng::ui::AddButton(pb, "shotButton", kTopLeft, slot, size, "Feed", [hud] { hud->Shot(); });
+  hud->stopFeedButton = eng::ui::AddButton(pb, "stopFeedButton", kTopLeft, slot, size, "Stop", [hud] { hud->StopFeed(); });
   hud->vacuumButton = eng::ui::AddButton(pb, "vacuumButton", kTopLeft, slot, size, "Vacuum", [hud] { hud->Vacuum(); });
   hud->placeEggButton = eng::ui::AddButton(pb, "placeEggButton", kTopLeft, slot, size, "Egg", [hud] { hud->PlaceEgg(); });
   hud->rerollEggButton = eng::ui::AddButton(pb, "rerollEggButton", kTopLeft, slot2, {220, 130}, "Reroll", [hud] { hud->ShowConfirmReroll(); });

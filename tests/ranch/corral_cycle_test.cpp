@@ -192,3 +192,22 @@ TEST_F(RanchWorld, ReloadingRebuildsTheCorralFromItsRecord) {
   EXPECT_EQ(four->SlimeChildren(), 3);
   EXPECT_EQ(four->PlortChildren(), 5);
 }
+
+// Carrots left in the pen when its slimes are done are cleared, so they cannot feed the next slime
+// before the corral has taken it in.
+TEST_F(RanchWorld, CarrotsLeftInThePenGoWhenTheSlimesAreDone) {
+  Farm* farm = Corral("0/0", {0, 0, 0});
+  HatchFirstEgg(*farm);
+  FeedBigSlime(*farm);
+  ASSERT_TRUE(FramesUntil([&] { return farm->state() == FarmState::FourSlimes; }));
+  auto* pool = PoolManager::Instance();
+  eng::GameObject* inPen = pool->Spawn(&RanchPrefabs::CarrotInRain(), Vec3(1, 0.3f, -1), {});
+  eng::GameObject* away = pool->Spawn(&RanchPrefabs::CarrotInRain(), Vec3(12, 0.3f, 0), {});
+  ASSERT_TRUE(inPen && away);
+  inPen->SetActive(true);
+  away->SetActive(true);
+  FeedSmallSlimes(*farm);
+  ASSERT_TRUE(FramesUntil([&] { return farm->state() == FarmState::Plort; }));
+  EXPECT_FALSE(inPen->activeSelf());
+  EXPECT_TRUE(away->activeSelf());
+}

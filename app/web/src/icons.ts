@@ -45,6 +45,7 @@ const CARROT = svg(`<path d="M40 22 14 56c-2 3 1 5 4 3l30-28z" fill="#ff8a1f" st
 <path d="M22 44l5 3M29 35l5 3" stroke="#c85f00" stroke-width="2.5" stroke-linecap="round"/>
 <path d="M42 22c2-8 8-12 14-12-2 6-6 10-12 12zM42 22c-4-6-4-12 0-16 3 5 3 10 0 16zM44 24c6-2 12 0 14 4-6 1-10 0-14-4z" fill="#4caf50"/>`);
 
+const STOP = svg(`<path d="M22 6h20l16 16v20L42 58H22L6 42V22z" fill="#e5484d" stroke="#fff" stroke-width="4" stroke-linejoin="round"/><rect x="22" y="22" width="20" height="20" rx="3" fill="#fff"/>`);
 const SWIRL = svg(`<path d="M10 14h44M14 26h36M18 38h28M22 50h20" stroke="#fff" stroke-width="6" stroke-linecap="round"/>
 <circle cx="32" cy="58" r="4" fill="#fff"/>`);
 
@@ -77,6 +78,7 @@ const BY_NAME: Record<string, string> = {
   joystick_handle: HANDLE,
   ribbon_deal: RIBBON,
   shotButton: CARROT,
+  stopFeedButton: STOP,
   vacuumButton: SWIRL,
   placeEggButton: EGG,
   placeAirEggButton: EGG,

@@ -382,8 +382,9 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     assert.ok(Math.hypot(still.x - aimed.x, still.z - aimed.z) < 0.2, 'a push inside the dead zone only turns');
     await phone.screenshot('feeding');
     // The slimes hop about and end up by the fences. Carrots leave the gun level and drop some
-    // five steps ahead, so the player keeps to the side of the pen that puts the next slime at
-    // that range, and turns to it, tapping Feed again whenever the button is back.
+    // three steps past it, drawn in by a slime they pass near, so the player keeps to the side of
+    // the pen that puts the next slime at that range, and turns to it, tapping Feed again
+    // whenever the button is back.
     const fed = await phone.untilPlayed(
       'the pen holds plorts',
       async () => {
@@ -394,8 +395,8 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
           return false;
         }
         const me = await phone.position();
-        const ideal = slime.big ? 5 : 5.5;
-        const side = 3.7;
+        const ideal = 3;
+        const side = 3.2;
         let stand;
         let bestErr = Infinity;
         for (const c of [{ x: slime.x, z: -side }, { x: slime.x, z: side }, { x: -side, z: slime.z }, { x: side, z: slime.z }]) {
