@@ -1,12 +1,14 @@
 // Cost of the autosave (rebuild the record, serialise, write) and of the start-up read, with the
 // full authored catalogues, on in-memory files and on a real folder (temporary file, fsync,
-// rename).
+// rename). The autosave's frame-thread part is measured apart from the write it hands on.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -23,6 +25,7 @@ namespace {
 struct SaveWorld {
   std::unique_ptr<eng::World> world;
   SaveManager* sm = nullptr;
+  GameManager* gm = nullptr;
   std::string folder;
 
   explicit SaveWorld(bool onDisk) {
@@ -39,7 +42,7 @@ struct SaveWorld {
     eng::Log::SetKeep(false);
     game::ReloadAllCatalogues();
     world = std::make_unique<eng::World>();
-    auto* gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
+    gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
     sm = world->CreateObject("SaveManager")->AddComponent<SaveManager>();
     // A ranch well into the game: every runtime field holds something.
     gm->playerCoin = 123456.5f;
@@ -72,6 +75,42 @@ void BM_LoadJsonData(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "folder" : "memory");
 }
 BENCHMARK(BM_LoadJsonData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What an autosave costs the frame: the record rebuilt and written as text, handed to the
+// writer (changed every time, so none is skipped). max_us is the slowest of them.
+void BM_AutosaveOnTheFrame(benchmark::State& state) {
+  SaveWorld w(state.range(0) != 0);
+  w.sm->autosaveFrameMicrosMax = 0;
+  float coin = 0;
+  for (auto _ : state) {
+    w.gm->playerCoin = ++coin;
+    w.sm->Autosave();
+  }
+  w.sm->FinishWrites();
+  state.counters["max_us"] = w.sm->autosaveFrameMicrosMax;
+  state.counters["saved"] = w.sm->saveCount;
+  state.SetLabel(state.range(0) ? "folder" : "memory");
+}
+BENCHMARK(BM_AutosaveOnTheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of play at 60 frames a second on a real folder: 360 autosaves, each with a
+// changed record, one every 100 frames as the game does, the rest of the frame left idle.
+void BM_AutosaveTenMinutes(benchmark::State& state) {
+  SaveWorld w(true);
+  for (auto _ : state) {
+    w.sm->autosaveFrameMicrosMax = 0;
+    for (int i = 0; i < 360; ++i) {
+      w.gm->playerRock = i;
+      w.sm->Autosave();
+      // The frames between two autosaves: long enough on any disk for the write to land.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    w.sm->FinishWrites();
+  }
+  state.counters["max_us"] = w.sm->autosaveFrameMicrosMax;
+  state.counters["saved"] = w.sm->saveCount;
+}
+BENCHMARK(BM_AutosaveTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The record alone, without the file: populate + serialise, and parse + apply.
 void BM_PopulateAndSerialise(benchmark::State& state) {

@@ -235,6 +235,8 @@ json SaveManagerJson() {
           {"loadProblems", sm->loadProblems},
           {"saveBlocked", sm->saveBlocked},
           {"saveCount", sm->saveCount},
+          {"autosavesSkipped", sm->autosavesSkipped},
+          {"autosaveFrameMicrosMax", sm->autosaveFrameMicrosMax},
           {"lastSaveFailed", sm->lastSaveFailed},
           {"fileExists", FileManager::Exists(sm->fileName)},
           {"badFileExists", FileManager::Exists(sm->fileName + ".bad")}};

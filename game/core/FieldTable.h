@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,9 @@ struct Field {
   // that kept part of the value returns true with a note in `why`.
   std::function<bool(R&, const json&, Source, std::string& why)> set;  // null: read-only
   std::function<void(const R& from, R& to)> copy;
+  // Appends the value as JSON text, as `get(r).dump()` would write it, without building a
+  // document (the autosave runs on the frame). Null for fields that are not saved.
+  std::function<void(const R&, std::string&)> write = nullptr;
 };
 
 // Strict number conversions: a value that does not fit is refused, never wrapped or rounded.
@@ -37,6 +41,22 @@ std::optional<float> ToFloat(const json& v, double min, double max, std::string&
 // The float as the shortest JSON number that reads back to it (0.1f -> 0.1). Values JSON
 // cannot hold are clamped: NaN to 0, infinities to the largest finite float.
 json FloatJson(float v);
+
+// JSON text appended straight to `out`, in the form nlohmann's dump writes: the float as its
+// shortest text that reads back to it (clamped as FloatJson), a text escaped with any byte
+// that is not UTF-8 written as U+FFFD.
+void AppendFloat(std::string& out, float v);
+void AppendInt(std::string& out, int64_t v);
+void AppendText(std::string& out, std::string_view text);
+template <class C>
+void AppendInts(std::string& out, const C& values) {
+  out += '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ',';
+    AppendInt(out, values[i]);
+  }
+  out += ']';
+}
 
 template <class R>
 Field<R> Int(const char* name, const char* save, int32_t R::*m, int64_t min = 0,
@@ -47,7 +67,7 @@ Field<R> Int(const char* name, const char* save, int32_t R::*m, int64_t min = 0,
             if (x) r.*m = *x;
             return x.has_value();
           },
-          [m](const R& a, R& b) { b.*m = a.*m; }};
+          [m](const R& a, R& b) { b.*m = a.*m; }, [m](const R& r, std::string& out) { AppendInt(out, r.*m); }};
 }
 
 template <class R>
@@ -58,7 +78,7 @@ Field<R> Float(const char* name, const char* save, float R::*m, double min = 0, 
             if (x) r.*m = *x;
             return x.has_value();
           },
-          [m](const R& a, R& b) { b.*m = a.*m; }};
+          [m](const R& a, R& b) { b.*m = a.*m; }, [m](const R& r, std::string& out) { AppendFloat(out, r.*m); }};
 }
 
 template <class R>
@@ -72,7 +92,8 @@ Field<R> Bool(const char* name, const char* save, bool R::*m) {
             r.*m = v.get<bool>();
             return true;
           },
-          [m](const R& a, R& b) { b.*m = a.*m; }};
+          [m](const R& a, R& b) { b.*m = a.*m; },
+          [m](const R& r, std::string& out) { out += r.*m ? "true" : "false"; }};
 }
 
 // A text; null reads as the empty text (a text that holds nothing).
@@ -91,7 +112,7 @@ Field<R> Text(const char* name, const char* save, std::string R::*m) {
             r.*m = v.get<std::string>();
             return true;
           },
-          [m](const R& a, R& b) { b.*m = a.*m; }};
+          [m](const R& a, R& b) { b.*m = a.*m; }, [m](const R& r, std::string& out) { AppendText(out, r.*m); }};
 }
 
 // An array of ints, each within [min, max]. A fixed array takes up to N entries (the rest
@@ -111,7 +132,7 @@ Field<R> IntArray(const char* name, const char* save, std::array<int32_t, N> R::
             r.*m = a;
             return true;
           },
-          [m](const R& a, R& b) { b.*m = a.*m; }};
+          [m](const R& a, R& b) { b.*m = a.*m; }, [m](const R& r, std::string& out) { AppendInts(out, r.*m); }};
 }
 
 template <class R>
@@ -124,7 +145,7 @@ Field<R> IntList(const char* name, const char* save, std::vector<int> R::*m, siz
             r.*m = std::vector<int>(read.begin(), read.end());
             return true;
           },
-          [m](const R& a, R& b) { b.*m = a.*m; }};
+          [m](const R& a, R& b) { b.*m = a.*m; }, [m](const R& r, std::string& out) { AppendInts(out, r.*m); }};
 }
 
 template <class R>

@@ -151,7 +151,57 @@ ordered_json SaveData::ToJsonValue() const {
   return j;
 }
 
-std::string SaveData::ToJson() const { return ToJsonValue().dump(); }
+namespace {
+void Key(std::string& out, const char* name) {
+  if (out.size() > 1) out += ',';
+  out += '"';
+  out += name;  // member names are plain ASCII
+  out += "\":";
+}
+
+template <class T>
+void AppendList(std::string& out, const char* name, const std::vector<T>& items, const std::vector<Field<T>>& table) {
+  Key(out, name);
+  out += '[';
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    out += '{';
+    bool first = true;
+    for (auto& f : table) {
+      if (!first) out += ',';
+      first = false;
+      out += '"';
+      out += f.saveName;
+      out += "\":";
+      f.write(items[i], out);
+    }
+    out += '}';
+  }
+  out += ']';
+}
+}  // namespace
+
+// Written straight as text, the same text as ToJsonValue().dump(): the autosave serialises on
+// the frame, and building a document first costs several times as much.
+std::string SaveData::ToJson() const {
+  std::string out;
+  out.reserve(8192);
+  out += '{';
+  for (auto& f : GameRecordFields())
+    if (f.saveName) {
+      Key(out, f.saveName);
+      f.write(game, out);
+    }
+  AppendList(out, "slimeDataStruct", slimeDataStruct, SlimeFields());
+  AppendList(out, "landDataStruct", landDataStruct, LandFields());
+  AppendList(out, "farmDataStruct", farmDataStruct, FarmFields());
+  AppendList(out, "barnDataStruct", barnDataStruct, BarnFields());
+  AppendList(out, "missionDataStruct", missionDataStruct, MissionFields());
+  AppendList(out, "outfitDataStruct", outfitDataStruct, OutfitFields());
+  AppendList(out, "gunDataStruct", gunDataStruct, GunFields());
+  out += '}';
+  return out;
+}
 
 bool SaveData::LoadFromJson(std::string_view text, std::vector<std::string>* problems) {
   std::vector<std::string> local;

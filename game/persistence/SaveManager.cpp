@@ -1,6 +1,7 @@
 #include "game/persistence/SaveManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "content/ContentAssets.h"
 #include "engine/platform/Log.h"
@@ -59,9 +60,18 @@ void SaveManager::ApplyNewGamePurse() {
 
 void SaveManager::Update() {
   if (discarded() || !gameManager) return;
+  if (writer_) TakeResults();
   GameState s = gameManager->gameState;
   if (s == GameState::None || s == GameState::GenerateData) return;
   if (gameObject().world().time.frameCount % kAutosaveFrames != 0) return;
+  Autosave();
+}
+
+// Going to the background may be the last the game sees of the process on a phone.
+void SaveManager::OnApplicationPause(bool paused) {
+  if (discarded() || !paused || !gameManager) return;
+  GameState s = gameManager->gameState;
+  if (s == GameState::None || s == GameState::GenerateData) return;
   SaveJsonData();
 }
 
@@ -70,24 +80,77 @@ void SaveManager::OnApplicationQuit() {
   SaveJsonData();
 }
 
-void SaveManager::SaveJsonData() {
+void SaveManager::OnDestroy() {
+  if (!discarded()) FinishWrites();
+  SingletonBindAlive<SaveManager>::OnDestroy();
+}
+
+eng::StorageWriter& SaveManager::Writer() {
+  // A writer of the storage in use now: tests and tools may swap the storage between runs.
+  if (!writer_ || &writer_->storage() != &eng::Storage::Get()) {
+    if (writer_) FinishWrites();
+    writer_ = std::make_unique<eng::StorageWriter>(eng::Storage::Shared(), gameObject().world().mainThreadShared());
+  }
+  return *writer_;
+}
+
+bool SaveManager::BuildText(std::string& text) {
   if (!saveBlocked.empty()) {
     if (!lastSaveFailed) eng::Log::Error("Save not written: " + saveBlocked);
     lastSaveFailed = true;
-    return;
+    return false;
   }
   SaveData data;
   PopulateSaveData(data);
-  if (FileManager::WriteToFile(fileName, data.ToJson())) {
-    ++saveCount;
-    lastSaveFailed = false;
-    eng::Log::Info("Save Successful");
-  } else {
-    lastSaveFailed = true;
+  text = data.ToJson();
+  return true;
+}
+
+void SaveManager::TakeResults() {
+  for (auto& r : writer_->TakeResults()) {
+    if (r.ok) {
+      ++saveCount;
+      lastSaveFailed = false;
+      eng::Log::Info("Save Successful");
+    } else {
+      lastSaveFailed = true;
+      lastText_.clear();  // the next autosave tries again
+      eng::Log::Error("Failed to write to " + FileManager::FullPath(r.name) + " with exception " + r.error);
+    }
   }
 }
 
+void SaveManager::FinishWrites() {
+  if (!writer_) return;
+  writer_->Flush();
+  TakeResults();
+}
+
+void SaveManager::Autosave() {
+  auto start = std::chrono::steady_clock::now();
+  std::string text;
+  if (BuildText(text)) {
+    if (text == lastText_) {
+      ++autosavesSkipped;
+    } else {
+      lastText_ = text;
+      Writer().Submit(fileName, std::move(text));
+    }
+  }
+  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  autosaveFrameMicrosMax = std::max(autosaveFrameMicrosMax, us);
+}
+
+void SaveManager::SaveJsonData() {
+  std::string text;
+  if (!BuildText(text)) return;
+  lastText_ = text;
+  Writer().Submit(fileName, std::move(text));
+  FinishWrites();
+}
+
 bool SaveManager::LoadJsonData() {
+  lastText_.clear();  // the file may no longer hold what was last written
   std::string text, error;
   eng::ReadStatus status = FileManager::Read(fileName, text, error);
   if (status == eng::ReadStatus::Missing) return false;

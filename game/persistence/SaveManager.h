@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "engine/platform/StorageWriter.h"
 
 #include "game/core/ContentCatalogues.h"
 #include "game/core/Singleton.h"
@@ -9,7 +12,9 @@
 class GameManager;
 
 // Keeps the player's progress in "SaveData.dat": read once at start-up, written every 100
-// frames while a game runs and when the application quits.
+// frames while a game runs, and when the application quits or goes to the background. The
+// autosave only builds the text on the frame (and skips the write when nothing changed); the
+// flush and rename happen on a worker. Quit, pause and `save` wait for their write.
 class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
  public:
   static constexpr const char* kFileName = "SaveData.dat";
@@ -39,21 +44,37 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   std::string saveBlocked;
   int saveCount = 0;          // successful writes
   bool lastSaveFailed = false;
+  int autosavesSkipped = 0;   // autosaves left out because the record had not changed
+  // The longest time an autosave took on the frame thread, in microseconds.
+  double autosaveFrameMicrosMax = 0;
 
+  // Writes the save now and waits until it is on disk.
   void SaveJsonData();
+  // The autosave: the text is built here, written on the worker; unchanged text is not written.
+  void Autosave();
+  // Waits for a write under way and takes in its result.
+  void FinishWrites();
   // False when nothing was applied (no file, or a file that is not a save).
   bool LoadJsonData();
   void PopulateSaveData(SaveData& data) override;
   void LoadFromSaveData(const SaveData& data) override;
 
   void Update() override;
+  void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   bool WantsFixedUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;
+  void OnDestroy() override;
 
  private:
   void ApplyNewGamePurse();
+  // The text of the record now, or empty when saves are blocked (logged).
+  bool BuildText(std::string& text);
+  void TakeResults();
+  eng::StorageWriter& Writer();
+  std::unique_ptr<eng::StorageWriter> writer_;
+  std::string lastText_;  // the text last handed to the writer and not failed
 };

@@ -5,18 +5,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
+#include "engine/platform/StorageWriter.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -247,6 +251,91 @@ TEST(PreferencesRead, StoreThatCannotBeReadIsNotWrittenBack) {
   auto log = eng::Log::Drain();
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto& l) { return l.text.find("not written back") != std::string::npos; }));
   eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+}
+
+}  // namespace
+
+namespace {
+
+// Storage whose writes wait until the test lets them go, so that writes can be caught in flight.
+class GatedStorage final : public eng::StorageBackend {
+ public:
+  eng::MemoryStorage inner;
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool open = false;
+  int started = 0;  // writes that have begun
+  std::vector<std::string> written;  // in the order they landed
+  bool Write(const std::string& n, std::string_view c, std::string& e) override {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++started;
+    cv.notify_all();
+    cv.wait(lock, [&] { return open; });
+    written.push_back(std::string(c));
+    if (c == "refused") {
+      e = "disk full";
+      return false;
+    }
+    return inner.Write(n, c, e);
+  }
+  eng::ReadStatus Read(const std::string& n, std::string& c, std::string& e) override { return inner.Read(n, c, e); }
+  bool Exists(const std::string& n) override { return inner.Exists(n); }
+  bool RenameNew(const std::string& a, const std::string& b, std::string& e) override { return inner.RenameNew(a, b, e); }
+  bool WriteNew(const std::string& n, std::string_view c, std::string& e) override { return inner.WriteNew(n, c, e); }
+  bool Remove(const std::string& n) override { return inner.Remove(n); }
+  std::string FullPath(const std::string& n) const override { return n; }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+    cv.notify_all();
+  }
+};
+
+TEST(StorageWriter, WritesLandInOrderOnlyTheNewestWaitingTextIsWrittenAndResultsComeBack) {
+  auto storage = std::make_shared<GatedStorage>();
+  auto frame = std::make_shared<eng::MainThreadQueue>();
+  eng::StorageWriter writer(storage, frame);
+  uint64_t a = writer.Submit("save", "one");
+  // With "one" under way, "two" and "three" wait behind it, and only "three" counts.
+  {
+    std::unique_lock<std::mutex> lock(storage->mutex);
+    storage->cv.wait(lock, [&] { return storage->started == 1; });
+  }
+  uint64_t b = writer.Submit("save", "two");
+  uint64_t c = writer.Submit("save", "three");
+  uint64_t d = writer.Submit("other", "refused");
+  EXPECT_TRUE(writer.Busy());
+  EXPECT_EQ(frame->outside(), 4u);  // a lockstep frame waits for all of them
+  storage->Open();
+  writer.Flush();
+  EXPECT_FALSE(writer.Busy());
+  EXPECT_EQ(frame->outside(), 0u);
+  EXPECT_EQ(storage->written.front(), "one");
+  EXPECT_EQ(storage->written.size(), 3u) << "two is replaced by three before it starts";
+  std::string text, error;
+  storage->inner.Read("save", text, error);
+  EXPECT_EQ(text, "three");
+  auto results = writer.TakeResults();
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[0].ticket, a);
+  EXPECT_EQ(results[1].ticket, b);
+  EXPECT_EQ(results[2].ticket, c);
+  EXPECT_EQ(results[3].ticket, d);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(results[i].ok);
+  EXPECT_FALSE(results[3].ok);
+  EXPECT_EQ(results[3].error, "disk full");
+  EXPECT_TRUE(writer.TakeResults().empty());
+}
+
+TEST(StorageWriter, WritesQueuedAtTheEndAreFinishedBeforeItGoes) {
+  auto storage = std::make_shared<GatedStorage>();
+  {
+    eng::StorageWriter writer(storage);
+    writer.Submit("a", "1");
+    writer.Submit("b", "2");
+    storage->Open();
+  }
+  EXPECT_EQ(storage->written, (std::vector<std::string>{"1", "2"}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -94,6 +97,47 @@ TEST(SaveDataFormat, MembersAreWrittenByNameInTheirOrder) {
   EXPECT_EQ(j["missionDataStruct"][0]["lastMission"], "");
   EXPECT_NE(d.ToJson().find("\"currentPrice\":0.1,"), std::string::npos);
   EXPECT_EQ(j["plortCount"].size(), 16u);
+}
+
+// The text written straight is the document's own dump, and every float reads back as itself.
+TEST(SaveDataFormat, TextWrittenStraightIsTheDocumentsDump) {
+  const std::vector<float> floats = {0.f, -0.f, 0.1f, 1.f / 3, 30.f, 4321.5f, 1e-4f, 1.5e-5f, 99999.99f,
+                                     16777216.f, 1e7f, 1e15f, 1e16f, 3.4028235e38f, 1.17549435e-38f,
+                                     1e-45f, -123.456f, 2.5e-3f};
+  const std::vector<std::string> texts = {"", "2026-12-23", "quote \" and \\ back", "line\nbreak\ttab\x01\x1f",
+                                          "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\xb8", "\x7f"};
+  for (float f : floats)
+    for (const auto& t : texts) {
+      SaveData d;
+      d.game.playerCoin = f;
+      d.game.playerAllCoin = -f;
+      d.game.playerRock = INT32_MAX;
+      d.game.playerBrick = INT32_MIN;
+      d.game.lastDayGetTicket = t;
+      d.game.plortCount[15] = 7;
+      d.landDataStruct.push_back({t, f, -1});
+      d.barnDataStruct.push_back({1, 2, {}, {2, 3}, {INT32_MIN}});
+      d.missionDataStruct.push_back({4, t, 5, true});
+      ASSERT_EQ(d.ToJson(), d.ToJsonValue().dump()) << f << " " << t;
+    }
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 20000; ++i) {
+    uint32_t b = bits(rng);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    if (!std::isfinite(f)) continue;
+    std::string out;
+    fields::AppendFloat(out, f);
+    ASSERT_EQ(std::strtof(out.c_str(), nullptr), f) << out;
+    ASSERT_EQ(static_cast<float>(fields::FloatJson(f).get<double>()), f) << out;
+  }
+  // Bytes that are not UTF-8 are written as U+FFFD, so the file still reads.
+  SaveData d;
+  d.game.eventStartTime = "a\xff\xc3(\xed\xa0\x80z";
+  auto j = json::parse(d.ToJson(), nullptr, false);
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ(j["eventStartTime"], "a\xef\xbf\xbd\xef\xbf\xbd(\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdz");
 }
 
 TEST(SaveDataFormat, MissingMembersKeepStartingValuesAndNullTextReadsEmpty) {
@@ -353,11 +397,45 @@ TEST_F(SaveFixture, AutosaveEveryHundredFramesOnlyWhileAGameRuns) {
                  Case{GameState::None, 0}, Case{GameState::GenerateData, 0}}) {
     Boot();
     gm->gameState = c.state;
-    for (int i = 0; i < 250; ++i) world->Frame(1.0f / 60);
+    for (int i = 0; i < 250; ++i) {
+      gm->playerRock = i;  // a record that changes, so that every autosave writes
+      world->Frame(1.0f / 60);
+    }
     EXPECT_EQ(sm->saveCount, c.saves) << GameStateName(c.state);
+    // A record that did not change since the last write is not written again.
+    for (int i = 0; i < 300; ++i) world->Frame(1.0f / 60);
+    EXPECT_EQ(sm->saveCount, c.saves + (c.saves ? 1 : 0)) << GameStateName(c.state);
+    EXPECT_EQ(sm->autosavesSkipped, c.saves ? 2 : 0) << GameStateName(c.state);
     // Quitting writes whatever the state.
+    const int before = sm->saveCount;
     world->Quit();
-    EXPECT_EQ(sm->saveCount, c.saves + 1) << GameStateName(c.state);
+    EXPECT_EQ(sm->saveCount, before + 1) << GameStateName(c.state);
+  }
+}
+
+// Going to the background saves at once, and the file is on disk when the pause returns;
+// before a game runs there is nothing to save.
+TEST_F(SaveFixture, PauseSavesAndTheSaveIsDoneWhenItReturns) {
+  for (GameState state : {GameState::Playing, GameState::None}) {
+    SCOPED_TRACE(GameStateName(state));
+    storage->Remove("SaveData.dat");
+    Boot();
+    gm->gameState = state;
+    world->Frame(1.0f / 60);  // the first frame's autosave
+    world->Frame(1.0f / 60);  // and its result taken in
+    gm->playerRock = 77;
+    const int before = sm->saveCount;
+    world->Pause(true);
+    EXPECT_EQ(sm->saveCount, before + (state == GameState::Playing ? 1 : 0));
+    std::string text, error;
+    storage->Read("SaveData.dat", text, error);  // not through File(): no waiting
+    if (state == GameState::Playing) {
+      SaveData d;
+      ASSERT_TRUE(d.LoadFromJson(text));
+      EXPECT_EQ(d.game.playerRock, 77);
+    }
+    world->Pause(false);
+    EXPECT_EQ(sm->saveCount, before + (state == GameState::Playing ? 1 : 0));  // coming back writes nothing
   }
 }
 

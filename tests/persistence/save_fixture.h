@@ -43,10 +43,13 @@ struct SaveWorld : ::testing::Test {
     world.reset();
     game::ReloadAllCatalogues();
     world = std::make_unique<eng::World>();
+    world->mainThread().SetLockstep(true);  // an autosave's result is in by the next frame
     gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
     sm = world->CreateObject("SaveManager")->AddComponent<SaveManager>();
   }
+  // The file as it stands once the writes under way have landed.
   std::string File(const std::string& name) {
+    if (sm) sm->FinishWrites();
     std::string text, error;
     storage->Read(name, text, error);
     return text;

@@ -157,13 +157,13 @@ TEST_F(SaveRuns, CorruptedSaveIsSetAsideAndTheNextAutosavesLeaveItAlone) {
 
   auto b = RunGame(dir, kMorning,
                    {Frames(3), Get("SaveManager"), Get("GameManager.playerRock"), Get("GameManager.playerCoin"), Log(),
-                    Frames(200), Get("SaveManager")});
+                    Frames(100), Set("GameManager.playerRock", 5), Frames(100), Get("SaveManager")});
   EXPECT_EQ(b[1]["value"]["saveSetAside"], true);
   EXPECT_EQ(b[1]["value"]["saveLoaded"], false);
   EXPECT_EQ(b[2]["value"], 0);   // nothing of the broken file was applied
   EXPECT_EQ(b[3]["value"], 30);  // play goes on as a new game
   EXPECT_TRUE(LogHas(b[4], "error", "SaveData.dat.bad"));
-  EXPECT_GE(b[6]["value"]["saveCount"], 2);
+  EXPECT_GE(b[8]["value"]["saveCount"], 2);
   EXPECT_EQ(ReadFile(fs::path(dir) / "SaveData.dat.bad"), garbage);
   EXPECT_TRUE(SaveData().LoadFromJson(ReadFile(fs::path(dir) / "SaveData.dat")));
 
