@@ -11,6 +11,7 @@
 #include "game/core/GameFloat.h"
 #include "game/persistence/CheckRockInDay.h"
 #include "game/persistence/FileManager.h"
+#include "game/persistence/SaveData.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/TimeManager.h"
 
@@ -27,7 +28,22 @@ struct RuntimeView {
   std::vector<std::string> readOnly;
   std::function<json()> get;
   std::function<void(const json&)> put;
+  // Whether a field of one record may take the value: the save reader's own checks.
+  std::function<bool(const std::string& field, const json& value, std::string& why)> check;
 };
+
+template <class T>
+auto CheckedBy(const std::vector<fields::Field<T>>& table) {
+  return [&table](const std::string& field, const json& value, std::string& why) {
+    const fields::Field<T>* f = fields::Find(table, field);
+    if (!f) {
+      why = "not a saved field";
+      return false;
+    }
+    T scratch;
+    return f->set(scratch, value, fields::Source::Command, why);
+  };
+}
 
 std::vector<int> Ints(const json& j) { return j.get<std::vector<int>>(); }
 
@@ -46,7 +62,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                 [](const json& j) {
                   auto& l = SlimeData::Instance().slimeInfos;
                   for (size_t i = 0; i < l.size(); ++i) l[i].isHatched = j["slimeInfos"][i]["isHatched"].get<bool>();
-                }}});
+                },
+                CheckedBy(SaveData::SlimeFields())}});
   v.push_back({"LandData",
                {"landInfos",
                 {"id"},
@@ -66,7 +83,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                     l[i].landIndex.currentPrice = e["currentPrice"].get<float>();
                     l[i].landIndex.currentRock = e["currentRock"].get<int>();
                   }
-                }}});
+                },
+                CheckedBy(SaveData::LandFields())}});
   v.push_back({"FarmData",
                {"farmInfos",
                 {"farmId"},
@@ -91,7 +109,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                     l[i].plortCount = e["plortCount"].get<int>();
                     l[i].rerollCount = e["rerollCount"].get<int>();
                   }
-                }}});
+                },
+                CheckedBy(SaveData::FarmFields())}});
   v.push_back({"BarnData",
                {"barnInfos",
                 {"barnID"},
@@ -114,7 +133,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                     l[i].levelWorker = Ints(e["levelWorker"]);
                     l[i].plortInWorker = Ints(e["plortInWorker"]);
                   }
-                }}});
+                },
+                CheckedBy(SaveData::BarnFields())}});
   v.push_back(
       {"MissionData",
        {"missionInfos",
@@ -134,7 +154,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
             l[i].count = e["count"].get<int>();
             l[i].isTake = e["isTake"].get<bool>();
           }
-        }}});
+        },
+        CheckedBy(SaveData::MissionFields())}});
   v.push_back({"OutfitData",
                {"outfitInfos",
                 {"oId"},
@@ -147,7 +168,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                 [](const json& j) {
                   auto& l = OutfitData::Instance().outfitInfos;
                   for (size_t i = 0; i < l.size(); ++i) l[i].isBought = j["outfitInfos"][i]["isBought"].get<bool>();
-                }}});
+                },
+                CheckedBy(SaveData::OutfitFields())}});
   v.push_back({"GunData",
                {"gunInfos",
                 {"gId"},
@@ -159,7 +181,8 @@ std::vector<std::pair<std::string, RuntimeView>> Views() {
                 [](const json& j) {
                   auto& l = GunData::Instance().gunInfos;
                   for (size_t i = 0; i < l.size(); ++i) l[i].isBought = j["gunInfos"][i]["isBought"].get<bool>();
-                }}});
+                },
+                CheckedBy(SaveData::GunFields())}});
   return v;
 }
 
@@ -188,6 +211,7 @@ bool SameKind(const json& old, const json& value) {
 bool SetInView(const RuntimeView& view, const std::string& rest, const json& value, std::string& error) {
   json j = view.get();
   json* at = &j;
+  json* leafValue = nullptr;  // the whole field, when the path ends inside one (an array entry)
   std::string leaf;
   size_t pos = 0;
   while (pos <= rest.size()) {
@@ -197,6 +221,7 @@ bool SetInView(const RuntimeView& view, const std::string& rest, const json& val
     if (at->is_object() && at->contains(part)) {
       at = &(*at)[part];
       leaf = part;
+      leafValue = at;
     } else if (at->is_array() && IsIndex(part) && std::stoul(part) < at->size()) {
       at = &(*at)[std::stoul(part)];
     } else {
@@ -218,6 +243,11 @@ bool SetInView(const RuntimeView& view, const std::string& rest, const json& val
     return false;
   }
   *at = value;
+  std::string why;
+  if (!leafValue || !view.check(leaf, *leafValue, why)) {
+    error = "value does not fit '" + Shorten(rest, 80) + "': " + why;
+    return false;
+  }
   view.put(j);
   return true;
 }

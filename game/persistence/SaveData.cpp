@@ -21,21 +21,22 @@ using Mission = SaveData::MissionDataStruct;
 using Outfit = SaveData::OutfitDataStruct;
 using Gun = SaveData::GunDataStruct;
 
-// The members of each list element, in the file's order, with the ranges the game can use.
-const std::vector<Field<Slime>>& SlimeFields() {
-  static const std::vector<Field<Slime>> t = {fields::Int<Slime>("slimeId", "slimeId", &Slime::slimeId, kAnyInt),
-                                              fields::Bool<Slime>("isHached", "isHached", &Slime::isHached)};
+}  // namespace
+
+const std::vector<Field<Slime>>& SaveData::SlimeFields() {
+  static const std::vector<Field<Slime>> t = {fields::Int<Slime>("sId", "slimeId", &Slime::slimeId, kAnyInt),
+                                              fields::Bool<Slime>("isHatched", "isHached", &Slime::isHached)};
   return t;
 }
-const std::vector<Field<Land>>& LandFields() {
-  static const std::vector<Field<Land>> t = {fields::Text<Land>("landId", "landId", &Land::landId),
+const std::vector<Field<Land>>& SaveData::LandFields() {
+  static const std::vector<Field<Land>> t = {fields::Text<Land>("id", "landId", &Land::landId),
                                              // Prices below 0 mark plots that open with a neighbour.
                                              fields::Float<Land>("currentPrice", "currentPrice", &Land::currentPrice,
                                                                  -3.4028234663852886e38),
                                              fields::Int<Land>("currentRock", "currentRock", &Land::currentRock)};
   return t;
 }
-const std::vector<Field<Farm>>& FarmFields() {
+const std::vector<Field<Farm>>& SaveData::FarmFields() {
   // slimeType indexes the 16-entry inventories; farmState is one of the corral's 7 states.
   static const std::vector<Field<Farm>> t = {
       fields::Text<Farm>("farmId", "farmId", &Farm::farmId),
@@ -46,7 +47,7 @@ const std::vector<Field<Farm>>& FarmFields() {
       fields::Int<Farm>("rerollCount", "rerollCount", &Farm::rerollCount)};
   return t;
 }
-const std::vector<Field<Barn>>& BarnFields() {
+const std::vector<Field<Barn>>& SaveData::BarnFields() {
   static const std::vector<Field<Barn>> t = {
       fields::Int<Barn>("barnID", "barnID", &Barn::barnID, kAnyInt),
       fields::Int<Barn>("barnLevel", "barnLevel", &Barn::barnLevel),
@@ -55,7 +56,7 @@ const std::vector<Field<Barn>>& BarnFields() {
       fields::IntList<Barn>("plortInWorker", "plortInWorker", &Barn::plortInWorker, kMaxBarnEntries)};
   return t;
 }
-const std::vector<Field<Mission>>& MissionFields() {
+const std::vector<Field<Mission>>& SaveData::MissionFields() {
   static const std::vector<Field<Mission>> t = {
       fields::Int<Mission>("missionId", "missionId", &Mission::missionId, kAnyInt),
       fields::Text<Mission>("lastMission", "lastMission", &Mission::lastMission),
@@ -63,16 +64,18 @@ const std::vector<Field<Mission>>& MissionFields() {
       fields::Bool<Mission>("isTake", "isTake", &Mission::isTake)};
   return t;
 }
-const std::vector<Field<Outfit>>& OutfitFields() {
-  static const std::vector<Field<Outfit>> t = {fields::Int<Outfit>("outfitId", "outfitId", &Outfit::outfitId, kAnyInt),
+const std::vector<Field<Outfit>>& SaveData::OutfitFields() {
+  static const std::vector<Field<Outfit>> t = {fields::Int<Outfit>("oId", "outfitId", &Outfit::outfitId, kAnyInt),
                                                fields::Bool<Outfit>("isBought", "isBought", &Outfit::isBought)};
   return t;
 }
-const std::vector<Field<Gun>>& GunFields() {
-  static const std::vector<Field<Gun>> t = {fields::Int<Gun>("gunId", "gunId", &Gun::gunId, kAnyInt),
+const std::vector<Field<Gun>>& SaveData::GunFields() {
+  static const std::vector<Field<Gun>> t = {fields::Int<Gun>("gId", "gunId", &Gun::gunId, kAnyInt),
                                             fields::Bool<Gun>("isBought", "isBought", &Gun::isBought)};
   return t;
 }
+
+namespace {
 
 template <class T>
 ordered_json WriteList(const std::vector<T>& items, const std::vector<Field<T>>& table) {

@@ -61,6 +61,16 @@ struct SaveData {
   std::vector<OutfitDataStruct> outfitDataStruct;
   std::vector<GunDataStruct> gunDataStruct;
 
+  // Each list element's members in the file's order, with the ranges the game can use. A
+  // field's `name` is its name in the catalogue record, whose `set` path checks it here too.
+  static const std::vector<fields::Field<SlimeDataStruct>>& SlimeFields();
+  static const std::vector<fields::Field<LandDataStruct>>& LandFields();
+  static const std::vector<fields::Field<FarmDataStruct>>& FarmFields();
+  static const std::vector<fields::Field<BarnDataStruct>>& BarnFields();
+  static const std::vector<fields::Field<MissionDataStruct>>& MissionFields();
+  static const std::vector<fields::Field<OutfitDataStruct>>& OutfitFields();
+  static const std::vector<fields::Field<GunDataStruct>>& GunFields();
+
   nlohmann::ordered_json ToJsonValue() const;
   std::string ToJson() const;
   // Overwrites the members present in the text. False when the text is not a JSON object (the

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/Session.h"
 #include "game/persistence/SaveData.h"
 #include "tests/persistence/save_fixture.h"
 
@@ -151,6 +152,41 @@ TEST_F(HostileSave, SetRefusesWhatTheLoaderRefuses) {
   EXPECT_FALSE(gm->SetField("plortCount.16", 1, error));
   EXPECT_TRUE(gm->SetField("plortCount.15", 4, error)) << error;
   EXPECT_EQ(gm->plortCount[15], 4);
+}
+
+// The catalogues' runtime fields take through `set` only what the save reader would take.
+TEST(CatalogueSet, RefusesWhatTheLoaderRefuses) {
+  Session s{Session::Options{}};
+  s.Exec({{"cmd", "frames"}, {"n", 2}});
+  struct Case {
+    const char* path;
+    json value;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"FarmData.farmInfos.0.slimeType", 15, true},        {"FarmData.farmInfos.0.slimeType", 16, false},
+      {"FarmData.farmInfos.0.farmState", 6, true},         {"FarmData.farmInfos.0.farmState", 7, false},
+      {"FarmData.farmInfos.0.plortCount", -1, false},      {"FarmData.farmInfos.0.plortCount", 12, true},
+      {"LandData.landInfos.2.landIndex.currentPrice", 11.5, true},
+      {"LandData.landInfos.2.landIndex.currentPrice", 1e39, false},
+      {"LandData.landInfos.2.landIndex.currentRock", -3, false},
+      {"BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1}), true},
+      {"BarnData.barnInfos.1.levelWorker.0", -1, false},   {"BarnData.barnInfos.1.barnLevel", -1, false},
+      {"MissionData.missionInfos.0.count", 2147483648u, false},
+      {"SlimeData.slimeInfos.3.isHatched", true, true},     {"SlimeData.slimeInfos.3.isHatched", 1, false},
+      {"OutfitData.outfitInfos.3.isBought", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " = " + c.value.dump());
+    json before = s.Exec({{"cmd", "get"}, {"path", c.path}});
+    json r = s.Exec({{"cmd", "set"}, {"path", c.path}, {"value", c.value}});
+    EXPECT_EQ(r.value("ok", false), c.fits) << r.dump();
+    json after = s.Exec({{"cmd", "get"}, {"path", c.path}});
+    if (c.fits)
+      EXPECT_EQ(after["value"], c.value);
+    else
+      EXPECT_EQ(after["value"], before["value"]);  // a refused value leaves the field as it was
+  }
 }
 
 TEST_F(HostileSave, CountsAtTheIntLimitStayThereAndMilestonesDoNotOverflow) {
