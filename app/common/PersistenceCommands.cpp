@@ -13,6 +13,7 @@
 #include "game/persistence/FileManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/SavedRecords.h"
 #include "game/persistence/TimeManager.h"
 
 using nlohmann::json;
@@ -45,145 +46,46 @@ auto CheckedBy(const std::vector<fields::Field<T>>& table) {
   };
 }
 
-std::vector<int> Ints(const json& j) { return j.get<std::vector<int>>(); }
+// A catalogue's view from its records' saved form and the save's field table: every field by
+// its catalogue name (nested under `nest` when the record keeps them in a part of its own).
+template <class Info, class Saved>
+RuntimeView ViewOf(const char* list, std::vector<Info>* infos, const std::vector<fields::Field<Saved>>& table,
+                   const char* id, const char* nest = nullptr) {
+  return {list,
+          {id},
+          [=, &table] {
+            json a = json::array();
+            for (auto& info : *infos) {
+              json e = fields::ToJson(table, saved::Of(info));
+              a.push_back(nest ? json{{nest, e}} : e);
+            }
+            return json{{list, a}};
+          },
+          [=, &table](const json& j) {
+            for (size_t i = 0; i < infos->size(); ++i) {
+              const json& e = nest ? j[list][i][nest] : j[list][i];
+              Saved s = saved::Of((*infos)[i]);
+              std::string why;
+              for (auto& f : table)
+                if (std::string(f.name) != id) f.set(s, e[f.name], fields::Source::Command, why);
+              saved::Apply(s, (*infos)[i]);
+            }
+          },
+          CheckedBy(table)};
+}
 
 std::vector<std::pair<std::string, RuntimeView>> Views() {
   using namespace game;
-  std::vector<std::pair<std::string, RuntimeView>> v;
-  v.push_back({"SlimeData",
-               {"slimeInfos",
-                {"sId"},
-                [] {
-                  json a = json::array();
-                  for (auto& s : SlimeData::Instance().slimeInfos)
-                    a.push_back({{"sId", s.sId}, {"isHatched", s.isHatched}});
-                  return json{{"slimeInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = SlimeData::Instance().slimeInfos;
-                  for (size_t i = 0; i < l.size(); ++i) l[i].isHatched = j["slimeInfos"][i]["isHatched"].get<bool>();
-                },
-                CheckedBy(SaveData::SlimeFields())}});
-  v.push_back({"LandData",
-               {"landInfos",
-                {"id"},
-                [] {
-                  json a = json::array();
-                  for (auto& l : LandData::Instance().landInfos)
-                    a.push_back({{"landIndex",
-                                  {{"id", l.landIndex.id},
-                                   {"currentPrice", FloatJson(l.landIndex.currentPrice)},
-                                   {"currentRock", l.landIndex.currentRock}}}});
-                  return json{{"landInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = LandData::Instance().landInfos;
-                  for (size_t i = 0; i < l.size(); ++i) {
-                    const json& e = j["landInfos"][i]["landIndex"];
-                    l[i].landIndex.currentPrice = e["currentPrice"].get<float>();
-                    l[i].landIndex.currentRock = e["currentRock"].get<int>();
-                  }
-                },
-                CheckedBy(SaveData::LandFields())}});
-  v.push_back({"FarmData",
-               {"farmInfos",
-                {"farmId"},
-                [] {
-                  json a = json::array();
-                  for (auto& f : FarmData::Instance().farmInfos)
-                    a.push_back({{"farmId", f.farmId},
-                                 {"slimeType", f.slimeType},
-                                 {"farmState", f.farmState},
-                                 {"slime4Count", f.slime4Count},
-                                 {"plortCount", f.plortCount},
-                                 {"rerollCount", f.rerollCount}});
-                  return json{{"farmInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = FarmData::Instance().farmInfos;
-                  for (size_t i = 0; i < l.size(); ++i) {
-                    const json& e = j["farmInfos"][i];
-                    l[i].slimeType = e["slimeType"].get<int>();
-                    l[i].farmState = e["farmState"].get<int>();
-                    l[i].slime4Count = e["slime4Count"].get<int>();
-                    l[i].plortCount = e["plortCount"].get<int>();
-                    l[i].rerollCount = e["rerollCount"].get<int>();
-                  }
-                },
-                CheckedBy(SaveData::FarmFields())}});
-  v.push_back({"BarnData",
-               {"barnInfos",
-                {"barnID"},
-                [] {
-                  json a = json::array();
-                  for (auto& b : BarnData::Instance().barnInfos)
-                    a.push_back({{"barnID", b.barnID},
-                                 {"barnLevel", b.barnLevel},
-                                 {"plortInBarn", b.plortInBarn},
-                                 {"levelWorker", b.levelWorker},
-                                 {"plortInWorker", b.plortInWorker}});
-                  return json{{"barnInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = BarnData::Instance().barnInfos;
-                  for (size_t i = 0; i < l.size(); ++i) {
-                    const json& e = j["barnInfos"][i];
-                    l[i].barnLevel = e["barnLevel"].get<int>();
-                    l[i].plortInBarn = Ints(e["plortInBarn"]);
-                    l[i].levelWorker = Ints(e["levelWorker"]);
-                    l[i].plortInWorker = Ints(e["plortInWorker"]);
-                  }
-                },
-                CheckedBy(SaveData::BarnFields())}});
-  v.push_back(
+  return {
+      {"SlimeData", ViewOf("slimeInfos", &SlimeData::Instance().slimeInfos, SaveData::SlimeFields(), "sId")},
+      {"LandData", ViewOf("landInfos", &LandData::Instance().landInfos, SaveData::LandFields(), "id", "landIndex")},
+      {"FarmData", ViewOf("farmInfos", &FarmData::Instance().farmInfos, SaveData::FarmFields(), "farmId")},
+      {"BarnData", ViewOf("barnInfos", &BarnData::Instance().barnInfos, SaveData::BarnFields(), "barnID")},
       {"MissionData",
-       {"missionInfos",
-        {"missionId"},
-        [] {
-          json a = json::array();
-          for (auto& m : MissionData::Instance().missionInfos)
-            a.push_back(
-                {{"missionId", m.missionId}, {"lastMission", m.lastMission}, {"count", m.count}, {"isTake", m.isTake}});
-          return json{{"missionInfos", a}};
-        },
-        [](const json& j) {
-          auto& l = MissionData::Instance().missionInfos;
-          for (size_t i = 0; i < l.size(); ++i) {
-            const json& e = j["missionInfos"][i];
-            l[i].lastMission = e["lastMission"].get<std::string>();
-            l[i].count = e["count"].get<int>();
-            l[i].isTake = e["isTake"].get<bool>();
-          }
-        },
-        CheckedBy(SaveData::MissionFields())}});
-  v.push_back({"OutfitData",
-               {"outfitInfos",
-                {"oId"},
-                [] {
-                  json a = json::array();
-                  for (auto& o : OutfitData::Instance().outfitInfos)
-                    a.push_back({{"oId", o.oId}, {"isBought", o.isBought}});
-                  return json{{"outfitInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = OutfitData::Instance().outfitInfos;
-                  for (size_t i = 0; i < l.size(); ++i) l[i].isBought = j["outfitInfos"][i]["isBought"].get<bool>();
-                },
-                CheckedBy(SaveData::OutfitFields())}});
-  v.push_back({"GunData",
-               {"gunInfos",
-                {"gId"},
-                [] {
-                  json a = json::array();
-                  for (auto& g : GunData::Instance().gunInfos) a.push_back({{"gId", g.gId}, {"isBought", g.isBought}});
-                  return json{{"gunInfos", a}};
-                },
-                [](const json& j) {
-                  auto& l = GunData::Instance().gunInfos;
-                  for (size_t i = 0; i < l.size(); ++i) l[i].isBought = j["gunInfos"][i]["isBought"].get<bool>();
-                },
-                CheckedBy(SaveData::GunFields())}});
-  return v;
+       ViewOf("missionInfos", &MissionData::Instance().missionInfos, SaveData::MissionFields(), "missionId")},
+      {"OutfitData", ViewOf("outfitInfos", &OutfitData::Instance().outfitInfos, SaveData::OutfitFields(), "oId")},
+      {"GunData", ViewOf("gunInfos", &GunData::Instance().gunInfos, SaveData::GunFields(), "gId")},
+  };
 }
 
 bool IsIndex(const std::string& s) {

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/FileManager.h"
 #include "game/persistence/PreferenceKeys.h"
+#include "game/persistence/SavedRecords.h"
 
 using eng::Preferences;
 
@@ -204,24 +205,16 @@ bool SaveManager::LoadJsonData() {
 void SaveManager::PopulateSaveData(SaveData& d) {
   // The saved fields come along with the rest of the record; the table says which are written.
   if (GameManager* gm = gameManager) d.game = static_cast<const GameRecord&>(*gm);
-  if (slimeData)
-    for (auto& s : slimeData->slimeInfos) d.slimeDataStruct.push_back({s.sId, s.isHatched});
-  if (landData)
-    for (auto& l : landData->landInfos)
-      d.landDataStruct.push_back({l.landIndex.id, l.landIndex.currentPrice, l.landIndex.currentRock});
-  if (farmData)
-    for (auto& f : farmData->farmInfos)
-      d.farmDataStruct.push_back({f.farmId, f.slimeType, f.farmState, f.slime4Count, f.plortCount, f.rerollCount});
-  if (barnData)
-    for (auto& b : barnData->barnInfos)
-      d.barnDataStruct.push_back({b.barnID, b.barnLevel, b.plortInBarn, b.levelWorker, b.plortInWorker});
-  if (missionData)
-    for (auto& m : missionData->missionInfos)
-      d.missionDataStruct.push_back({m.missionId, m.lastMission, m.count, m.isTake});
-  if (outfitData)
-    for (auto& o : outfitData->outfitInfos) d.outfitDataStruct.push_back({o.oId, o.isBought});
-  if (gunData)
-    for (auto& g : gunData->gunInfos) d.gunDataStruct.push_back({g.gId, g.isBought});
+  auto all = [](const auto& infos, auto& out) {
+    for (auto& info : infos) out.push_back(saved::Of(info));
+  };
+  if (slimeData) all(slimeData->slimeInfos, d.slimeDataStruct);
+  if (landData) all(landData->landInfos, d.landDataStruct);
+  if (farmData) all(farmData->farmInfos, d.farmDataStruct);
+  if (barnData) all(barnData->barnInfos, d.barnDataStruct);
+  if (missionData) all(missionData->missionInfos, d.missionDataStruct);
+  if (outfitData) all(outfitData->outfitInfos, d.outfitDataStruct);
+  if (gunData) all(gunData->gunInfos, d.gunDataStruct);
 }
 
 namespace {
@@ -256,15 +249,14 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
     for (auto& s : slimeData->slimeInfos) {
       auto* saved =
           FindSaved(d.slimeDataStruct, [&](const SaveData::SlimeDataStruct& e) { return e.slimeId == s.sId; });
-      s.isHatched = saved ? saved->isHached : false;
+      saved::Apply(saved ? *saved : SaveData::SlimeDataStruct{s.sId, false}, s);
       s.wasSet = true;
     }
   if (landData)
     for (auto& l : landData->landInfos) {
       auto& li = l.landIndex;
       auto* saved = FindSaved(d.landDataStruct, [&](const SaveData::LandDataStruct& e) { return e.landId == li.id; });
-      li.currentPrice = saved ? saved->currentPrice : li.basePrice;
-      li.currentRock = saved ? saved->currentRock : li.baseRock;
+      saved::Apply(saved ? *saved : SaveData::LandDataStruct{li.id, li.basePrice, li.baseRock}, l);
       l.wasSet = true;
     }
   if (farmData)
@@ -272,11 +264,7 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
       auto* saved =
           FindSaved(d.farmDataStruct, [&](const SaveData::FarmDataStruct& e) { return e.farmId == f.farmId; });
       if (saved) {
-        f.slimeType = saved->slimeType;
-        f.farmState = saved->farmState;
-        f.slime4Count = saved->slime4Count;
-        f.plortCount = saved->plortCount;
-        f.rerollCount = saved->rerollCount;
+        saved::Apply(*saved, f);
       } else {
         // A corral the file does not know keeps its authored kind and starts empty.
         f.farmState = f.slime4Count = f.plortCount = f.rerollCount = 0;
@@ -288,10 +276,7 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
       auto* saved =
           FindSaved(d.barnDataStruct, [&](const SaveData::BarnDataStruct& e) { return e.barnID == b.barnID; });
       if (saved) {
-        b.barnLevel = saved->barnLevel;
-        b.plortInBarn = saved->plortInBarn;
-        b.levelWorker = saved->levelWorker;
-        b.plortInWorker = saved->plortInWorker;
+        saved::Apply(*saved, b);
       } else {
         b.barnLevel = 0;
         b.plortInBarn.assign(3, 0);
@@ -304,9 +289,7 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
     for (auto& m : missionData->missionInfos) {
       auto* saved = FindSaved(d.missionDataStruct,
                               [&](const SaveData::MissionDataStruct& e) { return e.missionId == m.missionId; });
-      m.lastMission = saved ? saved->lastMission : std::string();
-      m.count = saved ? saved->count : 0;
-      m.isTake = saved ? saved->isTake : false;
+      saved::Apply(saved ? *saved : SaveData::MissionDataStruct{m.missionId, {}, 0, false}, m);
       m.wasSet = true;
     }
   if (outfitData)
