@@ -176,5 +176,29 @@ std::string Shorten(std::string_view text, size_t max) {
   return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
+std::string ShortenEchoes(std::string error, const json& command) {
+  constexpr size_t kLongest = 240;
+  if (error.size() <= kLongest) return error;
+  auto cutOut = [&](std::string_view text) {
+    if (text.size() <= 40) return;
+    const std::string cut = Shorten(text);
+    for (size_t at = 0; (at = error.find(text, at)) != std::string::npos; at += cut.size()) error.replace(at, text.size(), cut);
+  };
+  // A path may be echoed whole or one part of it.
+  auto cutText = [&](const std::string& text) {
+    cutOut(text);
+    for (size_t from = 0, to; from < text.size(); from = to + 1) {
+      to = std::min(text.find_first_of("./", from), text.size());
+      cutOut(std::string_view(text).substr(from, to - from));
+    }
+  };
+  if (command.is_object())
+    for (auto& [key, value] : command.items()) {
+      cutText(key);
+      if (value.is_string()) cutText(value.get<std::string>());
+    }
+  return Shorten(error, kLongest);
+}
+
 long long WholeField(const json& command, const char* name) { return command.at(name).get<long long>(); }
 double NumberField(const json& command, const char* name) { return command.at(name).get<double>(); }

@@ -74,6 +74,9 @@ class CommandTable {
 
 // Outside text echoed in an answer, cut to a readable length.
 std::string Shorten(std::string_view text, size_t max = 40);
+// An error of any module with the long texts of `command` it echoes shortened, and cut as a whole
+// to a readable length.
+std::string ShortenEchoes(std::string error, const nlohmann::json& command);
 
 // Readers of checked fields, for handlers.
 long long WholeField(const nlohmann::json& command, const char* name);

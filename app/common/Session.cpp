@@ -239,9 +239,12 @@ json Session::Exec(const json& command) {
     std::string error;
     auto checked = CommandTable::Check(*c, command, error);
     if (!checked) return Fail(error);
-    return c->handler(*this, *checked);
+    json answer = c->handler(*this, *checked);
+    if (answer.value("ok", true) == false && answer.contains("error") && answer["error"].is_string())
+      answer["error"] = ShortenEchoes(answer["error"].get<std::string>(), command);
+    return answer;
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    return Fail(ShortenEchoes(e.what(), command));
   }
 }
 

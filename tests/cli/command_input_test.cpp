@@ -90,7 +90,10 @@ TEST(CommandInputEcho, LongNamesAreShortenedInTheAnswer) {
   for (json command : {json{{"cmd", longName}}, json{{"cmd", "frames"}, {"n", 1}, {longName, 1}},
                        json{{"cmd", "get"}, {"path", "GameManager." + longName}},
                        json{{"cmd", "get"}, {"path", longName + ".x"}},
-                       json{{"cmd", "frames"}, {"n", longName}}}) {
+                       json{{"cmd", "frames"}, {"n", longName}},
+                       json{{"cmd", "set"}, {"path", "GameManager." + longName}, {"value", 1}},
+                       json{{"cmd", "click"}, {"widget", "PlayCanvas/" + longName}},
+                       json{{"cmd", "text"}, {"widget", longName}}}) {
     json answer = PlayingSession().Exec(command);
     ASSERT_EQ(answer["ok"], false);
     const std::string error = answer["error"];
