@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/AnalyticsUploader.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/RemoteFlagsManager.h"
 #include "game/ui/Intro.h"
@@ -63,6 +64,10 @@ void RegisterServicesCommands() {
   StatePaths::AddRoot("RemoteConfigManager", {[](eng::World&) { return RemoteConfigJson(); }, nullptr});
   StatePaths::AddRoot("RemoteFlagsManager", {[](eng::World&) { return RemoteFlagsJson(); }, nullptr});
   StatePaths::AddRoot("Intro", {[](eng::World&) { return IntroJson(); }, nullptr});
+  StatePaths::AddRoot("analytics", {[](eng::World&) {
+                        auto* u = AnalyticsUploader::Existing();
+                        return u ? u->ToJson() : json();
+                      }, nullptr});
   StatePaths::AddRoot("services", {[](eng::World& w) { return ServicesJson(w); }, nullptr});
   Session::AddCommand("device", Device,
                       "the device: 'op' info (default), copy ('text' to the clipboard), open ('url', web or mailto "

@@ -112,7 +112,7 @@ struct CurlHttpClient::Impl {
     queue->Post([done = std::move(t.done), r = std::move(t.response)] {
       if (done) done(r);
     });
-    queue->EndOutside();
+    if (!t.request.background) queue->EndOutside();
   }
 
   void Run() {
@@ -145,7 +145,7 @@ struct CurlHttpClient::Impl {
       curl_multi_remove_handle(multi, t->easy);
       curl_easy_cleanup(t->easy);
       curl_slist_free_all(t->headers);
-      queue->EndOutside();
+      if (!t->request.background) queue->EndOutside();
     }
   }
 };
@@ -163,7 +163,8 @@ CurlHttpClient::~CurlHttpClient() {
   impl_->worker.join();
   {
     std::lock_guard lock(impl_->mutex);
-    for (size_t i = 0; i < impl_->inbox.size(); ++i) impl_->queue->EndOutside();
+    for (auto& t : impl_->inbox)
+      if (!t->request.background) impl_->queue->EndOutside();
     impl_->inbox.clear();
   }
   curl_multi_cleanup(impl_->multi);
@@ -173,7 +174,7 @@ void CurlHttpClient::Send(HttpRequest request, HttpCallback done) {
   auto t = std::make_unique<Transfer>();
   t->request = std::move(request);
   t->done = std::move(done);
-  impl_->queue->BeginOutside();
+  if (!t->request.background) impl_->queue->BeginOutside();
   {
     std::lock_guard lock(impl_->mutex);
     impl_->inbox.push_back(std::move(t));

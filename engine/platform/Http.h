@@ -19,6 +19,8 @@ struct HttpRequest {
   HttpHeaders headers;
   std::string body;
   double timeoutSeconds = 10;
+  // Work the frame never waits for, even in lockstep (uploads whose answer changes nothing on screen).
+  bool background = false;
 };
 
 struct HttpResponse {

@@ -9,6 +9,8 @@
 #include "game/core/PoolManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/TimeManager.h"
+#include "game/services/AnalyticsUploader.h"
+#include "game/services/PlayerDeviceData.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/RemoteFlagsManager.h"
 #include "game/ui/Intro.h"
@@ -17,6 +19,9 @@ namespace {
 
 void BuildIntro(eng::World& world) {
   // Persistent services are made once; a second visit to this scene finds them alive.
+  // Device identity and analytics first, so every event carries the device and reaches the collector.
+  if (!PlayerDeviceData::HasInstance()) world.CreateObject("PlayerDeviceData")->AddComponent<PlayerDeviceData>();
+  if (!AnalyticsUploader::HasInstance()) world.CreateObject("AnalyticsUploader")->AddComponent<AnalyticsUploader>();
   if (!GameManager::HasInstance()) world.CreateObject("GameManager")->AddComponent<GameManager>();
   // After the game record: the save is read into it while its state is still None.
   if (!SaveManager::HasInstance()) world.CreateObject("SaveManager")->AddComponent<SaveManager>();

@@ -6,41 +6,63 @@
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameFloat.h"
+#include "game/persistence/PreferenceKeys.h"
+
+using nlohmann::json;
 
 namespace {
 constexpr size_t kMaxPending = 10000;  // nobody may be reading them
+constexpr const char* kNoCountry = "NO_COUNTRY";
 
-nlohmann::json Param(const char* name, nlohmann::json value) { return nlohmann::json::array({name, std::move(value)}); }
+json Param(const std::string& name, json value) { return json::array({name, std::move(value)}); }
+json UserId() { return json::array({Param("user_id", TrackingEvent::deviceID)}); }
 
-nlohmann::json CountParameters(int64_t n) {
-  return nlohmann::json::array({Param("value", n), Param("Count", std::to_string(n)), Param("user_id", TrackingEvent::deviceID)});
+// "value" (64-bit), "Count" (text) and "user_id".
+json CountParameters(int64_t n) {
+  return json::array({Param("value", n), Param("Count", std::to_string(n)), Param("user_id", TrackingEvent::deviceID)});
 }
 
-enum class MilestoneRule { Hundreds, Tens, Rerolls };
-bool IsMilestone(MilestoneRule rule, int n) {
-  if (n <= 3) return true;
-  switch (rule) {
-    case MilestoneRule::Hundreds: return n % 100 == 0;
-    case MilestoneRule::Tens: return n % 10 == 0;
-    case MilestoneRule::Rerolls: return n == 5 || n == 10 || n % 100 == 0;
-  }
-  return false;
-}
+void Send(std::string name, json parameters = json::array()) { SendAnalytics({std::move(name), std::move(parameters)}); }
 
-// A counter family: the counter (the preference named like the event) rises by one, the event
-// carries it, a chosen count also sends its milestone, and some families tell the publisher kit.
-void CountedEvent(const std::string& family, MilestoneRule rule, const char* kitEvent = nullptr) {
-  int n = std::max(0, eng::Preferences::GetInt(family, 0));
+// A damaged counter starts again from nothing rather than sending a negative count.
+int Increment(const char* key) {
+  int n = std::max(0, eng::Preferences::GetInt(key, 0));
   if (n < INT32_MAX) ++n;
-  eng::Preferences::SetInt(family, n);
-  SendAnalytics({family, CountParameters(n)});
-  if (IsMilestone(rule, n))
-    SendAnalytics({family + "_" + std::to_string(n), nlohmann::json::array({Param("user_id", TrackingEvent::deviceID)})});
-  if (kitEvent) SendAnalytics({kitEvent, nlohmann::json::array({Param("Count", std::to_string(n))}), "publisher"});
+  eng::Preferences::SetInt(key, n);
+  return n;
 }
 
-void Milestone(const char* name, const std::string& milestone) {
-  SendAnalytics({name, nlohmann::json::array({Param("Miles_stones", milestone), Param("user_id", TrackingEvent::deviceID)})});
+void Milestone(const std::string& family, int n) { Send(family + "_" + std::to_string(n), UserId()); }
+
+// The counter families: count, main event, milestone, then the kit's event when it has one.
+void CountedEvent(const char* key, bool (*milestone)(int), const char* kitName = nullptr) {
+  int n = Increment(key);
+  Send(key, CountParameters(n));
+  if (milestone(n)) Milestone(key, n);
+  if (kitName) PublisherAnalytics::Event(kitName, {{"Count", std::to_string(n)}});
+}
+
+struct MiniGameNames {
+  const char* counter;  // preference key of the play counter
+  const char* first;
+  const char* again;
+  const char* kitType;
+};
+
+void MiniGame(const MiniGameNames& f, bool isFirst, bool isAd) {
+  int n = Increment(f.counter);
+  if (isFirst) {
+    Send(f.first, CountParameters(n));
+    if (n == 1) PublisherAnalytics::Event("MiniGameUnlock", {{"Type", f.kitType}});
+  } else {
+    Send(f.again, CountParameters(n));
+    Send(std::string(f.again) + (isAd ? "_Ad" : "_Gem"), CountParameters(n));
+  }
+  if (TrackingEvent::PlayMilestone(n)) Milestone(f.first, n);
+}
+
+void CoinMilestone(const char* name, const std::string& milestone) {
+  Send(name, json::array({Param("Miles_stones", milestone), Param("user_id", TrackingEvent::deviceID)}));
 }
 }  // namespace
 
@@ -62,44 +84,101 @@ std::vector<AnalyticsEvent> DrainAnalytics() {
   return eng::World::HasCurrent() ? eng::Service<AnalyticsService>().Drain() : std::vector<AnalyticsEvent>{};
 }
 
-void TrackingEvent::LogEventPlayerLevel(int level) {
-  SendAnalytics({"GAME_PlayerLevel_", CountParameters(level)});
-  if (level <= 10) SendAnalytics({"GAME_PlayerLevel_" + std::to_string(level)});
-}
-void TrackingEvent::LogEventEarnCoin(const std::string& m) { Milestone("EARNED_Coin", m); }
-void TrackingEvent::LogEventSpentCoin(const std::string& m) { Milestone("SPENT_Coin", m); }
-void TrackingEvent::LogEventEarnRock(const std::string& m) { Milestone("EARNED_Rock", m); }
-void TrackingEvent::LogEventSpentRock(const std::string& m) { Milestone("SPENT_Rock", m); }
+void TrackingEvent::LogEventEgg() { CountedEvent("GAME_EggCount", PlayMilestone, "EggCount"); }
+void TrackingEvent::LogEventFeed() { CountedEvent("GAME_FeedCount", PlayMilestone); }
+void TrackingEvent::LogEventVacuum() { CountedEvent("GAME_VacuumCount", PlayMilestone); }
+void TrackingEvent::LogEventSell() { CountedEvent("GAME_SellCount", PlayMilestone); }
+void TrackingEvent::LogEventUnlock() { CountedEvent("GAME_UnlockTime", LandMilestone, "OpenLandCount"); }
+void TrackingEvent::LogEventReroll() { CountedEvent("GAME_RerollCount", RerollMilestone, "RerollCount"); }
 
-void TrackingEvent::LogEventNewSlime(const std::string& slimeName) {
-  SendAnalytics({"GAME_NEW_SLIME_" + slimeName, nlohmann::json::array({Param("user_id", deviceID)})});
+void TrackingEvent::LogEventRock(bool isFirst, bool isAd) {
+  MiniGame({"GAME_RockCount", "GAME_PlayRock", "GAME_PlayRock_Again", "Rock"}, isFirst, isAd);
 }
-
-void TrackingEvent::LogEventBrickChange(int brickCount) {
-  SendAnalytics({"EVENT_BRICK", CountParameters(brickCount)});
+void TrackingEvent::LogEventFirefly(bool isFirst, bool isAd) {
+  MiniGame({"GAME_FireflyCount", "GAME_FireflyCount", "GAME_FireflyCount_Again", "Firefly"}, isFirst, isAd);
 }
-
-void TrackingEvent::LogEventEgg() { CountedEvent("GAME_EggCount", MilestoneRule::Hundreds, "EggCount"); }
-void TrackingEvent::LogEventFeed() { CountedEvent("GAME_FeedCount", MilestoneRule::Hundreds); }
-void TrackingEvent::LogEventVacuum() { CountedEvent("GAME_VacuumCount", MilestoneRule::Hundreds); }
-void TrackingEvent::LogEventSell() { CountedEvent("GAME_SellCount", MilestoneRule::Hundreds); }
-void TrackingEvent::LogEventUnlock() { CountedEvent("GAME_UnlockTime", MilestoneRule::Tens, "OpenLandCount"); }
-void TrackingEvent::LogEventReroll() { CountedEvent("GAME_RerollCount", MilestoneRule::Rerolls, "RerollCount"); }
+void TrackingEvent::LogEventMermaid(bool isFirst, bool isAd) {
+  MiniGame({"GAME_MermaidCount", "GAME_MermaidCount", "GAME_MermaidCount_Again", "Fish"}, isFirst, isAd);
+}
+void TrackingEvent::LogEventBunny(bool isFirst, bool isAd) {
+  MiniGame({"GAME_BunnyCount", "GAME_PlayBunny", "GAME_PlayBunny_Again", "Bunny"}, isFirst, isAd);
+}
 
 void TrackingEvent::LogEventUnlockHouse(const std::string& house) {
-  SendAnalytics({"GAME_UNLOCK_" + house, nlohmann::json::array({Param("user_id", deviceID)})});
-  SendAnalytics({"BuildingUnlock", nlohmann::json::array({Param("Building", house)}), "publisher"});
+  Send("GAME_UNLOCK_" + house, UserId());
+  PublisherAnalytics::Event("BuildingUnlock", {{"Building", house}});
 }
-void TrackingEvent::LogEventUpgrade(const std::string& typeUpgrade, int level) {
-  SendAnalytics({typeUpgrade, CountParameters(level)});
+
+void TrackingEvent::LogEventNewSlime(const std::string& slimeName) { Send("GAME_NEW_SLIME_" + slimeName, UserId()); }
+
+void TrackingEvent::LogEventPlayerLevel(int level) {
+  Send("GAME_PlayerLevel_", CountParameters(level));
+  if (level <= 10) Send("GAME_PlayerLevel_" + std::to_string(level));
 }
-void TrackingEvent::LogEventPlaceEventEgg(int slimeType) {
-  SendAnalytics({"EVENT_PLACE_EGG_" + std::to_string(slimeType), nlohmann::json::array({Param("user_id", deviceID)})});
+
+void TrackingEvent::LogEventEarnCoin(const std::string& m) { CoinMilestone("EARNED_Coin", m); }
+void TrackingEvent::LogEventSpentCoin(const std::string& m) { CoinMilestone("SPENT_Coin", m); }
+void TrackingEvent::LogEventEarnRock(const std::string& m) { CoinMilestone("EARNED_Rock", m); }
+void TrackingEvent::LogEventSpentRock(const std::string& m) { CoinMilestone("SPENT_Rock", m); }
+
+void TrackingEvent::LogEventUpgrade(const std::string& typeUpgrade, int level) { Send(typeUpgrade, CountParameters(level)); }
+void TrackingEvent::LogEventMission(const std::string& missionName) { Send("MISSION_" + missionName + "_DONE", UserId()); }
+
+void TrackingEvent::LogEventPlaySpecialEvent(const std::string& eventName, const std::string& ticketType) {
+  int n = Increment("EVENT_SLIMEINVASION");
+  Send("EVENT_" + eventName,
+       json::array({Param("Count", std::to_string(n)), Param("Miles_stones", ticketType), Param("user_id", deviceID)}));
+}
+
+void TrackingEvent::LogEventBuildSlimeKing() { Send("EVENT_BUILD_SLIME_KING", UserId()); }
+void TrackingEvent::LogEventBuildChristmasTree() { Send("EVENT_BUILD_CHRISTMAS_TREE", UserId()); }
+void TrackingEvent::LogEventBrickChange(int brickCount) { Send("EVENT_BRICK", CountParameters(brickCount)); }
+void TrackingEvent::LogEventPlaceEventEgg(int slimeType) { Send("EVENT_PLACE_EGG_" + std::to_string(slimeType), UserId()); }
+void TrackingEvent::LogEventRanking(int ranking) { Send("EVENT_RANKING", CountParameters(ranking)); }
+void TrackingEvent::LogEventReceiveLoginReward(int day) { Send("LOGIN_REWARD_DAY_" + std::to_string(day), UserId()); }
+void TrackingEvent::LogEventAdsReward(const std::string& typeAds) { Send("ADS_REWARD_" + typeAds); }
+void TrackingEvent::LogEventGift() { Send("ADS_GIFT"); }
+void TrackingEvent::LogEventGiftLoseIt() { Send("ADS_GIFT_LOSEIT"); }
+void TrackingEvent::LogEventOpenLandReward() { Send("ADS_OPENLAND"); }
+void TrackingEvent::LogEventOpenLandRewardLoseIt() { Send("ADS_OPENLAND_LOSEIT"); }
+void TrackingEvent::LogEventAdsRain() { Send("ADS_RAIN"); }
+void TrackingEvent::LogEventAdRewardOffer(const std::string& placement) {
+  Send("ads_reward_offer", json::array({Param("placement", placement)}));
+}
+
+bool TrackingEvent::CountryIsSet() {
+  if (!eng::Preferences::HasKey(PreferenceKeys::COUNTRY)) return false;
+  std::string saved = eng::Preferences::GetString(PreferenceKeys::COUNTRY, kNoCountry);
+  if (saved == kNoCountry) return false;
+  country = saved;
+  return true;
+}
+
+void TrackingEvent::SaveCountry(const std::string& text) {
+  eng::Preferences::SetString(PreferenceKeys::COUNTRY, text);
+  country = text;
 }
 
 void AttributionManager::LevelAchieved(int level, float allCoin) {
-  SendAnalytics({"level_achieved", nlohmann::json::array({Param("level", level), Param("score", FloatJson(allCoin))}), "attribution"});
+  SendAnalytics({"level_achieved",
+                 json::array({Param("af_level", level), Param("af_score", FloatJson(allCoin)),
+                              Param("af_customer_user_id", TrackingEvent::deviceID)}),
+                 "attribution"});
 }
+void AttributionManager::onShowRewardVideo() { SendAnalytics({"af_rewarded_ad_eligible", json::array(), "attribution"}); }
+void AttributionManager::onTutorialComplete(bool success, const std::string& tutorialId) {
+  SendAnalytics({"af_tutorial_completion",
+                 json::array({Param("af_success", success ? "true" : "false"), Param("af_tutorial_id", tutorialId),
+                              Param("af_customer_user_id", TrackingEvent::deviceID)}),
+                 "attribution"});
+}
+
 void PublisherAnalytics::SetPlayerLevel(int level) {
-  SendAnalytics({"SetPlayerLevel", nlohmann::json::array({Param("level", level)}), "publisher"});
+  SendAnalytics({"SetPlayerLevel", json::array({Param("level", level)}), "publisher"});
+}
+void PublisherAnalytics::GameStart() { SendAnalytics({"GameStart", json::array(), "publisher"}); }
+void PublisherAnalytics::Event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
+  json params = json::array();
+  for (auto& [k, v] : values) params.push_back(Param(k, v));
+  SendAnalytics({name, std::move(params), "publisher"});
 }

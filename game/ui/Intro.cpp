@@ -7,6 +7,7 @@
 #include "game/persistence/PreferenceKeys.h"
 #include "game/services/AdService.h"
 #include "game/services/RemoteConfigManager.h"
+#include "game/services/TrackingEvent.h"
 
 void Intro::OnSingletonCreated() {
   auto* canvas = gameObject().world().ui().CreateCanvas("LoadingCanvas", &gameObject());
@@ -66,5 +67,6 @@ eng::Sequence Intro::LoadSequence() {
   co_await eng::WaitUntil([this] { return op_->isDone; });
   co_await eng::WaitUntil([] { return !eng::Service<AdService>().IsFullScreenAdShowing(); });
   // The play scene puts the game in ReadyPlay as it is built.
+  PublisherAnalytics::GameStart();
   gameObject().world().Destroy(&gameObject());
 }

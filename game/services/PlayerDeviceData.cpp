@@ -1,0 +1,59 @@
+#include "game/services/PlayerDeviceData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Log.h"
+#include "game/services/TrackingEvent.h"
+
+namespace {
+constexpr const char* kNoCountry = "NO_COUNTRY";
+}
+
+void PlayerDeviceData::OnSingletonCreated() {
+  auto& device = gameObject().world().services().Get<eng::DeviceServices>();
+  DeviceID = device.DeviceId();
+  DeviceModel = device.Model();
+  OperatingSystem = device.OperatingSystem();
+  Version = device.AppVersion();
+  if (!TrackingEvent::CountryIsSet()) DetectCountry();
+  TrackingEvent::deviceID = DeviceID;
+  TrackingEvent::deviceModel = DeviceModel;
+  TrackingEvent::os = OperatingSystem;
+  TrackingEvent::version = Version;
+}
+
+void PlayerDeviceData::DetectCountry() {
+  auto& world = gameObject().world();
+  auto& address = world.services().Get<eng::ServiceAddress>();
+  if (!address.online()) {
+    TrackingEvent::SaveCountry(kNoCountry);
+    return;
+  }
+  eng::HttpRequest request;
+  request.url = address.Url("geoip");
+  request.timeoutSeconds = 5;
+  request.headers = {{"Accept", "application/json"}};
+  world.services().Get<eng::HttpClient>().Send(std::move(request), [](const eng::HttpResponse& r) {
+    if (!r.answered()) {
+      eng::Log::Warning("Country lookup: no answer: " + r.error);
+      TrackingEvent::SaveCountry(kNoCountry);
+      return;
+    }
+    auto reply = nlohmann::json::parse(r.body, nullptr, false);
+    auto member = [&](const char* name) {
+      auto it = reply.is_object() ? reply.find(name) : reply.end();
+      return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string country = member("country");
+    // A failed lookup (an error status, "status": "fail", no country) is tried again next run
+    // rather than kept as the country.
+    if (!r.ok() || member("status") == "fail" || country.empty()) {
+      eng::Log::Warning("Country lookup: no country in the answer (" + std::to_string(r.status) + ")");
+      TrackingEvent::SaveCountry(kNoCountry);
+      return;
+    }
+    TrackingEvent::SaveCountry(country);
+  });
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "game/core/Singleton.h"
+
+// The device identity for the whole run: id, model, system and version from the shell's device
+// services, handed to the analytics facade; and, until one has been saved, the country from the
+// service host's geo-IP lookup.
+class PlayerDeviceData : public SingletonBindAlive<PlayerDeviceData> {
+ public:
+  std::string DeviceID, DeviceModel, OperatingSystem, Version;
+
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ protected:
+  void OnSingletonCreated() override;
+
+ private:
+  void DetectCountry();
+};
