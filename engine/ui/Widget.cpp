@@ -198,6 +198,7 @@ float Canvas::ScaleFor(Vec2 screen) const {
     return scaleFactor > 0 ? scaleFactor : 1;
   if (screen.x <= 0 || screen.y <= 0) return 1;
   float lw = std::log2(screen.x / referenceResolution.x), lh = std::log2(screen.y / referenceResolution.y);
+  if (shrinkToFit) return std::exp2(std::min(lw, lh));
   return std::exp2(LerpF(lw, lh, Clamp01(matchWidthOrHeight)));
 }
 

@@ -183,6 +183,9 @@ class Canvas : public Widget {
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   // 0 matches the width, 1 the height, in between blends the two (logarithmically).
   float matchWidthOrHeight = 0;
+  // Instead of the match: the whole reference fits the screen (the smaller of the two ratios),
+  // so a layout made for a portrait phone keeps its proportions on a tablet or a desktop.
+  bool shrinkToFit = false;
   float scaleFactor = 1;  // ConstantPixelSize only
   int sortOrder = 0;      // higher draws on top and gets the pointer first
 

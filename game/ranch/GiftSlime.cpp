@@ -1,15 +1,22 @@
 #include "game/ranch/GiftSlime.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderable.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Slime.h"
+#include "game/ui/PlayCanvas.h"
 
 void GiftSlime::Awake() {
   rigid = gameObject().GetComponent<eng::Rigidbody>();
   RefreshController(gameController);
+  for (auto* child : transform().children())
+    if (child->gameObject().name == "GiftLabel") label = child->gameObject().GetComponent<eng::Renderable>();
 }
 
 void GiftSlime::OnEnable() {
@@ -22,12 +29,25 @@ void GiftSlime::OnEnable() {
   AppearancePush(rigid, 20);
   RefreshController(gameController);
   if (gameController) gameController->giftCount += 1;
+  shownSeconds_ = -1;
+  ShowTimeLeft();
+  // Said once as it appears, so the golden slime is not a mystery.
+  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowNotice("A gift slime! Touch it for coins", 3.f);
+}
+
+void GiftSlime::ShowTimeLeft() {
+  if (!label) return;
+  int left = std::max(0, int(std::ceil(timeToDie - gameObject().world().time.time)));
+  if (left == shownSeconds_) return;
+  shownSeconds_ = left;
+  label->text = "Gift! " + std::to_string(left) + "s";
 }
 
 void GiftSlime::FixedUpdate() {
   auto& time = gameObject().world().time;
   auto& t = transform();
   t.localRotation = t.localRotation * eng::Quat::AngleAxis(rotateSpeed * time.fixedDeltaTime, eng::Vec3::Up());
+  ShowTimeLeft();
   if (time.time > timeToDie || t.position().y < -10) PreRecycle();
 }
 

@@ -3,6 +3,7 @@
 
 namespace eng {
 class Rigidbody;
+class Renderable;
 }
 class GameController;
 class Farm;
@@ -17,6 +18,7 @@ class GiftSlime : public eng::Component {
   eng::Handle<GameController> gameController;
   double timeToDie = 0;
   eng::Handle<Farm> farm;
+  eng::Renderable* label = nullptr;  // "Gift! 27s" over its head
 
   // Removes the gift slime (once per spawn).
   void PreRecycle();
@@ -29,4 +31,6 @@ class GiftSlime : public eng::Component {
 
  private:
   bool removed_ = true;
+  int shownSeconds_ = -1;
+  void ShowTimeLeft();
 };

@@ -295,6 +295,13 @@ const Prefab& GiftSlime() {
     Body(o);
     o.AddComponent<eng::SphereCollider>(0.45f)->center = {0, 0.45f, 0};
     Look(o, Renderable::Shape::Blob, 0xffd700, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0})->style = "gold";
+    // What it is and how long it stays, over its head; carrots pass through it to the slimes.
+    GameObject* tag = o.world().CreateObject("GiftLabel", &o.transform);
+    tag->transform.localPosition = {0, 1.3f, 0};
+    auto* label = Look(*tag, Renderable::Shape::Label, 0xffe066, {1.6f, 0.42f, 0});
+    label->style = "gift";
+    label->castShadow = false;
+    eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::GiftSlime), Layer(LayerIngame::Carrot));
     auto* g = o.AddComponent<::GiftSlime>();
     g->rotateSpeed = Tune("GiftSlime", "rotateSpeed", 90);
     GameObject* detect = o.world().CreateObject("Detect", &o.transform);

@@ -107,6 +107,20 @@ void PlayCanvas::Update() {
       SetShown(hatchPanel, true);
     }
   }
+  // The stick only while it can walk the player: not under a panel or the hatch close-up.
+  HudPanels& shown = eng::Service<HudPanels>();
+  bool stick = gm->gameState == GameState::Playing && !eng::ui::IsShown(toolShopPanel) && !eng::ui::IsShown(rerollPanel) &&
+               !eng::ui::IsShown(tutorialRerollPanel) && !eng::ui::IsShown(avatarSelectionPanel) && !shown.IsBarnPanelOpen();
+  if (stick != stickShown_)
+    if (PlayerController* p = eng::FindService<PlayerController>()) {
+      p->ShowJoystick(stick);
+      stickShown_ = stick;
+    }
+  // The hold's progress, from the first touch until the egg breaks.
+  bool hatching = gm->gameState == GameState::Hatch && hatchableEgg && hatchableEgg->timeline.time > 0;
+  SetShown(hatchRing, hatching);
+  if (auto* ring = dynamic_cast<eng::ui::Image*>(hatchRing); ring && hatching)
+    ring->fillAmount = std::clamp(hatchableEgg->timeline.time / std::max(0.01f, hatchableEgg->timeline.broke), 0.f, 1.f);
   if (interval > 0 && world.time.frameCount % interval == 0) {
     HudPanels& panels = eng::Service<HudPanels>();
     panels.RainPromptCheck();
@@ -128,7 +142,41 @@ void PlayCanvas::OnBrickChange() {
   if (GameManager* gm = GameManager::Instance()) SetText(brickText, std::to_string(gm->playerBrick));
 }
 void PlayCanvas::OnPlayerLevelChange() {
-  if (GameManager* gm = GameManager::Instance()) SetText(levelText, std::to_string(gm->playerLevel));
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  SetText(levelText, std::to_string(gm->playerLevel));
+  // A level gained in play, not the one the star is first set to.
+  if (shownLevel_ > 0 && gm->playerLevel > shownLevel_) {
+    ShowNotice("Level " + std::to_string(gm->playerLevel) + "!");
+    gameObject().world().audio().PlayOneShot("upgrade_b");
+  }
+  shownLevel_ = gm->playerLevel;
+}
+
+// The shop frame's panel is not built yet; until it is, its button would do nothing.
+void PlayCanvas::ShowShopButton(bool shown) { SetShown(shopButton, shown && shopFrameReady); }
+
+void PlayCanvas::ShowNotice(const std::string& text, float seconds) {
+  if (!noticeCard) return;
+  SetText(noticeText, text);
+  StartSequence(NoticeSequence(++noticeSerial_, seconds));
+}
+
+// A newer notice takes the card over; this one then leaves it alone.
+eng::Sequence PlayCanvas::NoticeSequence(int serial, float seconds) {
+  noticeCard->alpha = 1;
+  noticeCard->SetActive(true);
+  co_await eng::Wait(seconds);
+  const double start = gameObject().world().time.time;
+  while (serial == noticeSerial_) {
+    double t = (gameObject().world().time.time - start) / 0.4;
+    if (t >= 1) break;
+    noticeCard->alpha = float(1 - t);
+    co_await eng::NextFrame();
+  }
+  if (serial != noticeSerial_) co_return;
+  noticeCard->SetActive(false);
+  noticeCard->alpha = 1;
 }
 void PlayCanvas::OnSlimeCountChange() {
   GameManager* gm = GameManager::Instance();
@@ -139,10 +187,12 @@ void PlayCanvas::OnSlimeCountChange() {
   }
 }
 void PlayCanvas::ShowNumeral() {
-  for (W w : {topLeft, topRight, topRightEvent, shopButton}) SetShown(w, true);
+  for (W w : {topLeft, topRight, topRightEvent}) SetShown(w, true);
+  ShowShopButton(true);
 }
 void PlayCanvas::HideNumeral() {
-  for (W w : {topLeft, topRight, topRightEvent, shopButton}) SetShown(w, false);
+  for (W w : {topLeft, topRight, topRightEvent}) SetShown(w, false);
+  ShowShopButton(false);
 }
 
 // ---------------------------------------------------------------- action buttons
@@ -344,11 +394,14 @@ eng::Sequence PlayCanvas::HatchEnding(int kind, bool success) {
     if (p->characterBoy) p->characterBoy->gameObject().SetActive(true);
   if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
   co_await eng::NextFrame();
-  if (Farm* farm = CurrentFarm()) farm->AfterEggHatched();
+  if (Farm* farm = CurrentFarm()) {
+    farm->AfterEggHatched();
+    if (farm->slimeInfo) ShowNotice("You got a " + farm->slimeInfo->sname + " slime!");
+  }
   if (kind == 2) {
     SetShown(topLeft, true);
     SetShown(topRightEvent, true);
-    SetShown(shopButton, true);
+    ShowShopButton(true);
   } else {
     ShowNumeral();
   }
@@ -404,12 +457,12 @@ void PlayCanvas::ShowOpenNewLandPanel() { eng::Service<HudPanels>().ShowOpenNewL
 void PlayCanvas::ShowToolShopPanel() {
   if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
   SetShown(toolShopPanel, true);
-  SetShown(shopButton, false);
+  ShowShopButton(false);
   if (toolShopUI) toolShopUI->LoadUI();
 }
 
 void PlayCanvas::CloseToolShopPanel() {
   if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
   SetShown(toolShopPanel, false);
-  SetShown(shopButton, true);
+  ShowShopButton(true);
 }

@@ -41,6 +41,10 @@ class PlayCanvas : public eng::Component {
   W avatarSelectionPanel = nullptr, toolShopPanel = nullptr, joystickWidget = nullptr;
   W congraz = nullptr, fail = nullptr, notEnoughEgg = nullptr, notEnoughEggText = nullptr;
   W notEnoughGems = nullptr, notEnoughGemsText = nullptr;
+  // A short card at the top for what just happened ("You got a Pink slime!", "Level 3!").
+  W noticeCard = nullptr, noticeText = nullptr;
+  // The ring that fills while the player holds the screen to hatch.
+  W hatchRing = nullptr;
 
   eng::Handle<HatchableEgg> hatchableEgg;
   eng::Handle<ToolShopUI> toolShopUI;
@@ -50,6 +54,11 @@ class PlayCanvas : public eng::Component {
   float allCoinToShowAds = 5000;
   // Coins of the gift reward (the gift slime's and the open-land showers' total).
   float giftCoins = 0;
+
+  void ShowNotice(const std::string& text, float seconds = 2.5f);
+  // The top-right shop button opens the shop frame once there is one.
+  bool shopFrameReady = false;
+  void ShowShopButton(bool shown);
 
   // Counters.
   void OnCoinChange();
@@ -113,4 +122,8 @@ class PlayCanvas : public eng::Component {
   void ShowAddEggButtons(Farm& farm);
   void RegisterListeners();
   bool listening_ = false;
+  int noticeSerial_ = 0;
+  bool stickShown_ = true;
+  int shownLevel_ = 0;  // the level the star showed last; 0 before the first
+  eng::Sequence NoticeSequence(int serial, float seconds);
 };

@@ -1,4 +1,5 @@
 #include "game/ui/PlayCanvasLayout.h"
+#include "game/ui/WorldLabelGuard.h"
 
 #include <string>
 #include <tuple>
@@ -25,6 +26,7 @@ const Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kBottomLeft{0, 1}, kBottomRight{1, 1
 PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   auto* hud = owner.AddComponent<PlayCanvas>();
   auto* shopUi = owner.AddComponent<ToolShopUI>();
+  owner.AddComponent<WorldLabelGuard>()->hud.Reset(hud);
   hud->toolShopUI.Reset(shopUi);
   shopUi->playCanvas.Reset(hud);
   eng::ui::Canvas* c = world.ui().CreateCanvas("PlayCanvas", &owner);
@@ -35,6 +37,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   c->scaleMode = eng::ui::Canvas::ScaleMode::ScaleWithScreenSize;
   c->referenceResolution = {1080, 1920};
   c->matchWidthOrHeight = 0;
+  // Portrait phones still match the width; a tablet or a desktop window fits the height.
+  c->shrinkToFit = true;
 
   // Counters. Each number starts right of its icon and has room for six characters ("123.5k")
   // at its font size, so a long count never runs into the next icon.
@@ -110,7 +114,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
 
   // Panels.
   hud->hatchPanel = eng::ui::AddBackdrop(*c, "hatchPanel");
-  eng::ui::AddText(*hud->hatchPanel, "hint", kCenter, {0, 500}, {900, 120}, "Hold to hatch!", 64);
+  // Prompts stand above the stick and the corral buttons on the shortest phone.
+  eng::ui::AddText(*hud->hatchPanel, "hint", kCenter, {0, 300}, {900, 120}, "Hold to hatch!", 64);
   hud->rerollPanel = eng::ui::AddBackdrop(*c, "rerollPanel");
   hud->closeRerollButton = eng::ui::AddButton(*c, "closeRerollButton", kTopRight, {-90, 500}, {120, 120}, "X", [hud] { hud->HideConfirmReroll(); });
   BuildRerollPanel(*hud);
@@ -118,16 +123,29 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   hud->avatarSelectionPanel = eng::ui::AddBackdrop(*c, "avatarSelectionPanel");
   hud->toolShopPanel = eng::ui::AddBackdrop(*c, "toolShopPanel");
   Widget& ts = *hud->toolShopPanel;
-  shopUi->levelText = eng::ui::AddText(ts, "levelText", kCenter, {0, -360}, {600, 100}, "Level 0", 64);
-  shopUi->efficiencyText = eng::ui::AddText(ts, "efficiencyText", kCenter, {0, -200}, {600, 80}, "0", 48);
-  shopUi->luckText = eng::ui::AddText(ts, "luckText", kCenter, {0, -100}, {600, 80}, "0%", 48);
-  auto* upgrade = eng::ui::AddButton(ts, "upgradeButton", kCenter, {0, 120}, {420, 160}, "", [shopUi] { shopUi->UpgradeTool(); });
+  // A card with a title and a picture of the gun; each number has its caption, dark on the card.
+  Image* card = eng::ui::AddImage(ts, "card", kCenter, {0, 0}, {920, 1060}, "panel_wood");
+  card->color = eng::ui::Color::White();
+  const auto ink = eng::ui::Color::Hex(0x4a2f1b);
+  auto words = [&](const std::string& name, Vec2 at, Vec2 size, const std::string& text, float font) {
+    Text* t = eng::ui::AddText(ts, name, kCenter, at, size, text, font);
+    t->color = ink;
+    return t;
+  };
+  words("title", {0, -430}, {800, 100}, "Tool Shop", 72);
+  eng::ui::AddImage(ts, "toolPicture", kCenter, {0, -270}, {200, 200}, "tool_icon");
+  shopUi->levelText = words("levelText", {0, -120}, {600, 90}, "Level 0", 60);
+  words("efficiencyCaption", {-130, 0}, {560, 80}, "Extra plorts a cycle", 44)->alignment = eng::ui::TextAnchor::MiddleLeft;
+  shopUi->efficiencyText = words("efficiencyText", {300, 0}, {200, 80}, "0", 52);
+  words("luckCaption", {-130, 100}, {560, 80}, "Luck", 44)->alignment = eng::ui::TextAnchor::MiddleLeft;
+  shopUi->luckText = words("luckText", {300, 100}, {200, 80}, "0%", 52);
+  auto* upgrade = eng::ui::AddButton(ts, "upgradeButton", kCenter, {0, 320}, {420, 160}, "", [shopUi] { shopUi->UpgradeTool(); });
   upgrade->SetActive(true);
   shopUi->upgradeBtnImage = upgrade;
   shopUi->upgradeText = eng::ui::AddText(*upgrade, "upgradeText", kCenter, {0, -30}, {400, 70}, "Upgrade", 48);
   shopUi->coinImgUpgradeBtn = eng::ui::AddImage(*upgrade, "coinImgUpgradeBtn", kCenter, {-90, 40}, {60, 60}, "coin_icon");
-  shopUi->priceText = eng::ui::AddText(*upgrade, "priceText", kCenter, {40, 40}, {220, 60}, "3.0k", 48);
-  eng::ui::AddButton(ts, "closeButton", kTopRight, {-90, 300}, {120, 120}, "X", [shopUi] { shopUi->CloseToolShopUI(); })->SetActive(true);
+  shopUi->priceText = eng::ui::AddText(*upgrade, "priceText", kCenter, {40, 40}, {220, 60}, "300", 48);
+  eng::ui::AddButton(ts, "closeButton", kCenter, {400, -470}, {120, 120}, "X", [shopUi] { shopUi->CloseToolShopUI(); })->SetActive(true);
   hud->congraz = eng::ui::AddImage(*c, "congraz", kCenter, {0, -300}, {800, 300}, "reroll_congratulations");
   hud->fail = eng::ui::AddImage(*c, "fail", kCenter, {0, -300}, {800, 300}, "reroll_fail");
   hud->notEnoughEgg = eng::ui::AddImage(*c, "notEnoughEgg", kCenter, {0, 0}, {800, 200}, "popup");
@@ -136,8 +154,18 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   hud->notEnoughGemsText = eng::ui::AddText(*c, "notEnoughGemsText", kCenter, {0, 0}, {760, 120}, "Not enough gems!", 48);
   for (Widget* w : {(Widget*)hud->congraz, hud->fail, hud->notEnoughEgg, hud->notEnoughEggText, hud->notEnoughGems, hud->notEnoughGemsText})
     w->SetActive(false);
+  // Under the counters, clear of the corral buttons and the stick: what just happened.
+  hud->noticeCard = eng::ui::AddImage(*c, "noticeCard", {0.5f, 0}, {0, 330}, {760, 150}, "popup");
+  hud->noticeText = eng::ui::AddText(*hud->noticeCard, "noticeText", kCenter, {0, 0}, {720, 130}, "", 50);
+  hud->noticeCard->SetActive(false);
+  // Fills while the screen is held to hatch: how long is left.
+  Image* ring = eng::ui::AddImage(*c, "hatchRing", kCenter, {0, 300}, {260, 260}, "hatch_ring");
+  ring->fillMethod = Image::FillMethod::Radial360;
+  ring->fillAmount = 0;
+  ring->SetActive(false);
+  hud->hatchRing = ring;
   // Last, so the first tap lands on it and nothing under it.
   hud->touchPanel = eng::ui::AddBackdrop(*c, "touchPanel");
-  eng::ui::AddText(*hud->touchPanel, "hint", kCenter, {0, 600}, {900, 120}, "Tap to play", 64);
+  eng::ui::AddText(*hud->touchPanel, "hint", kCenter, {0, 300}, {900, 120}, "Tap to play", 64);
   return hud;
 }

@@ -1,6 +1,8 @@
 #include "game/ui/ToolShopUI.h"
 #include "engine/ui/PanelKit.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/format/Format.h"
 #include "engine/ui/Widgets.h"
@@ -45,7 +47,15 @@ void ToolShopUI::LoadUI() {
 
 void ToolShopUI::UpgradeTool() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->toolLevel > kMaxToolLevel - 1 || !gm->wallet.Spend(Currency::Coin, price)) return;
+  if (!gm || gm->toolLevel > kMaxToolLevel - 1) return;
+  if (!(price < gm->playerCoin)) {
+    // The grey button still answers: what is missing, with the refusal sound.
+    gameObject().world().audio().PlayOneShot("blip");
+    if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>())
+      hud->ShowNotice("Not enough coins: " + eng::fmt::SignText(std::floor(price - gm->playerCoin) + 1) + " more");
+    return;
+  }
+  if (!gm->wallet.Spend(Currency::Coin, price)) return;
   gm->toolLevel += 1;
   gameObject().world().audio().PlayOneShot("upgrade_a");
   if (PlayerController* player = eng::FindService<PlayerController>())

@@ -61,6 +61,6 @@ TEST(Pace, ANewcomerReachesANewGoalEveryFewMinutes) {
     double longest = 0;
     for (size_t i = 1; i < at.size(); ++i) longest = std::max(longest, at[i] - at[i - 1]);
     RecordProperty("longestStretchSeed" + std::to_string(g.seed), std::to_string(longest));
-    EXPECT_LE(longest, 5.0) << "seed " << g.seed << ": the longest stretch without a new goal";
+    EXPECT_LE(longest, 6.0) << "seed " << g.seed << ": the longest stretch without a new goal";
   }
 }

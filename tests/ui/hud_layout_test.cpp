@@ -4,7 +4,9 @@
 #include "engine/ui/PanelKit.h"
 #include <vector>
 
+#include "engine/render/Renderable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/WorldLabelGuard.h"
 #include "tests/player/play_fixture.h"
 
 namespace {
@@ -130,6 +132,73 @@ TEST_F(HudLayout, HatchButtonTakesATapOnASmallPhone) {
   };
   EXPECT_TRUE(hits(hatch.rect.Center(), Find("playButtons/hatchEggButton")));
   EXPECT_TRUE(hits(stick.rect.Center(), Find("joystick")));
+}
+
+// The sizes a first game is played at, in device pixels: 360x640 at 2x, 390x844 at 3x, 412x915
+// at 2.625x, a 768x1024 tablet at 2x and a 1280x800 desktop window.
+const std::vector<eng::Vec2> kPlayedScreens{{720, 1280}, {1170, 2532}, {1082, 2402}, {1536, 2048}, {1280, 800}};
+
+// "Tap to play", "Hold to hatch!", the hatch ring and the notice card stay clear of the stick and
+// the corral button under the thumbs.
+TEST_F(HudLayout, PromptsStayClearOfTheStickAndTheCornerButton) {
+  hud->ShowButton(0);
+  for (eng::Vec2 screen : kPlayedScreens) {
+    w().input.SetScreenSize(screen);
+    std::vector<Named> thumbs{Box("joystick"), Box("playButtons/hatchEggButton"), Box("playButtons/shotButton")};
+    std::vector<Named> prompts{Box("touchPanel/hint"), Box("hatchPanel/hint"), Box("hatchRing"), Box("noticeCard")};
+    ExpectOnScreen(prompts, screen);
+    ExpectOnScreen(thumbs, screen);
+    for (auto& p : prompts)
+      for (auto& t : thumbs)
+        EXPECT_FALSE(Overlap(p.rect, t.rect)) << Show(p) << " covers " << Show(t) << " on " << screen.x << "x" << screen.y;
+  }
+}
+
+// A landscape window fits the portrait HUD by its height: the stick and the counters keep their
+// proportions to the screen instead of growing with its width.
+TEST_F(HudLayout, ADesktopWindowKeepsThePhoneProportions) {
+  for (eng::Vec2 screen : kPlayedScreens) {
+    w().input.SetScreenSize(screen);
+    Named stick = Box("joystick"), coin = Box("topLeft/coinImage");
+    EXPECT_LE(stick.rect.h, 0.25f * screen.y) << Show(stick) << " on " << screen.x << "x" << screen.y;
+    EXPECT_LE(coin.rect.h, 0.06f * screen.y) << Show(coin) << " on " << screen.x << "x" << screen.y;
+    EXPECT_GE(coin.rect.h, 0.025f * screen.y) << Show(coin) << " on " << screen.x << "x" << screen.y;
+  }
+}
+
+// No price tag, sign or count floating over the world is drawn under a HUD control or across the
+// screen's edge; the rest stay drawn. Checked along a walk from the start past the first plots.
+TEST_F(HudLayout, NoWorldLabelUnderAHudControl) {
+  auto* guard = w().FindObjectOfType<WorldLabelGuard>(true);
+  ASSERT_NE(guard, nullptr);
+  hud->ShowNumeral();
+  int hidden = 0, drawn = 0;
+  for (eng::Vec2 screen : kPlayedScreens) {
+    w().input.SetScreenSize(screen);
+    for (eng::Vec2 at : {eng::Vec2{0, 0}, eng::Vec2{0, -8}, eng::Vec2{8, 6}, eng::Vec2{-6, 8}}) {
+      Exec({{"cmd", "teleport"}, {"x", at.x}, {"z", at.y}});
+      Frames(90);  // the camera settles
+      guard->Check();
+      std::vector<eng::ui::Rect> controls = guard->HudBoxes();
+      for (auto* r : w().FindObjectsOfType<eng::Renderable>()) {
+        if (!IsFloatingLabel(*r)) continue;
+        eng::ui::Rect box = WorldLabelGuard::ScreenBox(*r, w());
+        bool inView = box.w > 0 && box.x < screen.x && box.y < screen.y && box.x + box.w > 0 && box.y + box.h > 0;
+        if (!inView) continue;
+        if (!r->visible) {
+          ++hidden;
+          continue;
+        }
+        ++drawn;
+        Named label{r->gameObject().name + " \"" + r->text + "\"", box};
+        ExpectOnScreen({label}, screen);
+        for (auto& c : controls)
+          EXPECT_FALSE(Overlap(box, c)) << Show(label) << " under a HUD control on " << screen.x << "x" << screen.y;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 0) << "the labels clear of the HUD stay drawn";
+  EXPECT_GT(hidden, 0) << "some walk puts a label under the counters or the buttons";
 }
 
 }  // namespace

@@ -166,6 +166,12 @@ export class Hud {
       if (w.fill !== undefined && /Horizontal/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(0 ${(1 - w.fill) * 100}% 0 0)`;
       else if (w.fill !== undefined && /Vertical/.test(w.fillMethod ?? '')) el.style.clipPath = `inset(${(1 - w.fill) * 100}% 0 0 0)`;
       else el.style.clipPath = '';
+      // a radial fill shows the part of the picture swept clockwise from twelve o'clock
+      const sweep = w.fill !== undefined && /Radial/.test(w.fillMethod ?? '') ? `conic-gradient(#000 ${w.fill * 360}deg, transparent 0)` : '';
+      if (el.style.maskImage !== sweep) {
+        el.style.maskImage = sweep;
+        el.style.setProperty('-webkit-mask-image', sweep);
+      }
     }
     if (w.sprite) el.title = w.sprite;
     el.classList.toggle('disabled', w.interactable === false);

@@ -46,6 +46,8 @@ const CARROT = svg(`<path d="M40 22 14 56c-2 3 1 5 4 3l30-28z" fill="#ff8a1f" st
 <path d="M42 22c2-8 8-12 14-12-2 6-6 10-12 12zM42 22c-4-6-4-12 0-16 3 5 3 10 0 16zM44 24c6-2 12 0 14 4-6 1-10 0-14-4z" fill="#4caf50"/>`);
 
 const STOP = svg(`<path d="M22 6h20l16 16v20L42 58H22L6 42V22z" fill="#e5484d" stroke="#fff" stroke-width="4" stroke-linejoin="round"/><rect x="22" y="22" width="20" height="20" rx="3" fill="#fff"/>`);
+const TOOL = svg(`<rect x="8" y="26" width="34" height="16" rx="6" fill="#3fb6ff" stroke="#1f5f8c" stroke-width="3"/><path d="M42 22h10l6 6v12l-6 6H42z" fill="#9ad7ff" stroke="#1f5f8c" stroke-width="3" stroke-linejoin="round"/><rect x="14" y="40" width="10" height="16" rx="3" fill="#8d6e63"/>`);
+const RING = svg(`<circle cx="32" cy="32" r="25" fill="none" stroke="#ffd23f" stroke-width="10"/><circle cx="32" cy="32" r="25" fill="none" stroke="#fff" stroke-opacity=".5" stroke-width="3"/>`);
 const SWIRL = svg(`<path d="M10 14h44M14 26h36M18 38h28M22 50h20" stroke="#fff" stroke-width="6" stroke-linecap="round"/>
 <circle cx="32" cy="58" r="4" fill="#fff"/>`);
 
@@ -79,6 +81,8 @@ const BY_NAME: Record<string, string> = {
   ribbon_deal: RIBBON,
   shotButton: CARROT,
   stopFeedButton: STOP,
+  hatch_ring: RING,
+  tool_icon: TOOL,
   vacuumButton: SWIRL,
   placeEggButton: EGG,
   placeAirEggButton: EGG,

@@ -1,0 +1,79 @@
+#include "game/ui/WorldLabelGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/PlayCanvas.h"
+
+namespace {
+
+bool Overlap(const eng::ui::Rect& a, const eng::ui::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Width over height of the picture the shell draws for a label: a price tag is a fixed pill,
+// speech bubbles and plain labels grow with their text (bold glyphs about 0.6 of the font).
+float Aspect(const eng::Renderable& r) {
+  float chars = float(r.text.size());
+  if (r.style.find("price") != std::string::npos) return r.text.find("gems") != std::string::npos ? 3.56f : 2.22f;
+  if (r.style.find("bubble") != std::string::npos) return std::max(96.f, 32 * chars + 72) / 120;
+  return std::max(96.f, 32 * chars + 32) / 84;
+}
+
+// The drawn height as a share of the label's size: tags and bubbles are drawn a little smaller.
+float HeightShare(const eng::Renderable& r) {
+  if (r.style.find("price") != std::string::npos) return 0.75f;
+  if (r.style.find("bubble") != std::string::npos) return 0.9f;
+  return 1;
+}
+
+}  // namespace
+
+bool IsFloatingLabel(const eng::Renderable& r) {
+  return r.shape == eng::Renderable::Shape::Label && r.style.rfind("board_", 0) != 0;
+}
+
+eng::ui::Rect WorldLabelGuard::ScreenBox(const eng::Renderable& label, eng::World& world) {
+  const eng::Transform& t = label.transform();
+  eng::Vec3 centre = t.position() + t.rotation() * eng::Scale(label.offset, t.lossyScale());
+  float h = label.size.y * HeightShare(label) * t.lossyScale().y;
+  eng::CameraRig& rig = world.cameras();
+  // Sprites face the camera: their height runs along the view's up.
+  eng::Vec3 up = rig.Output().rotation * eng::Vec3::Up();
+  eng::Vec3 c = rig.WorldToScreen(centre), top = rig.WorldToScreen(centre + up * (h / 2));
+  if (c.z <= 0) return {};
+  float halfH = std::fabs(c.y - top.y), halfW = halfH * Aspect(label);
+  return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
+}
+
+std::vector<eng::ui::Rect> WorldLabelGuard::HudBoxes() const {
+  std::vector<eng::ui::Rect> out;
+  PlayCanvas* h = hud.get();
+  if (!h) return out;
+  auto add = [&](eng::ui::Widget* w) {
+    if (w && w->IsVisible()) out.push_back(w->ScreenRect());
+  };
+  for (auto* w : {h->topLeft, h->topRight, h->topRightEvent, h->shopButton, h->joystickWidget, h->noticeCard}) add(w);
+  for (auto* w : h->plortImage) add(w);
+  if (h->playButtons)
+    for (auto& b : h->playButtons->children()) add(b.get());
+  return out;
+}
+
+void WorldLabelGuard::Check() {
+  eng::World& world = gameObject().world();
+  eng::Vec2 screen = world.input.screenSize;
+  std::vector<eng::ui::Rect> controls = HudBoxes();
+  for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
+    if (!IsFloatingLabel(*r)) continue;
+    eng::ui::Rect box = ScreenBox(*r, world);
+    bool onScreen = box.w > 0 && box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.x && box.y + box.h <= screen.y;
+    bool clear = onScreen && std::none_of(controls.begin(), controls.end(), [&](auto& c) { return Overlap(box, c); });
+    // A label wholly off the screen is not drawn anyway; keep it so, it costs nothing.
+    r->visible = clear || (box.w > 0 && (box.x + box.w < 0 || box.y + box.h < 0 || box.x > screen.x || box.y > screen.y));
+  }
+}
