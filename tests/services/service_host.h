@@ -26,8 +26,10 @@ class ServiceHost {
 
   void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
-  // Starts it; false (with a test failure) when Node.js or the host would not come up.
-  bool Start() {
+  // Starts it, on a free port or on `port` (to come back where a game still looks for it); false
+  // (with a test failure) when Node.js or the host would not come up.
+  bool Start(int port = 0) {
+    std::string portText = std::to_string(port);
     int out[2];
     if (pipe(out) != 0) return false;
     std::string script = std::string(MIRELOT_SOURCE_DIR) + "/app/services/host.mjs";
@@ -36,7 +38,7 @@ class ServiceHost {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      execlp("node", "node", script.c_str(), "--port", "0", "--config", config.c_str(), "--flags", flags.c_str(),
+      execlp("node", "node", script.c_str(), "--port", portText.c_str(), "--config", config.c_str(), "--flags", flags.c_str(),
              "--analytics-out", analytics.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -62,6 +64,10 @@ class ServiceHost {
       waitpid(pid_, nullptr, 0);
       pid_ = -1;
     }
+  }
+  int port() const {
+    auto colon = url.rfind(':');
+    return colon == std::string::npos ? 0 : std::atoi(url.c_str() + colon + 1);
   }
   std::vector<std::string> AnalyticsLines() const {
     std::vector<std::string> lines;
