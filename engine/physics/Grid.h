@@ -1,5 +1,6 @@
 #pragma once
 // Cell arithmetic of the broad phase: cells are packed into 64-bit keys and hashed into buckets.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -21,6 +22,15 @@ inline uint64_t PackCell(int32_t x, int32_t y, int32_t z) {
          uint64_t(uint32_t(z) & 0x1FFFFF);
 }
 
+inline int32_t SignExtend21(uint64_t v) { return int32_t(uint32_t(v << 11)) >> 11; }
+
+struct Cell {
+  int32_t x, y, z;
+  bool operator==(const Cell&) const = default;
+};
+
+inline Cell UnpackCell(uint64_t k) { return {SignExtend21(k >> 42 & 0x1FFFFF), SignExtend21(k >> 21 & 0x1FFFFF), SignExtend21(k & 0x1FFFFF)}; }
+
 inline uint64_t HashKey(uint64_t k) {
   k ^= k >> 33;
   k *= 0xff51afd7ed558ccdULL;
@@ -39,16 +49,24 @@ inline bool AabbOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
 struct CellRange {
   int32_t x0, x1, y0, y1, z0, z1;
   int64_t count() const { return int64_t(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1); }
+  bool empty() const { return x1 < x0 || y1 < y0 || z1 < z0; }
+  // The same cells on a level 2^shift times wider: a coarse cell holds whole fine ones.
+  CellRange Shifted(int shift) const { return {x0 >> shift, x1 >> shift, y0 >> shift, y1 >> shift, z0 >> shift, z1 >> shift}; }
+  CellRange Clipped(const CellRange& o) const {
+    return {std::max(x0, o.x0), std::min(x1, o.x1), std::max(y0, o.y0), std::min(y1, o.y1), std::max(z0, o.z0), std::min(z1, o.z1)};
+  }
 };
 
 // One level: cells `size` wide and `size * height` tall, starting `floor` cells below y = 0.
 struct Level {
-  float inv, invY, floorY;
+  float inv = 1, invY = 1, floorY = 0;
+  Level() = default;
   Level(float size, float height, float floor) : inv(1.f / size), invY(1.f / (size * height)), floorY(floor * size * height) {}
   CellRange Range(Vec3 lo, Vec3 hi) const {
     return {CellCoord(lo.x, inv), CellCoord(hi.x, inv),          CellCoord(lo.y - floorY, invY),
             CellCoord(hi.y - floorY, invY), CellCoord(lo.z, inv), CellCoord(hi.z, inv)};
   }
+  Cell Coords(Vec3 p) const { return {CellCoord(p.x, inv), CellCoord(p.y - floorY, invY), CellCoord(p.z, inv)}; }
   uint64_t CellOf(Vec3 p) const { return PackCell(CellCoord(p.x, inv), CellCoord(p.y - floorY, invY), CellCoord(p.z, inv)); }
 };
 

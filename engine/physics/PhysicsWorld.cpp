@@ -20,10 +20,14 @@ namespace {
 // A shape covering more fine cells than this goes one level up (ground plates, walls, large
 // volumes): few of them, and they would flood the fine grid.
 constexpr int kMaxCellsPerShape = 64;
-// Coarse cells are this many fine cells wide; still shapes covering more coarse cells than the
+// Coarse cells are 2^kCoarseShift fine cells wide; still shapes covering more coarse cells than the
 // limit (a sea, a whole island) are kept in a short list tested against every moving shape.
-constexpr float kCoarseFactor = 8.f;
+constexpr int kCoarseShift = 3;
 constexpr int kMaxCoarseCells = 1024;
+// Up to this many big still shapes are tested against every moving shape instead of gridded.
+constexpr size_t kMaxScannedShapes = 8;
+// A still grid is indexed densely while the box of cells it covers has at most this many.
+constexpr int64_t kMaxDenseCells = 1 << 18;
 // A moving shape too big for the fine grid looks its fine cells up one by one up to this many,
 // past which reading every still shape is cheaper.
 constexpr int kMaxLookupCells = 512;
@@ -195,9 +199,13 @@ void PhysicsWorld::Compact() {
   }
   if (proxiesDirty_) {
     // Hot state and cached shapes move with their proxies: still shapes keep theirs across steps.
-    remap_.assign(proxies_.size(), UINT32_MAX);
-    size_t w = 0;
-    for (size_t r = 0; r < proxies_.size(); ++r) {
+    // Nothing before the first hole moves.
+    const size_t n = proxies_.size();
+    size_t first = 0;
+    while (first < n && proxies_[first].collider) ++first;
+    remap_.resize(n);
+    size_t w = first;
+    for (size_t r = first; r < n; ++r) {
       if (!proxies_[r].collider) {
         if (hot_[r].flags & kInStatic) staticDirty_ = true;
         continue;
@@ -215,11 +223,16 @@ void PhysicsWorld::Compact() {
     boxes_.resize(w);
     shapes_.resize(w);
     proxiesDirty_ = false;
-    // A still shape gone means a rebuild anyway; otherwise the still entries only renumber.
-    if (!staticDirty_) {
+    // A still shape gone means a rebuild anyway; otherwise the still entries renumber, unless
+    // only shapes registered after every still one went (pooled things coming and going).
+    if (!staticDirty_ && first <= staticLast_ && staticLast_ != UINT32_MAX) {
+      auto renumber = [&](uint32_t& i) {
+        if (i >= first) i = remap_[i];
+      };
       for (StaticGrid* g : {&staticFine_, &staticCoarse_})
-        for (CellEntry& e : g->entries) e.proxy = remap_[e.proxy];
-      for (uint32_t& i : staticHuge_) i = remap_[i];
+        for (CellEntry& e : g->entries) renumber(e.proxy);
+      for (uint32_t& i : staticHuge_) renumber(i);
+      renumber(staticLast_);
     }
   }
 }
@@ -297,9 +310,16 @@ void PhysicsWorld::GatherBodies(float dt) {
 }
 
 const PhysicsWorld::WorldShape& PhysicsWorld::CachedShape(uint32_t i) {
-  // Recomputed only when the transform, or an ancestor's, moved or the collider's own values changed.
+  // Recomputed only when the transform, or an ancestor's, moved or the collider's own values
+  // changed. A shape on an object without a parent is read straight from its local values, which
+  // costs less than asking whether they changed.
   const Collider& c = *proxies_[i].collider;
   ShapeCache& k = shapes_[i];
+  if (!c.transform().parent()) {
+    k.poseVersion = 0;
+    k.shape = ComputeShape(c);
+    return k.shape;
+  }
   uint64_t version = c.transform().poseVersion();
   Vec3 size = c.shape() == ShapeType::Sphere ? Vec3{static_cast<const SphereCollider&>(c).radius, 0, 0}
                                              : static_cast<const BoxCollider&>(c).size;
@@ -368,36 +388,69 @@ bool PhysicsWorld::PairAllowed(const Hot& a, const Hot& b) const {
 
 void PhysicsWorld::StaticGrid::Build() {
   std::stable_sort(entries.begin(), entries.end(), [](const CellEntry& x, const CellEntry& y) { return x.cell < y.cell; });
+  bounds = {0, -1, 0, -1, 0, -1};
   size_t cells = 0;
-  for (size_t i = 0; i < entries.size(); ++i) cells += (i == 0 || entries[i].cell != entries[i - 1].cell);
-  size_t n = 16;
-  while (n < cells * 2) n <<= 1;
-  keys.assign(n, 0);
-  begin.assign(n, 0);
-  end.assign(n, 0);
-  mask = n - 1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].cell == entries[i - 1].cell) continue;
+    ++cells;
+    grid::Cell c = grid::UnpackCell(entries[i].cell);
+    if (cells == 1) {
+      bounds = {c.x, c.x, c.y, c.y, c.z, c.z};
+    } else {
+      bounds = {std::min(bounds.x0, c.x), std::max(bounds.x1, c.x), std::min(bounds.y0, c.y),
+                std::max(bounds.y1, c.y), std::min(bounds.z0, c.z), std::max(bounds.z1, c.z)};
+    }
+  }
+  dense.clear();
+  slots.clear();
+  const bool useDense = cells > 0 && bounds.count() <= kMaxDenseCells;
+  if (useDense) {
+    dense.assign(size_t(bounds.count()), Span{});
+  } else {
+    size_t n = 16;
+    while (n < cells * 2) n <<= 1;
+    slots.assign(n, Slot{});
+    mask = n - 1;
+  }
   for (uint32_t i = 0; i < uint32_t(entries.size());) {
     uint64_t cell = entries[i].cell;
     uint32_t j = i + 1;
     while (j < entries.size() && entries[j].cell == cell) ++j;
-    uint64_t slot = HashKey(cell) & mask;
-    while (keys[slot] != 0) slot = (slot + 1) & mask;
-    keys[slot] = cell + 1;
-    begin[slot] = i;
-    end[slot] = j;
+    if (useDense) {
+      grid::Cell c = grid::UnpackCell(cell);
+      dense[size_t((int64_t(c.z - bounds.z0) * (bounds.y1 - bounds.y0 + 1) + (c.y - bounds.y0)) *
+                       (bounds.x1 - bounds.x0 + 1) +
+                   (c.x - bounds.x0))] = {i, j};
+    } else {
+      uint64_t slot = HashKey(cell) & mask;
+      while (slots[slot].key != 0) slot = (slot + 1) & mask;
+      slots[slot] = {cell + 1, {i, j}};
+    }
     i = j;
   }
 }
 
-bool PhysicsWorld::StaticGrid::Find(uint64_t cell, uint32_t& first, uint32_t& last) const {
-  if (entries.empty()) return false;
-  for (uint64_t slot = HashKey(cell) & mask; keys[slot] != 0; slot = (slot + 1) & mask)
-    if (keys[slot] == cell + 1) {
-      first = begin[slot];
-      last = end[slot];
+bool PhysicsWorld::StaticGrid::Find(int32_t x, int32_t y, int32_t z, uint32_t& first, uint32_t& last) const {
+  if (!dense.empty()) {
+    // Callers clip their ranges to the bounds.
+    const Span& s = dense[size_t((int64_t(z - bounds.z0) * (bounds.y1 - bounds.y0 + 1) + (y - bounds.y0)) *
+                                     (bounds.x1 - bounds.x0 + 1) +
+                                 (x - bounds.x0))];
+    first = s.begin;
+    last = s.end;
+    return first != last;
+  }
+  if (slots.empty()) return false;
+  const uint64_t cell = PackCell(x, y, z);
+  for (uint64_t i = HashKey(cell) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
+    if (s.key == cell + 1) {
+      first = s.span.begin;
+      last = s.span.end;
       return true;
     }
-  return false;
+    if (s.key == 0) return false;
+  }
 }
 
 void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
@@ -406,22 +459,25 @@ void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
 }
 
 void PhysicsWorld::RebuildStatic() {
-  const grid::Level fine(cellSize_, kCellHeight, kCellFloor);
-  const grid::Level coarse(cellSize_ * kCoarseFactor, kCellHeight, kCellFloor);
+  fine_ = grid::Level(cellSize_, kCellHeight, kCellFloor);
+  staticFine_.shift = 0;
+  staticCoarse_.shift = kCoarseShift;
   staticFine_.entries.clear();
   staticCoarse_.entries.clear();
   staticHuge_.clear();
+  staticLast_ = UINT32_MAX;
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
     Hot& h = hot_[i];
     h.flags &= uint8_t(~kInStatic);
     if (h.flags & kHasBody) continue;
     h.flags = uint8_t((h.flags & ~kBig) | kInStatic);
+    staticLast_ = i;
     const Box& bx = boxes_[i];
     StaticGrid* into = &staticFine_;
-    grid::CellRange r = fine.Range(bx.min, bx.max);
+    grid::CellRange r = fine_.Range(bx.min, bx.max);
     if (r.count() > kMaxCellsPerShape) {
       h.flags |= kBig;
-      r = coarse.Range(bx.min, bx.max);
+      r = r.Shifted(kCoarseShift);
       if (r.count() > kMaxCoarseCells) {
         staticHuge_.push_back(i);
         continue;
@@ -432,6 +488,16 @@ void PhysicsWorld::RebuildStatic() {
     for (int32_t x = r.x0; x <= r.x1; ++x)
       for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t z = r.z0; z <= r.z1; ++z) into->entries.push_back({PackCell(x, y, z), i, bits, bx});
+  }
+  // A handful of big shapes are cheaper to test against every moving shape than to look up.
+  size_t coarseShapes = 0;
+  for (size_t k = 0; k < staticCoarse_.entries.size(); ++k)
+    coarseShapes += k == 0 || staticCoarse_.entries[k].proxy != staticCoarse_.entries[k - 1].proxy;
+  if (coarseShapes <= kMaxScannedShapes) {
+    for (size_t k = 0; k < staticCoarse_.entries.size(); ++k)
+      if (k == 0 || staticCoarse_.entries[k].proxy != staticCoarse_.entries[k - 1].proxy)
+        staticHuge_.push_back(staticCoarse_.entries[k].proxy);
+    staticCoarse_.entries.clear();
   }
   staticFine_.Build();
   staticCoarse_.Build();
@@ -446,7 +512,9 @@ void PhysicsWorld::BroadPhase() {
   entries_.clear();
   moving_.clear();
   big_.clear();
-  const grid::Level fine(cellSize_, kCellHeight, kCellFloor);
+  movingRange_.clear();
+  bigRange_.clear();
+  const grid::Level& fine = fine_;
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
     Hot& h = hot_[i];
     if ((h.flags & (kActive | kHasBody)) != (kActive | kHasBody)) continue;
@@ -457,9 +525,11 @@ void PhysicsWorld::BroadPhase() {
     if (cells > kMaxCellsPerShape) {
       h.flags |= kBig;
       big_.push_back(i);
+      bigRange_.push_back(r);
       continue;
     }
     moving_.push_back(i);
+    movingRange_.push_back(r);
     uint32_t bits = cells > 1 ? kMulti : 0u;
     for (int32_t x = r.x0; x <= r.x1; ++x)
       for (int32_t y = r.y0; y <= r.y1; ++y)
@@ -468,77 +538,87 @@ void PhysicsWorld::BroadPhase() {
   PairMovingWithMoving();
   PairMovingWithStatic();
   PairBig();
+  SortPairs();
+}
+
+void PhysicsWorld::SortPairs() {
+  // Pairs in registration order, whatever cells found them: the solver and the events then see
+  // the same order for the same scene at any cell size. Two stable counting passes, by the
+  // second proxy and then by the first.
+  const size_t n = hot_.size();
+  pairScratch_.resize(pairs_.size());
+  auto pass = [&](std::vector<Pair>& from, std::vector<Pair>& to, bool byFirst) {
+    pairCount_.assign(n + 1, 0);
+    for (const Pair& p : from) ++pairCount_[(byFirst ? p.a : p.b) + 1];
+    for (size_t i = 1; i <= n; ++i) pairCount_[i] += pairCount_[i - 1];
+    for (const Pair& p : from) to[pairCount_[byFirst ? p.a : p.b]++] = p;
+  };
+  pass(pairs_, pairScratch_, false);
+  pass(pairScratch_, pairs_, true);
 }
 
 void PhysicsWorld::PairMovingWithMoving() {
-  // Counting sort of the entries into hash buckets, stable so that pairs come out in the same
-  // order for the same scene; only the buckets that received an entry are visited or cleared.
+  // Entries chained by hash bucket, each tested against the earlier ones of its bucket as it
+  // arrives: one pass in entry order, so the same scene gives the same pairs in the same order.
+  // Only the buckets that received an entry are cleared afterwards.
   size_t nb = 64;
   while (nb < entries_.size() * 2) nb <<= 1;
   const uint64_t mask = nb - 1;
-  if (bucketCount_.size() != nb) bucketCount_.assign(nb, 0);
+  constexpr uint32_t kNone = UINT32_MAX;
+  if (bucketHead_.size() != nb) bucketHead_.assign(nb, kNone);
+  chain_.resize(entries_.size());
   touched_.clear();
-  for (auto& e : entries_)
-    if (bucketCount_[HashKey(e.cell) & mask]++ == 0) touched_.push_back(uint32_t(HashKey(e.cell) & mask));
-  uint32_t sum = 0;
-  for (uint32_t bkt : touched_) {
-    uint32_t c = bucketCount_[bkt];
-    bucketCount_[bkt] = sum;
-    sum += c;
-  }
-  sorted_.resize(entries_.size());
-  for (auto& e : entries_) sorted_[bucketCount_[HashKey(e.cell) & mask]++] = e;
-  // bucketCount_[b] is now the end of bucket b, and buckets lie in the order they were touched.
-
-  const grid::Level fine(cellSize_, kCellHeight, kCellFloor);
-  uint32_t begin = 0;
-  for (uint32_t bkt : touched_) {
-    uint32_t end = bucketCount_[bkt];
-    bucketCount_[bkt] = 0;
-    for (uint32_t j = begin; j + 1 < end; ++j) {
-      const CellEntry& ej = sorted_[j];
+  const grid::Level& fine = fine_;
+  for (uint32_t k = 0; k < uint32_t(entries_.size()); ++k) {
+    const CellEntry& ek = entries_[k];
+    const Box& b = ek.box;
+    uint32_t& head = bucketHead_[HashKey(ek.cell) & mask];
+    if (head == kNone) touched_.push_back(uint32_t(&head - bucketHead_.data()));
+    for (uint32_t j = head; j != kNone; j = chain_[j]) {
+      const CellEntry& ej = entries_[j];
       const Box& a = ej.box;
-      for (uint32_t k = j + 1; k < end; ++k) {
-        const CellEntry& ek = sorted_[k];
-        const Box& b = ek.box;
-        if (!((ek.cell == ej.cell) & AabbOverlap(a.min, a.max, b.min, b.max))) continue;
-        // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
-        if ((ej.bits & ek.bits & kMulti) && fine.CellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
-        AddPair(ej.proxy, ek.proxy);
-      }
+      if (!((ek.cell == ej.cell) & AabbOverlap(a.min, a.max, b.min, b.max))) continue;
+      // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
+      if ((ej.bits & ek.bits & kMulti) && fine.CellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
+      AddPair(ej.proxy, ek.proxy);
     }
-    begin = end;
+    chain_[k] = head;
+    head = k;
   }
+  for (uint32_t bkt : touched_) bucketHead_[bkt] = kNone;
 }
 
-void PhysicsWorld::QueryStatic(const StaticGrid& g, float cellScale, int maxCells, uint32_t i, bool& tooMany) {
-  const grid::Level level(cellSize_ * cellScale, kCellHeight, kCellFloor);
+bool PhysicsWorld::PairWithStatic(const StaticGrid& g, grid::CellRange fineRange, uint32_t i, int64_t maxCells) {
+  const grid::CellRange full = fineRange.Shifted(g.shift);
+  if (full.count() > maxCells) return false;
+  if (g.entries.empty()) return true;
+  const grid::CellRange r = g.dense.empty() ? full : full.Clipped(g.bounds);
+  const bool multi = full.count() > 1;
   const Box& a = boxes_[i];
-  grid::CellRange r = level.Range(a.min, a.max);
-  tooMany = r.count() > maxCells;
-  if (tooMany || g.entries.empty()) return;
-  const bool multi = r.count() > 1;
-  for (int32_t x = r.x0; x <= r.x1; ++x)
+  for (int32_t z = r.z0; z <= r.z1; ++z)
     for (int32_t y = r.y0; y <= r.y1; ++y)
-      for (int32_t z = r.z0; z <= r.z1; ++z) {
-        uint64_t cell = PackCell(x, y, z);
+      for (int32_t x = r.x0; x <= r.x1; ++x) {
         uint32_t first, last;
-        if (!g.Find(cell, first, last)) continue;
+        if (!g.Find(x, y, z, first, last)) continue;
         for (uint32_t k = first; k < last; ++k) {
           const CellEntry& e = g.entries[k];
           const Box& b = e.box;
           if (!AabbOverlap(a.min, a.max, b.min, b.max)) continue;
-          if (multi && (e.bits & kMulti) && level.CellOf(shapes::Max3(a.min, b.min)) != cell) continue;
+          // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
+          if (multi && (e.bits & kMulti)) {
+            grid::Cell c = fine_.Coords(shapes::Max3(a.min, b.min));
+            if (!(grid::Cell{c.x >> g.shift, c.y >> g.shift, c.z >> g.shift} == grid::Cell{x, y, z})) continue;
+          }
           AddPair(i, e.proxy);
         }
       }
+  return true;
 }
 
 void PhysicsWorld::PairMovingWithStatic() {
-  bool tooMany;
-  for (uint32_t i : moving_) {
-    QueryStatic(staticFine_, 1.f, kMaxCellsPerShape, i, tooMany);
-    QueryStatic(staticCoarse_, kCoarseFactor, kMaxCellsPerShape, i, tooMany);
+  for (size_t n = 0; n < moving_.size(); ++n) {
+    PairWithStatic(staticFine_, movingRange_[n], moving_[n], kMaxCellsPerShape);
+    PairWithStatic(staticCoarse_, movingRange_[n], moving_[n], kMaxCellsPerShape);
   }
   for (uint32_t s : staticHuge_) {
     const Box& b = boxes_[s];
@@ -559,16 +639,14 @@ void PhysicsWorld::PairBig() {
     };
     for (uint32_t j : moving_) test(j);
     for (size_t m = n + 1; m < big_.size(); ++m) test(big_[m]);  // big with big: once
-    bool tooMany;
-    QueryStatic(staticFine_, 1.f, kMaxLookupCells, bi, tooMany);
-    if (tooMany) {
+    if (!PairWithStatic(staticFine_, bigRange_[n], bi, kMaxLookupCells)) {
       // Too many cells to look up: every still shape, read directly.
       for (uint32_t j = 0; j < uint32_t(hot_.size()); ++j)
         if (hot_[j].flags & kInStatic) test(j);
       continue;
     }
     // Coarse cells are wider than fine ones, so this range is never the larger.
-    QueryStatic(staticCoarse_, kCoarseFactor, kMaxLookupCells, bi, tooMany);
+    PairWithStatic(staticCoarse_, bigRange_[n], bi, kMaxLookupCells);
     for (uint32_t s : staticHuge_) test(s);
   }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/physics/Grid.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
@@ -122,14 +123,24 @@ class PhysicsWorld {
   struct Pair {
     uint32_t a, b;
   };
-  // Still shapes by cell: entries sorted by cell, found through an open-addressing table.
+  // Still shapes by cell: entries sorted by cell, found through a dense index over the cells
+  // they cover when that is small, otherwise through an open-addressing table.
   struct StaticGrid {
+    struct Span {
+      uint32_t begin = 0, end = 0;
+    };
+    struct Slot {
+      uint64_t key = 0;  // cell + 1; 0 marks a free slot
+      Span span;
+    };
+    int shift = 0;  // cells are 2^shift fine cells wide
     std::vector<CellEntry> entries;
-    std::vector<uint64_t> keys;  // cell + 1; 0 marks a free slot
-    std::vector<uint32_t> begin, end;
+    grid::CellRange bounds{0, -1, 0, -1, 0, -1};
+    std::vector<Span> dense;
+    std::vector<Slot> slots;
     uint64_t mask = 0;
     void Build();
-    bool Find(uint64_t cell, uint32_t& first, uint32_t& last) const;
+    bool Find(int32_t x, int32_t y, int32_t z, uint32_t& first, uint32_t& last) const;
   };
   struct Contact {
     uint32_t a, b;  // proxies, a registered first
@@ -175,8 +186,9 @@ class PhysicsWorld {
   void PairMovingWithMoving();
   void PairMovingWithStatic();
   void PairBig();
-  void QueryStatic(const StaticGrid& g, float cellScale, int maxCells, uint32_t i, bool& tooMany);
+  bool PairWithStatic(const StaticGrid& g, grid::CellRange fineRange, uint32_t i, int64_t maxCells);
   void AddPair(uint32_t a, uint32_t b);
+  void SortPairs();
   void NarrowPhase();
   void Solve(float dt);
   void WriteBack();
@@ -206,14 +218,19 @@ class PhysicsWorld {
   std::vector<Body> bodies_;
 
   // Scratch kept between steps so a step allocates nothing once the world has settled.
-  std::vector<CellEntry> entries_, sorted_;
-  std::vector<uint32_t> bucketCount_, touched_;  // counts stay zero between steps
+  std::vector<CellEntry> entries_;
+  std::vector<uint32_t> bucketHead_, chain_, touched_;  // heads stay empty between steps
   std::vector<uint32_t> remap_;
   std::vector<uint32_t> moving_;  // active moving shapes of this step, in fine cells
   std::vector<uint32_t> big_;     // active moving shapes too big for fine cells
+  std::vector<grid::CellRange> movingRange_, bigRange_;  // their fine cells
+  grid::Level fine_;
   StaticGrid staticFine_, staticCoarse_;
-  std::vector<uint32_t> staticHuge_;  // still shapes too big even for the coarse cells
-  std::vector<Pair> pairs_;
+  std::vector<uint32_t> staticHuge_;  // still shapes tested against every moving one: too big even
+                                      // for the coarse cells, or big and only a few
+  uint32_t staticLast_ = UINT32_MAX;  // the last still shape's proxy, none when UINT32_MAX
+  std::vector<Pair> pairs_, pairScratch_;
+  std::vector<uint32_t> pairCount_;
   std::vector<Contact> contacts_;
   std::vector<Pair> triggerNowPairs_;
   std::vector<TriggerPair> triggerNow_, triggerPrev_;

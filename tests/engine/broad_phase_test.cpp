@@ -196,11 +196,12 @@ struct BroadPhaseRandomScene : BroadPhaseTest, ::testing::WithParamInterface<uin
 
 TEST_P(BroadPhaseRandomScene, GivesTheBruteForcePairs) {
   rng = Lcg{GetParam()};
-  BuildScene(400);
+  // Crowded scenes grid their big still shapes; sparse ones have too few for a grid.
+  BuildScene(GetParam() <= 4 ? 400 : 50);
   StepAndCompare("first step");
   StepAndCompare("second step");
 }
-INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseRandomScene, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseRandomScene, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 TEST_F(BroadPhaseTest, StillShapesAreRebuiltOnlyWhenOneChanges) {
   BuildScene(300);
