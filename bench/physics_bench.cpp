@@ -1,8 +1,9 @@
 // One fixed physics step of a crowded ranch: N spheres sliding on a walled ground with random
 // speeds, among 200 trigger volumes. The area grows with N so the density stays the same; a
-// linear broad phase then makes the step grow with N.
+// linear broad phase then makes the step grow with N (8000 against 2000: about 4 times).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -47,16 +48,31 @@ void BuildRanch(World& w, int n) {
   }
 }
 
+// Each repetition builds the scene afresh, settles it and times a few steps: a world kept
+// between repetitions would gather contacts the longer the benchmark ran.
+constexpr int kSettleSteps = 20;
+constexpr int kTimedSteps = 5;
+
 void BM_PhysicsStep(benchmark::State& state) {
-  World world;
-  BuildRanch(world, int(state.range(0)));
-  PhysicsWorld& physics = world.physics();
-  for (int i = 0; i < 20; ++i) physics.Step(0.02f);  // settle the first overlaps, size the buffers
-  for (auto _ : state) physics.Step(0.02f);
-  state.counters["contacts"] = double(physics.contactCount());
-  state.counters["inTriggers"] = double(physics.triggerPairCount());
+  size_t contacts = 0, triggers = 0;
+  for (auto _ : state) {
+    World world;
+    BuildRanch(world, int(state.range(0)));
+    PhysicsWorld& physics = world.physics();
+    for (int i = 0; i < kSettleSteps; ++i) physics.Step(0.02f);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTimedSteps; ++i) physics.Step(0.02f);
+    auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kTimedSteps);
+    contacts = physics.contactCount();
+    triggers = physics.triggerPairCount();
+  }
+  state.counters["contacts"] = double(contacts);
+  state.counters["inTriggers"] = double(triggers);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(500)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(2000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(8000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same scene driven through the whole frame (scripts, starts, destroys), one fixed step each.
 void BM_PhysicsFrame(benchmark::State& state) {

@@ -3,8 +3,9 @@
 
 #include "app/cli/BenchRanch.h"
 
+// The argument is the scale: the island with that many times its corrals, slimes and plorts.
 static void BM_FullRanchFrame(benchmark::State& state) {
-  BenchRanch ranch;
+  BenchRanch ranch{int(state.range(0))};
   for (int i = 0; i < 900; ++i) ranch.Frame();
   for (auto _ : state) ranch.Frame();
   BenchRanch::Counts c = ranch.Count();
@@ -12,4 +13,4 @@ static void BM_FullRanchFrame(benchmark::State& state) {
   state.counters["plorts"] = c.plorts;
   state.counters["objects"] = c.objects;
 }
-BENCHMARK(BM_FullRanchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRanchFrame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
-// `mirelot bench [--frames N]`: runs N frames (600) of a fully built, busy ranch and reports the
-// microseconds each frame took (mean, p50, p95, max).
+// `mirelot bench [--frames N] [--scale K | --growth]`: runs N frames (600) of a fully built, busy
+// ranch (with K times its corrals) and reports the microseconds each frame took (mean, p50, p95,
+// max); --growth runs the ranch at 1, 2 and 4 times its corrals and prints each against 1x.
 int BenchCommand(const std::vector<std::string>& args);

@@ -1,11 +1,19 @@
 #include "app/cli/BenchRanch.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/common/Session.h"
+#include "engine/format/Format.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameEnums.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
@@ -14,6 +22,7 @@
 #include "game/ranch/Plort.h"
 #include "game/ranch/Shop.h"
 #include "game/ranch/Slime.h"
+#include "game/scenes/PlayScene.h"
 
 using nlohmann::json;
 
@@ -21,14 +30,48 @@ namespace {
 constexpr int kKeeperEvery = 10;   // frames between the keeper's rounds
 constexpr int kRestartSale = 90;   // frames between restarts of the market's selling cursor
 constexpr int kPlortsInHand = 40;  // the player's stock of each kind the market buys
-constexpr int kStagger = 30;       // frames between the corrals' first eggs
+constexpr int kStagger = 30;       // frames between the corrals' first eggs at scale 1
+constexpr float kCopyOffset = 200;  // east of the island for each copy of its corral plots
 
 bool Active(const eng::Transform& t) { return t.gameObject().activeInHierarchy() && !t.gameObject().destroyed(); }
+
+// The island with `copies` more of its corral plots, each with its own land and corral record.
+json ScaledLayout(int copies) {
+  json layout = game::LoadContentAsset("IslandLayout");
+  json plots = layout["plots"];
+  for (int c = 1; c <= copies; ++c)
+    for (const json& plot : plots) {
+      if (!plot.contains("farm")) continue;
+      float x = plot.value("x", 0.f) + kCopyOffset * float(c), z = plot.value("z", 0.f);
+      std::string id = eng::fmt::FormatGeneral(x) + "/" + eng::fmt::FormatGeneral(z);
+      float price = plot.value("basePrice", 0.f);
+      int rock = plot.value("baseRock", 0);
+      int kind = plot["farm"].value("slimeType", 0);
+      layout["plots"].push_back({{"id", id}, {"x", x}, {"z", z}, {"basePrice", price}, {"baseRock", rock},
+                                 {"farm", {{"slimeType", kind}}}});
+      game::LandInfo land;
+      land.landIndex = {id, price, price, rock, rock};
+      game::LandData::Instance().landInfos.push_back(land);
+      game::FarmInfo farm;
+      farm.farmId = id;
+      farm.slimeType = kind;
+      game::FarmData::Instance().farmInfos.push_back(farm);
+    }
+  return layout;
+}
 }  // namespace
 
-BenchRanch::BenchRanch() {
+BenchRanch::BenchRanch(int scale) {
+  // Fresh catalogues: an earlier ranch in this process may have added records or played them.
+  game::ReloadAllCatalogues();
   session_ = std::make_unique<Session>(Session::Options{});
   Session& s = *session_;
+  if (scale > 1) {
+    json layout = ScaledLayout(scale - 1);
+    s.world().RegisterScene(static_cast<int>(SceneIndex::Menu), "Menu",
+                            [layout](eng::World& w) { BuildPlayScene(w, layout); });
+    stagger_ = std::max(1, kStagger / scale);  // every corral started within the warm-up
+  }
   s.Exec({{"cmd", "frames"}, {"n", 10}});
   s.Exec({{"cmd", "tap"}});
   eng::World& w = s.world();
@@ -61,7 +104,7 @@ void BenchRanch::Keep() {
     int index = 0;
     for (Farm* farm : w.FindObjectsOfType<Farm>(false)) {
       // The first eggs are laid one after another, so the corrals run out of step.
-      bool started = frames_ >= kStagger * index++;
+      bool started = frames_ >= stagger_ * index++;
       switch (farm->state()) {
         case FarmState::NoEgg:
           if (started) farm->AddEgg();
@@ -131,4 +174,39 @@ BenchRanch::Counts BenchRanch::Count() {
   c.contacts = w.physics().contactCount();
   c.triggerPairs = w.physics().triggerPairCount();
   return c;
+}
+
+BenchRanch::Timing BenchRanch::Time(long frames, int warmup) {
+  for (int i = 0; i < warmup; ++i) Frame();
+  std::vector<double> us;
+  us.reserve(size_t(std::max(frames, 1L)));
+  for (long i = 0; i < frames; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    Frame();
+    auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  Timing t;
+  t.frames = frames;
+  if (us.empty()) return t;
+  t.mean = std::accumulate(us.begin(), us.end(), 0.0) / double(us.size());
+  std::sort(us.begin(), us.end());
+  auto pct = [&](double p) { return us[std::min(us.size() - 1, size_t(p * double(us.size())))]; };
+  t.p50 = pct(0.5);
+  t.p95 = pct(0.95);
+  t.max = us.back();
+  return t;
+}
+
+std::string BenchRanch::Report(const Counts& c, const Timing& t) {
+  char buf[640];
+  std::snprintf(buf, sizeof buf,
+                "ranch: %d open plots, %d corrals, %d slimes, %d plorts lying, %d live objects\n"
+                "physics: %zu colliders, %zu bodies, %zu contacts, %zu trigger pairs\n"
+                "corrals by state (ReadyHatch NoEgg Egg OneSlime FourSlimes Plort): %d %d %d %d %d %d\n"
+                "frames %ld: mean %.1f us, p50 %.1f us, p95 %.1f us, max %.1f us per frame\n",
+                c.openPlots, c.corrals, c.slimes, c.plorts, c.objects, c.colliders, c.bodies, c.contacts, c.triggerPairs,
+                c.byState[0], c.byState[1], c.byState[2], c.byState[3], c.byState[4], c.byState[5], t.frames, t.mean, t.p50,
+                t.p95, t.max);
+  return buf;
 }

@@ -6,10 +6,11 @@ class Session;
 
 // A fully built ranch kept busy: every plot open, every corral cycling (eggs laid, carrots
 // dropped on its slimes, plorts collected), and the player standing in a market selling.
-// Built in memory; the benchmarks run it frame by frame.
+// Built in memory; the benchmarks run it frame by frame. A scale above 1 adds that many copies
+// of the island's corral plots beside it (scale 2: twice the corrals, slimes and plorts).
 class BenchRanch {
  public:
-  BenchRanch();
+  explicit BenchRanch(int scale = 1);
   ~BenchRanch();
   // One frame of 1/60 s, after the keeper has done its rounds.
   void Frame();
@@ -22,8 +23,19 @@ class BenchRanch {
   };
   Counts Count();
 
+  // Microseconds per frame over `frames` frames timed one by one, after `warmup` untimed ones
+  // (the pools fill and the corrals spread over their cycle).
+  struct Timing {
+    long frames = 0;
+    double mean = 0, p50 = 0, p95 = 0, max = 0;
+  };
+  Timing Time(long frames, int warmup = 900);
+  // The ranch's size and the timing as lines of text.
+  static std::string Report(const Counts& c, const Timing& t);
+
  private:
   void Keep();
   std::unique_ptr<Session> session_;
   long frames_ = 0;
+  int stagger_ = 30;  // frames between the corrals' first eggs
 };

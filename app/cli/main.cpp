@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
                "                 [--layout FILE] [--out DIR] (default: the content source folder)\n"
                "  bot            --minutes M [--data-dir DIR] [--seed N]: a headless player plays M game minutes,\n"
                "                 one progress line per minute, then quits (saving)\n"
-               "  bench          [--frames N]: microseconds per frame of a fully built ranch\n"
+               "  bench          [--frames N] [--scale K | --growth]: microseconds per frame of a fully built ranch\n"
                "  balance        --games N --minutes M [--seed S] [--jobs J] [--out FILE]: N bot games on\n"
                "                 different seeds, written as a page of pace charts and first milestones\n";
   return verb.empty() || verb == "help" || verb == "--help" ? 0 : 2;
