@@ -10,10 +10,11 @@ namespace eng::grid {
 
 constexpr int32_t kCellLimit = (1 << 20) - 1;
 
+// Clamped to the packable range; a NaN lands on the low edge instead of an undefined conversion.
 inline int32_t CellCoord(float v, float inv) {
   float c = std::floor(v * inv);
   if (c > float(kCellLimit)) return kCellLimit;
-  if (c < -float(kCellLimit)) return -kCellLimit;
+  if (!(c >= -float(kCellLimit))) return -kCellLimit;
   return int32_t(c);
 }
 
@@ -48,7 +49,8 @@ inline bool AabbOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
 // The cells a box covers at one level of the grid.
 struct CellRange {
   int32_t x0, x1, y0, y1, z0, z1;
-  int64_t count() const { return int64_t(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1); }
+  // In floating point: a shape spanning the whole range would overflow 64 bits.
+  double count() const { return double(x1 - x0 + 1) * double(y1 - y0 + 1) * double(z1 - z0 + 1); }
   bool empty() const { return x1 < x0 || y1 < y0 || z1 < z0; }
   // The same cells on a level 2^shift times wider: a coarse cell holds whole fine ones.
   CellRange Shifted(int shift) const { return {x0 >> shift, x1 >> shift, y0 >> shift, y1 >> shift, z0 >> shift, z1 >> shift}; }

@@ -521,7 +521,7 @@ void PhysicsWorld::BroadPhase() {
     h.flags &= uint8_t(~kBig);
     const Box& bx = boxes_[i];
     grid::CellRange r = fine.Range(bx.min, bx.max);
-    int64_t cells = r.count();
+    double cells = r.count();
     if (cells > kMaxCellsPerShape) {
       h.flags |= kBig;
       big_.push_back(i);
@@ -686,8 +686,14 @@ void PhysicsWorld::Solve(float dt) {
     if (ia >= 0 && bodies_[size_t(ia)].contacts < 2) ++bodies_[size_t(ia)].contacts;
     if (ib >= 0 && bodies_[size_t(ib)].contacts < 2) ++bodies_[size_t(ib)].contacts;
   }
+  // Later passes visit only the contacts of bodies with more than one, in the same order, and
+  // stop once a pass moved nothing.
+  again_.clear();
   for (int iter = 0; iter < std::max(1, solverIterations); ++iter) {
-    for (Contact& ct : contacts_) {
+    const size_t count = iter == 0 ? contacts_.size() : again_.size();
+    bool movedAny = false;
+    for (size_t n = 0; n < count; ++n) {
+      Contact& ct = contacts_[iter == 0 ? n : again_[n]];
       const Hot& a = hot_[ct.a];
       const Hot& b = hot_[ct.b];
       Body* ba = a.body >= 0 ? &bodies_[size_t(a.body)] : nullptr;
@@ -702,6 +708,7 @@ void PhysicsWorld::Solve(float dt) {
       float wb = (b.flags & kDynamic) ? bb->invMass : 0.f;
       float w = wa + wb;
       if (w <= 0) continue;
+      if (iter == 0 && ((ba && ba->contacts >= 2) || (bb && bb->contacts >= 2))) again_.push_back(uint32_t(n));
       shapes::Contact k;
       if (iter == 0 && !(ba && ba->touched) && !(bb && bb->touched)) {
         k = {ct.normal, ct.point, ct.depth};  // nothing moved since the narrow phase
@@ -727,6 +734,7 @@ void PhysicsWorld::Solve(float dt) {
           bb->moved = bb->touched = true;
           bb->lastMove = int16_t(iter);
         }
+        movedAny = true;
       }
       // Approach that would close the remaining gap within a step is taken out; no bounce.
       Vec3 va = ba ? ba->vel : Vec3{};
@@ -745,6 +753,7 @@ void PhysicsWorld::Solve(float dt) {
         }
       }
     }
+    if (!movedAny || again_.empty()) break;
   }
 }
 

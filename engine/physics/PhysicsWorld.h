@@ -232,6 +232,7 @@ class PhysicsWorld {
   std::vector<Pair> pairs_, pairScratch_;
   std::vector<uint32_t> pairCount_;
   std::vector<Contact> contacts_;
+  std::vector<uint32_t> again_;  // contacts the solver's later passes revisit
   std::vector<Pair> triggerNowPairs_;
   std::vector<TriggerPair> triggerNow_, triggerPrev_;
   PairSet contactPrev_, contactNow_, triggerPrevSet_, triggerNowSet_;
