@@ -10,7 +10,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench clean
+.PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench bench-wasm clean
 
 setup:
 	@scripts/setup
@@ -62,6 +62,12 @@ test: test-native test-sanitize test-web
 
 bench: native
 	$(NATIVE)/bin/mirelot_bench
+
+# The busy-ranch frame natively and as wasm under Node, and the ratio (BENCH_ARGS="--frames N --scale K").
+bench-wasm: native setup
+	emcmake cmake --preset web >/dev/null
+	cmake --build $(WASM) -j $(JOBS) --target mirelot_ranch_bench
+	bench/wasm_vs_native $(BENCH_ARGS)
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/cli/BenchRanch.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -126,5 +127,15 @@ void BM_PopulateAndSerialise(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PopulateAndSerialise)->Unit(benchmark::kMicrosecond);
+
+// The autosave as the busy ranch makes it every 100 frames: its whole record, in memory, so the
+// figure is the frame thread's share without the disk.
+void BM_BusyRanchAutosave(benchmark::State& state) {
+  BenchRanch ranch;
+  for (int i = 0; i < 900; ++i) ranch.Frame();
+  SaveManager* sm = SaveManager::Instance();
+  for (auto _ : state) sm->SaveJsonData();
+}
+BENCHMARK(BM_BusyRanchAutosave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
