@@ -562,7 +562,7 @@ void PhysicsWorld::PairMovingWithMoving() {
   // arrives: one pass in entry order, so the same scene gives the same pairs in the same order.
   // Only the buckets that received an entry are cleared afterwards.
   size_t nb = 64;
-  while (nb < entries_.size() * 2) nb <<= 1;
+  while (nb < entries_.size()) nb <<= 1;  // chains take a full table; a smaller one stays in cache
   const uint64_t mask = nb - 1;
   constexpr uint32_t kNone = UINT32_MAX;
   if (bucketHead_.size() != nb) bucketHead_.assign(nb, kNone);

@@ -19,9 +19,10 @@ struct RaycastHit;
 //
 // One step: take every body's position from its transform (so moves made by code count),
 // integrate the dynamic ones, find overlapping shapes (moving shapes through a grid rebuilt each
-// step, against still shapes kept in their own grids, rebuilt only when one changes), push dynamic bodies
-// out of solid contacts and take out the velocity into them, write positions and velocities back,
-// then send trigger enter/exit and collision enter callbacks in registration order.
+// step, against still shapes kept in their own grids, rebuilt only when one changes; the pairs
+// taken in registration order), push dynamic bodies out of solid contacts and take out the
+// velocity into them, write positions and velocities back, then send trigger enter/exit and
+// collision enter callbacks in registration order.
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -117,7 +118,7 @@ class PhysicsWorld {
   struct CellEntry {  // carries its box so the pair loop reads memory in order
     uint64_t cell;
     uint32_t proxy;
-    uint32_t bits;  // kMulti: covers more than one cell; kMoving: belongs to a body
+    uint32_t bits;  // kMulti: the shape covers more than one cell
     Box box;
   };
   struct Pair {
