@@ -171,15 +171,19 @@ TEST_F(FirstCorral, SmallSlimesStayInThePen) {
   Shoot();
   for (int i = 0; i < 120 && Get("farms.0/0.live.smallSlimes") == 0; ++i) Do({{"cmd", "frames"}, {"n", 5}});
   ASSERT_GT(Get("farms.0/0.live.smallSlimes").get<int>(), 0);
-  // Out of the corral, which ends the feeding, so the small slimes are still there to look at.
+  // Out of the corral, which ends the feeding. The carrots already flying may still finish the
+  // small slimes into plorts, so they are looked at every few frames for as long as they are there.
   Do({{"cmd", "teleport"}, {"x", 0}, {"z", -9}});
-  Do({{"cmd", "frames"}, {"n", 90}});
-  auto small = Named("Slime4_");
-  ASSERT_FALSE(small.empty());
-  for (auto& o : small) {
-    EXPECT_LT(std::fabs(o["position"][0].get<double>()), 2.7) << o.dump();
-    EXPECT_LT(std::fabs(o["position"][2].get<double>()), 2.7) << o.dump();
+  int seen = 0;
+  for (int f = 0; f < 90; f += 10) {
+    Do({{"cmd", "frames"}, {"n", 10}});
+    for (auto& o : Named("Slime4_")) {
+      ++seen;
+      EXPECT_LT(std::fabs(o["position"][0].get<double>()), 2.7) << o.dump();
+      EXPECT_LT(std::fabs(o["position"][2].get<double>()), 2.7) << o.dump();
+    }
   }
+  EXPECT_GT(seen, 0);
 }
 
 // The vacuum's whirl reaches past the corral; touching a plot for sale it paid for the plot.
