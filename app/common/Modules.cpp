@@ -9,6 +9,7 @@ void RegisterViewCommands();
 void RegisterWaitCommand();
 void RegisterServicesCommands();
 void RegisterBarnCommands();
+void RegisterFairyCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -22,4 +23,5 @@ void RegisterModuleCommands() {
   RegisterWaitCommand();
   RegisterServicesCommands();
   RegisterBarnCommands();
+  RegisterFairyCommands();
 }

@@ -29,6 +29,7 @@
 #include "game/ui/PlayCanvasLayout.h"
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
+#include "game/scenes/FairyPrefab.h"
 #include "game/scenes/SceneParts.h"
 
 using nlohmann::json;
@@ -313,6 +314,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   gc->eventIslandPlayerPos.Reset(eventPos);
   gc->followEgg.Reset(followEgg);
   BarnPrefabs::InstallBarns(w, *island, *gc, *hudObj);
+  BuildFairy(w, *island, *gc, *player);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

@@ -18,7 +18,7 @@ export interface LookInput {
 // How the view animates an object after placing it where the game says.
 export type Anim =
   | 'none' | 'slime' | 'plort' | 'egg' | 'hatch' | 'tornado' | 'fog' | 'cloud' | 'burst' | 'heart' | 'confetti'
-  | 'portal' | 'player' | 'ring' | 'outline' | 'gift';
+  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy';
 
 export interface Look {
   object: THREE.Object3D;
@@ -111,6 +111,7 @@ export function buildLook(o: LookInput): Look {
   if (o.shape === 'sphere' && /egg/.test(style)) return egg(o.color, x, y, z, false);
   if (o.shape === 'sphere' && /speckled/.test(style)) return egg(o.color, x, y, z, true);
   if (o.shape === 'sphere' && /heart/.test(style)) return heart(o.color, x);
+  if (o.shape === 'sphere' && /fairy/.test(style)) return fairy(o.color, x);
   if (o.shape === 'ring' && /confetti/.test(style)) return confetti(x);
   if (o.shape === 'ring') return ring(o.color, x, y, z, /burst/.test(style) ? 'burst' : 'ring');
   return plain(o, x, y, z);
@@ -433,6 +434,30 @@ function heart(color: number, s: number): Look {
   const m = new THREE.MeshStandardMaterial({ color, emissive: color, emissiveIntensity: 0.4, transparent: true, roughness: 0.4 });
   const x = mesh(g, m, false);
   return { object: x, anim: 'heart', fade: [m], body: x };
+}
+
+// The pet fairy: a glowing pink body and head with two pairs of see-through wings, which the
+// view flaps (the wings are the body's children named "wing").
+function fairy(color: number, s: number): Look {
+  const root = new THREE.Group();
+  const body = new THREE.Group();
+  const skin = standard(color, { emissive: color, emissiveIntensity: 0.7, roughness: 0.4 });
+  const torso = mesh(geo(`fairyBody:${s}`, () => new THREE.SphereGeometry(0.5, 14, 10).scale(s * 0.7, s, s * 0.7)), skin);
+  const head = mesh(geo(`fairyHead:${s}`, () => new THREE.SphereGeometry(0.5, 14, 10).scale(s * 0.62, s * 0.62, s * 0.62)), skin);
+  head.position.y = s * 0.72;
+  body.add(torso, head);
+  const wingMat = mat('fairyWing', () => new THREE.MeshBasicMaterial({ color: 0xfff0fb, transparent: true, opacity: 0.6, side: THREE.DoubleSide, depthWrite: false }));
+  const wingGeo = geo(`fairyWing:${s}`, () => new THREE.CircleGeometry(0.5, 16).scale(s * 1.5, s * 0.9, 1).translate(s * 0.7, s * 0.2, 0));
+  for (const side of [1, -1]) {
+    const w = mesh(wingGeo, wingMat, false);
+    w.name = 'wing';
+    w.userData.side = side;
+    w.scale.x = side;
+    w.position.z = -s * 0.25;
+    body.add(w);
+  }
+  root.add(body);
+  return { object: root, anim: 'fairy', body };
 }
 
 function ring(color: number, x: number, y: number, z: number, anim: Anim): Look {

@@ -383,6 +383,10 @@ function animate(e: Entry, t: number, age: number): void {
     case 'outline':
       b.position.y = -0.55 + Math.sin(t * 1.4 + e.seed * 4) * 0.04;
       break;
+    case 'fairy':
+      b.position.y = Math.sin(t * 3 + e.seed * 5) * 0.12;
+      for (const w of b.children) if (w.name === 'wing') w.rotation.y = (w.userData.side as number) * (0.5 + Math.sin(t * 26) * 0.45);
+      break;
     default:
   }
 }

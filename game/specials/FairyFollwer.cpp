@@ -1,0 +1,50 @@
+#include "game/specials/FairyFollwer.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "game/core/GameController.h"
+#include "game/player/CharacterBoy.h"
+#include "game/player/PlayerController.h"
+
+void FairyFollwer::Awake() {
+  gameObject().world().services().Provide<Pet>(*this);
+  speed = slowSpeed;
+  if (!player && GameController::HasInstance())
+    if (GameController* gc = GameController::Instance(); gc && gc->playerController) player = gc->playerController;
+}
+
+void FairyFollwer::ShowPink() {
+  if (fairyPink) fairyPink->SetActive(true);
+}
+
+bool FairyFollwer::PlayerModelShown() const {
+  PlayerController* p = player.get();
+  return p && p->characterBoy && p->characterBoy->gameObject().activeInHierarchy();
+}
+
+void FairyFollwer::Update() {
+  PlayerController* p = player.get();
+  if (!p) return;
+  float dt = gameObject().world().time.deltaTime;
+  eng::Transform& t = transform();
+  eng::Vec3 target = p->transform().position();
+  // Far behind (a portal, a teleport): jump to the player at once.
+  if (eng::Distance(t.position(), target) > 30) t.SetPosition(target);
+  float d = eng::Distance(t.position(), target);
+  if (d > minRange) {
+    if (d > maxRange) speed = speed < fastSpeed ? speed + celeration * dt : fastSpeed;
+    else speed = speed > slowSpeed ? speed - deceleration * dt : slowSpeed;
+    float step = std::min(speed * dt, d);
+    t.SetPosition(t.position() + (target - t.position()).Normalized() * step);
+  } else {
+    speed = slowSpeed;
+  }
+  eng::Vec3 look = target - t.position();
+  if (look.SqrLength() > 1e-6f) t.SetRotation(eng::Quat::LookRotation(look.Normalized()));
+  if (fairyModel) {
+    bool shown = PlayerModelShown();
+    if (fairyModel->activeSelf() && !shown) fairyModel->SetActive(false);
+    else if (!fairyModel->activeSelf() && shown) fairyModel->SetActive(true);
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "game/player/Pet.h"
+
+class PlayerController;
+
+// The pet fairy: flies after the player, cruising when near and catching up when far, and hides
+// whenever the player's character model is hidden.
+class FairyFollwer : public eng::Component, public Pet {
+ public:
+  eng::Handle<PlayerController> player;
+  float slowSpeed = 4;
+  float fastSpeed = 9;
+  float speed = 4;
+  float celeration = 3;
+  float deceleration = 3;
+  float minRange = 2;
+  float maxRange = 6;
+  eng::Handle<eng::GameObject> fairyModel;
+  eng::Handle<eng::GameObject> fairyPink;
+
+  void ShowPink() override;
+
+  void Awake() override;
+  void Update() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  // The player's character model is there and shown.
+  bool PlayerModelShown() const;
+};
