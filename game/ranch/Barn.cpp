@@ -310,7 +310,9 @@ void Barn::OnWorkerEnter(Worker& worker) {
     worker.SetBackpack(0);
   }
   worker.workerState = WorkerState::None;
-  SpawnFlying(size_t(i) < workerPlortModels.size() ? workerPlortModels[size_t(i)] : nullptr,
-              worker.transform().position() + eng::Vec3{0, 1, 0}, 15);
+  // The unloading is shown only when there was something to unload.
+  if (carried > 0)
+    SpawnFlying(size_t(i) < workerPlortModels.size() ? workerPlortModels[size_t(i)] : nullptr,
+                worker.transform().position() + eng::Vec3{0, 1, 0}, 15);
   ApplyBoard();
 }

@@ -20,7 +20,7 @@ void FlyingBarnPlort::OnEnable() {
   rigid->velocity = {};
   auto& rnd = eng::GlobalRandom();
   float x = rnd.Range(-1.f, 1.f), y = rnd.Range(0.f, 1.f), z = rnd.Range(-1.f, 1.f);
-  rigid->AddForce(eng::Vec3(x * 10, y * 10, z * 10), eng::ForceMode::Impulse);
+  rigid->AddForce(eng::Vec3(x * 10, y * 10, z * 10), eng::ForceMode::Force);
 }
 
 void FlyingBarnPlort::FixedUpdate() {
