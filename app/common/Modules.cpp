@@ -10,6 +10,7 @@ void RegisterWaitCommand();
 void RegisterServicesCommands();
 void RegisterBarnCommands();
 void RegisterFairyCommands();
+void RegisterMinimapCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -24,4 +25,5 @@ void RegisterModuleCommands() {
   RegisterServicesCommands();
   RegisterBarnCommands();
   RegisterFairyCommands();
+  RegisterMinimapCommands();
 }

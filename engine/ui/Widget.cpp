@@ -66,6 +66,16 @@ void Widget::SetAsFirstSibling() {
   std::rotate(s.begin(), it, it + 1);
 }
 
+void Widget::SetSiblingAfter(const Widget& sibling) {
+  if (!parent_ || sibling.parent_ != parent_ || &sibling == this) return;
+  auto& s = parent_->children_;
+  auto me = std::find_if(s.begin(), s.end(), [this](auto& p) { return p.get() == this; });
+  std::unique_ptr<Widget> held = std::move(*me);
+  s.erase(me);
+  auto at = std::find_if(s.begin(), s.end(), [&sibling](auto& p) { return p.get() == &sibling; });
+  s.insert(at + 1, std::move(held));
+}
+
 Widget* Widget::Find(std::string_view path) const {
   const Widget* cur = this;
   while (!path.empty()) {

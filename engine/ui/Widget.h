@@ -109,6 +109,8 @@ class Widget {
   bool SetParent(Widget* newParent);
   void SetAsLastSibling();
   void SetAsFirstSibling();
+  // Moves this widget to just after `sibling` (drawn over it, under what follows it).
+  void SetSiblingAfter(const Widget& sibling);
   // Relative path of descendants ("playButtons/shotButton"); destroyed ones are skipped.
   Widget* Find(std::string_view path) const;
   template <class T>

@@ -3,6 +3,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/format/Format.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderable.h"
 #include "engine/ui/Widget.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
@@ -27,12 +28,17 @@ const eng::Prefab* LastFlyPlortModel(int id) {
 constexpr int kSingleSales = 100;
 }
 
-void Shop::Start() {
+void Shop::Start() { LoadSign(); }
+
+void Shop::LoadSign() {
   plortImages.clear();
   plortPrices.clear();
-  for (auto& info : slimeInfos) {
+  for (size_t i = 0; i < slimeInfos.size(); ++i) {
+    const auto& info = slimeInfos[i];
     plortImages.push_back(info.plortSprite);
     plortPrices.push_back(eng::fmt::SignText(info.price, 'K'));
+    if (i < plortPriceObjects.size() && plortPriceObjects[i])
+      if (auto* r = plortPriceObjects[i]->GetComponent<eng::Renderable>()) r->text = plortPrices.back();
   }
 }
 

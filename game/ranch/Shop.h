@@ -15,10 +15,14 @@ class Shop : public eng::Component {
   std::vector<game::SlimeInfo> slimeInfos;
   std::vector<std::string> plortImages;
   std::vector<std::string> plortPrices;
+  // The sign's drawn price label of each entry (beside a plort of the kind's colour).
+  std::vector<eng::Handle<eng::GameObject>> plortPriceObjects;
   bool isSelling = false;
   int intParam = 1;
   int plortCount = 0;
 
+  // Fills the price sign from the kinds: icons and prices, with "K" from 1000.
+  void LoadSign();
   void Selling();
   void StopSelling();
   bool CheckPlortEmpty() const;

@@ -30,6 +30,8 @@
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
+#include "game/scenes/MinimapPrefabs.h"
+#include "game/scenes/RanchPrefabs.h"
 #include "game/scenes/SceneParts.h"
 
 using nlohmann::json;
@@ -85,11 +87,17 @@ eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::st
   auto* nearVolume = near->AddComponent<eng::BoxCollider>(eng::Vec3{10, 3, 10});
   nearVolume->isTrigger = true;
   auto* checker = near->AddComponent<CheckPlayerNearShop>();
+  // One plort and its price per kind, side by side over the counter; the market writes them.
   auto* info = Child(w, *o, "showInfo", {0, 4, 0});
-  std::string prices;
-  for (auto& k : shop->slimeInfos) prices += (prices.empty() ? "" : "  ") + k.sname;
-  auto* infoLook = Look(*info, eng::Renderable::Shape::Label, 0xffffff, {4, 1, 0}, {}, "bubble");
-  infoLook->text = prices;
+  const float gap = 1.9f, left = -0.5f * gap * static_cast<float>(shop->slimeInfos.size() - 1);
+  for (size_t i = 0; i < shop->slimeInfos.size(); ++i) {
+    const float x = left + gap * static_cast<float>(i);
+    auto* icon = Child(w, *info, "plortImage" + std::to_string(i), {x, 0.75f, 0});
+    Look(*icon, eng::Renderable::Shape::Crystal, RanchPrefabs::KindColor(shop->slimeInfos[i].sId), {0.5f, 0.5f, 0.5f}, {}, "glossy");
+    auto* label = Child(w, *info, "plortPrice" + std::to_string(i), {x, 0, 0});
+    Look(*label, eng::Renderable::Shape::Label, 0xffffff, {1.8f, 0.9f, 0}, {}, "bubble plort_price");
+    shop->plortPriceObjects.emplace_back(label);
+  }
   info->SetActive(false);
   checker->showInfo.Reset(info);
   return o;
@@ -284,15 +292,6 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   auto* player = BuildPlayer(w, *island, basePos->transform.localPosition);
   CameraController* cams = BuildCameras(w, *island, *player, *followEgg);
 
-  auto* minimap = w.CreateObject("Minimap", &island->transform);
-  auto* minimapCam = w.CreateObject("MinimapCamera", &island->transform);
-  minimapCam->transform.localPosition = {0, 60, 0};
-  minimapCam->SetActive(false);
-  auto* mm = minimap->AddComponent<MinimapController>();
-  mm->minimapCameraTransform.Reset(minimapCam);
-  mm->playerTransform.Reset(player);
-  minimap->SetActive(false);
-
   auto* hudObj = w.CreateObject("PlayCanvas", &island->transform);
   PlayCanvas* hud = BuildPlayCanvas(w, *hudObj);
   if (tuning.is_object() && tuning.contains("ToolShopUI")) {
@@ -315,6 +314,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   gc->followEgg.Reset(followEgg);
   BarnPrefabs::InstallBarns(w, *island, *gc, *hudObj);
   BuildFairy(w, *island, *gc, *player);
+  BuildMinimap(w, *island, *gc, *player, *hudObj);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

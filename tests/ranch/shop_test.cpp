@@ -1,3 +1,4 @@
+#include "engine/render/Renderable.h"
 #include "game/core/EventDispatcher.h"
 #include "engine/ui/PanelKit.h"
 #include "game/ui/ToolShopUI.h"
@@ -66,8 +67,16 @@ TEST_F(Selling, CursorPastTheFirstKindGoesRoundAgainInsteadOfReadingOutside) {
   EXPECT_LE(market->intParam, int(market->slimeInfos.size()));
 }
 
+// The drawn labels of the sign: plain below 1000, thousands with one decimal and "K" from there.
 TEST_F(Selling, SignShowsPricesWithCapitalK) {
   EXPECT_EQ(market->plortPrices, (std::vector<std::string>{"5", "8", "12"}));
+  market->slimeInfos[1].price = 999;
+  market->slimeInfos[2].price = 1550;
+  market->LoadSign();
+  ASSERT_EQ(market->plortPriceObjects.size(), 3u);
+  std::vector<std::string> drawn;
+  for (auto& label : market->plortPriceObjects) drawn.push_back(label->GetComponent<eng::Renderable>()->text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"5", "999", "1.6K"}));
 }
 
 using ToolShopPanel = PlayScene;

@@ -4,6 +4,7 @@ import { AudioEvent, PlayedSound, Sound } from './audio';
 import { Answer, Bridge, CAMERA_POSITION, CAMERA_ROTATION, describe, FIELD_OF_VIEW } from './bridge';
 import { Hud, UiDump } from './hud';
 import { InputController } from './input';
+import { OverheadMap } from './overheadMap';
 import { SceneObject, SceneView } from './sceneView';
 
 const MAX_DT = 0.1; // a stalled tab must not make the game leap
@@ -24,6 +25,8 @@ interface MirelotApi {
   project(x: number, y: number, z: number): [number, number];
   audioLog: PlayedSound[];
   audioState(): { context: string; music: boolean; loop: { clip: string; pitch: number } | null };
+  // frames the minimap's overhead view has been drawn
+  mapFrames(): number;
 }
 
 declare global {
@@ -67,6 +70,7 @@ const api: MirelotApi = {
   project: () => [0, 0],
   audioLog: [],
   audioState: () => ({ context: 'locked', music: false, loop: null }),
+  mapFrames: () => 0,
 };
 const TIMINGS = 1200;
 function keep(list: number[], v: number): void {
@@ -137,6 +141,8 @@ async function start(): Promise<void> {
   api.stats = () => ({ objects: view.objectCount, widgets: hud.widgetCount, hud: hud.enabled, screen: gameScreen });
   api.distinctColours = () => view.distinctColours();
   api.project = (x, y, z) => view.project(x, y, z);
+  const overhead = new OverheadMap(view, (c) => bridge.exec(c));
+  api.mapFrames = () => overhead.drawn;
 
   let last: number | null = null;
   let running = true;
@@ -199,6 +205,7 @@ async function start(): Promise<void> {
         hud.update(ui, gameScreen);
         if (stick.hidden !== hud.hasJoystick) stick.hidden = hud.hasJoystick;
       }
+      overhead.draw();
       view.render();
       const t3 = performance.now();
       keep(api.stepMs, t1 - t0);

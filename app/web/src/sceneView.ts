@@ -49,6 +49,7 @@ interface Entry {
 }
 
 const tmpV = new THREE.Vector3();
+const MAP_LAYER = 1;
 
 export class SceneView {
   readonly renderer: THREE.WebGLRenderer;
@@ -63,6 +64,7 @@ export class SceneView {
   private readonly focus = new THREE.Vector3();
   private hasPose = false;
   private safe = { left: 0, top: 0, width: 1, height: 1, fullWidth: 1, fullHeight: 1 };
+  private overhead: THREE.OrthographicCamera | null = null;
 
   constructor(canvas: HTMLCanvasElement) {
     const small = Math.min(screen.width, screen.height) < 700;
@@ -230,6 +232,36 @@ export class SceneView {
     this.renderer.render(this.scene, this.camera);
   }
 
+  // Draws the scene from the minimap camera at (x, y, z) in the game's axes, looking down with
+  // the game's +z up the picture, `size` world units from the centre to the top edge, into the
+  // lower-left `w` x `h` CSS pixels of the canvas. Returns that box in the canvas's pixels
+  // (left, top, width, height) for the caller to copy before the main view covers it.
+  renderOverhead(x: number, y: number, z: number, size: number, w: number, h: number): [number, number, number, number] {
+    let cam = this.overhead;
+    if (!cam) {
+      cam = this.overhead = new THREE.OrthographicCamera(-1, 1, 1, -1, 0.1, 400);
+      cam.layers.enable(MAP_LAYER);
+      cam.up.set(0, 0, -1);
+    }
+    const aspect = w / Math.max(h, 1);
+    Object.assign(cam, { left: -size * aspect, right: size * aspect, top: size, bottom: -size });
+    cam.position.set(x, y, -z);
+    cam.lookAt(x, 0, -z);
+    cam.updateProjectionMatrix();
+    const r = this.renderer;
+    const pr = r.getPixelRatio();
+    const full = r.getSize(new THREE.Vector2());
+    r.setScissorTest(true);
+    r.setScissor(0, 0, w, h);
+    r.setViewport(0, 0, w, h);
+    r.render(this.scene, cam);
+    r.setScissorTest(false);
+    r.setViewport(0, 0, full.x, full.y);
+    const dw = Math.round(w * pr);
+    const dh = Math.round(h * pr);
+    return [0, r.domElement.height - dh, dw, dh];
+  }
+
   // Renders and reads a grid of pixels back at once (before the browser clears the buffer):
   // how many different colours the picture holds. A blank canvas has one.
   distinctColours(grid = 12): number {
@@ -261,6 +293,8 @@ export class SceneView {
     root.name = o.name;
     l.object.position.set(o.offset[0], o.offset[1], -o.offset[2]);
     root.add(l.object);
+    // the minimap's tiles and markers are for the map camera only
+    if (/^minimap/.test(o.style ?? '')) root.traverse((c) => c.layers.set(MAP_LAYER));
     return {
       root,
       part: l.object,

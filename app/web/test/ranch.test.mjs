@@ -1,0 +1,163 @@
+// The finished ranch in the built page on a phone (390x844): a barn with a hired worker at work,
+// the barn panel, the minimap's overhead view and the pet fairy following the player. The game
+// is set up through `window.mirelot.exec`; every wait counts game frames.
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/startServer.mjs';
+
+const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
+const artifacts = join(here, 'artifacts');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const BARN = 'PlayCanvas/barnPanel/';
+const OUTER = { timeout: 120000 }; // generous bound on wall time; the waits themselves count frames
+
+let server;
+let browser;
+let page;
+let errors = [];
+
+async function exec(command) {
+  const a = await page.evaluate((c) => window.mirelot.exec(c), command);
+  assert.equal(a.ok, true, `${JSON.stringify(command)} -> ${JSON.stringify(a)}`);
+  return a;
+}
+const get = async (path) => (await exec({ cmd: 'get', path })).value;
+const set = (path, value) => exec({ cmd: 'set', path, value });
+const seconds = (s) => exec({ cmd: 'seconds', s });
+// Lets the page draw what the game now holds: a few of its own frames.
+async function drawn(n = 3) {
+  const f0 = await page.evaluate(() => window.mirelot.frames);
+  await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
+}
+async function shot(name) {
+  await drawn();
+  await page.screenshot({ path: join(artifacts, `ranch-${name}.png`) });
+}
+async function open(url) {
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  await page.goto(url);
+  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+}
+async function landIndex(id) {
+  const lands = await get('LandData.landInfos');
+  const i = lands.findIndex((l) => l.landIndex.id === id);
+  assert.ok(i >= 0, `plot ${id}`);
+  return i;
+}
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  const started = await startServer(root);
+  server = started.child;
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: CHROMIUM, args });
+  const context = await browser.newContext(PHONE);
+  page = await context.newPage();
+  await open(started.url + '?seed=11');
+  // The corral 0/20 and the first barn's plot 0/40 open, the corral's kind hatched; kept through
+  // the next autosave and a reload, so the scene is built with them as a returning player's is.
+  for (const id of ['0/20', '0/40']) {
+    const i = await landIndex(id);
+    await set(`LandData.landInfos.${i}.landIndex.currentPrice`, 0);
+    await set(`LandData.landInfos.${i}.landIndex.currentRock`, 0);
+  }
+  await set('SlimeData.slimeInfos.0.isHatched', true);
+  const saves = await get('SaveManager.saveCount');
+  for (let i = 0; i < 10 && (await get('SaveManager.saveCount')) === saves; i++) await exec({ cmd: 'frames', n: 60 });
+  await page.reload();
+  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+  await exec({ cmd: 'tap' });
+  await exec({ cmd: 'frames', n: 3 });
+  await set('farms.0/20.farmState', 1);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+describe('the ranch on a phone', () => {
+  test('walking into the barn opens its panel; a worker is hired with coins', OUTER, async () => {
+    await set('GameManager.playerCoin', 1000);
+    await exec({ cmd: 'teleport', x: 0, z: 30 });
+    await seconds(0.2);
+    await exec({ cmd: 'teleport', x: 0, z: 42 });
+    await seconds(0.3);
+    assert.equal(await get('barns.1.panelOpen'), true);
+    await exec({ cmd: 'click', widget: BARN + 'card/workerRow0/upgradeWorkerButton' });
+    await seconds(0.1);
+    assert.equal(await get('barns.1.levelWorker.0'), 1);
+    assert.equal((await exec({ cmd: 'text', widget: BARN + 'card/workerRow0/workersLevel' })).text, 'Level 1');
+    await shot('barn-panel');
+    const card = await page.locator(`[data-path="${BARN}card"]`).boundingBox();
+    assert.ok(card && card.width > 200 && card.width <= 390, JSON.stringify(card));
+  });
+
+  test('the hired worker walks to its corral and works it', OUTER, async () => {
+    await exec({ cmd: 'click', widget: BARN + 'barnUI/closeButton' });
+    // stand beside its path from the barn door (z 41) to the corral (z 20), where the camera sees it
+    await exec({ cmd: 'teleport', x: 3, z: 31 });
+    // the page runs the game on its own frames too: catch the worker halfway
+    let worker = null;
+    for (let i = 0; i < 200; i++) {
+      worker = await get('barns.1.workers.0');
+      if (worker.workerState === 'MoveToFarm' && worker.position[2] < 38) break;
+      await exec({ cmd: 'frames', n: 2 });
+    }
+    assert.equal(worker.workerState, 'MoveToFarm');
+    // a step ahead of it on its way, so it walks towards the player in the picture
+    await exec({ cmd: 'teleport', x: worker.position[0] + 2.5, z: worker.position[2] - 4 });
+    await shot('barn-worker');
+    // later it runs the corral: egg, carrots, vacuum
+    const seen = new Set();
+    for (let i = 0; i < 240 && !seen.has('FeedCarrot'); i++) {
+      await seconds(0.25);
+      seen.add(await get('barns.1.workers.0.workerState'));
+    }
+    assert.ok(seen.has('FeedCarrot'), [...seen].join(','));
+    await shot('worker-feeding');
+  });
+
+  test('the pet fairy follows the player', OUTER, async () => {
+    assert.equal(await get('fairy.pink'), true);
+    await exec({ cmd: 'walk_to', x: -6, z: 6, within: 0.5 });
+    await seconds(1.5);
+    const fairy = await get('fairy');
+    const me = await get('player.position');
+    assert.equal(fairy.shown, true);
+    assert.ok(Math.hypot(fairy.position[0] - me[0], fairy.position[2] - me[2]) < 8, JSON.stringify({ fairy, me }));
+    await shot('fairy');
+  });
+
+  test('the map button opens the overhead view of the plots', OUTER, async () => {
+    await exec({ cmd: 'click', widget: 'PlayCanvas/minimapButton' });
+    await exec({ cmd: 'frames', n: 2 });
+    const map = await get('minimap');
+    assert.equal(map.open, true);
+    assert.equal(map.tiles['0/40'].tile, 'minimap_open');
+    const m0 = await page.evaluate(() => window.mirelot.mapFrames());
+    await page.waitForFunction((m) => window.mirelot.mapFrames() >= m + 3, m0, OUTER);
+    // the overhead picture holds the tiles' colours, not one flat fill
+    const colours = await page.evaluate(() => {
+      const c = document.querySelector('canvas.overhead-map');
+      if (!c) return 0;
+      const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const seen = new Set();
+      for (let i = 0; i < px.length; i += 4 * 97) seen.add((px[i] >> 4) | ((px[i + 1] >> 4) << 4) | ((px[i + 2] >> 4) << 8));
+      return seen.size;
+    });
+    assert.ok(colours >= 4, `${colours} colours in the overhead view`);
+    await shot('minimap');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/minimapPanel/closeButton' });
+    assert.equal((await get('minimap')).open, false);
+    assert.deepEqual(errors, []);
+  });
+});
