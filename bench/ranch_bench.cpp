@@ -1,4 +1,5 @@
-// One frame of a fully built ranch: every plot open, every corral cycling, the player selling.
+// One frame of a fully built ranch: every plot open, every corral cycling (the barns' hired
+// workers running some), the player selling.
 #include <benchmark/benchmark.h>
 
 #include "app/cli/BenchRanch.h"
@@ -12,5 +13,6 @@ static void BM_FullRanchFrame(benchmark::State& state) {
   state.counters["slimes"] = c.slimes;
   state.counters["plorts"] = c.plorts;
   state.counters["objects"] = c.objects;
+  state.counters["workers"] = c.workers;
 }
 BENCHMARK(BM_FullRanchFrame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);

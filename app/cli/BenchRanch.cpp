@@ -17,11 +17,13 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
+#include "game/ranch/Barn.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/ranch/Plort.h"
 #include "game/ranch/Shop.h"
 #include "game/ranch/Slime.h"
+#include "game/ranch/Worker.h"
 #include "game/scenes/PlayScene.h"
 
 using nlohmann::json;
@@ -30,6 +32,7 @@ namespace {
 constexpr int kKeeperEvery = 10;   // frames between the keeper's rounds
 constexpr int kRestartSale = 90;   // frames between restarts of the market's selling cursor
 constexpr int kPlortsInHand = 40;  // the player's stock of each kind the market buys
+constexpr int kCollectEvery = 600; // frames between the player's rounds of the barns
 constexpr int kStagger = 30;       // frames between the corrals' first eggs at scale 1
 constexpr float kCopyOffset = 200;  // east of the island for each copy of its corral plots
 
@@ -89,6 +92,9 @@ BenchRanch::BenchRanch(int scale) {
       farm->ShowKindSign();
     }
   }
+  // Every barn's workers hired; they walk to the corrals of their kinds and run them.
+  for (Barn* barn : w.FindObjectsOfType<Barn>(false))
+    for (int i = 0; i < barn->SlotCount(); ++i) barn->UpgradeWorker(i);
   // The player sells at the big market.
   s.Exec({{"cmd", "teleport"}, {"x", 20}, {"z", -20}});
   s.Exec({{"cmd", "frames"}, {"n", 2}});
@@ -103,6 +109,7 @@ void BenchRanch::Keep() {
   if (frames_ % kKeeperEvery == 0) {
     int index = 0;
     for (Farm* farm : w.FindObjectsOfType<Farm>(false)) {
+      if (farm->worker) continue;  // a worker runs it
       // The first eggs are laid one after another, so the corrals run out of step.
       bool started = frames_ >= stagger_ * index++;
       switch (farm->state()) {
@@ -140,6 +147,14 @@ void BenchRanch::Keep() {
     for (int k : {0, 1, 2, 5, 6, 3, 7, 15})
       if (gm->plortCount[size_t(k)] < kPlortsInHand) gm->plortCount[size_t(k)] = kPlortsInHand;
   }
+  // The barns emptied now and then, as a player collecting, so the workers go on unloading.
+  if (frames_ % kCollectEvery == 0)
+    for (Barn* barn : w.FindObjectsOfType<Barn>(false))
+      if (barn->barnInfo) {
+        for (int& n : barn->barnInfo->plortInBarn) n = 0;
+        for (auto& h : barn->workers)
+          if (Worker* wk = h.get(); wk && wk->workerState == WorkerState::Full) wk->OnBarnFree();
+      }
   if (frames_ % kRestartSale == 0)
     for (Shop* shop : w.FindObjectsOfType<Shop>(false))
       if (shop->isSelling || shop->gameObject().name == "Market 20/-20") {
@@ -167,6 +182,11 @@ BenchRanch::Counts BenchRanch::Count() {
       if (Active(*k) && k->gameObject().GetComponent<Slime>()) ++c.slimes;
     c.slimes += farm->SlimeChildren();
     c.plorts += farm->PlortChildren();
+  }
+  for (Worker* wk : w.FindObjectsOfType<Worker>(false)) {
+    ++c.workers;
+    int st = static_cast<int>(wk->workerState);
+    if (st >= 0 && st < 7) ++c.workersByState[st];
   }
   for (auto* o : w.Objects()) c.objects += o->activeInHierarchy() && !o->destroyed();
   c.colliders = w.physics().colliderCount();
@@ -199,14 +219,17 @@ BenchRanch::Timing BenchRanch::Time(long frames, int warmup) {
 }
 
 std::string BenchRanch::Report(const Counts& c, const Timing& t) {
-  char buf[640];
+  char buf[800];
   std::snprintf(buf, sizeof buf,
                 "ranch: %d open plots, %d corrals, %d slimes, %d plorts lying, %d live objects\n"
                 "physics: %zu colliders, %zu bodies, %zu contacts, %zu trigger pairs\n"
                 "corrals by state (ReadyHatch NoEgg Egg OneSlime FourSlimes Plort): %d %d %d %d %d %d\n"
+                "workers: %d hired, by state (None MoveToFarm PlaceEgg FeedCarrot Vacuum MoveToBarn Full): %d %d %d %d %d %d %d\n"
                 "frames %ld: mean %.1f us, p50 %.1f us, p95 %.1f us, max %.1f us per frame\n",
                 c.openPlots, c.corrals, c.slimes, c.plorts, c.objects, c.colliders, c.bodies, c.contacts, c.triggerPairs,
-                c.byState[0], c.byState[1], c.byState[2], c.byState[3], c.byState[4], c.byState[5], t.frames, t.mean, t.p50,
+                c.byState[0], c.byState[1], c.byState[2], c.byState[3], c.byState[4], c.byState[5], c.workers,
+                c.workersByState[0], c.workersByState[1], c.workersByState[2], c.workersByState[3], c.workersByState[4],
+                c.workersByState[5], c.workersByState[6], t.frames, t.mean, t.p50,
                 t.p95, t.max);
   return buf;
 }

@@ -4,8 +4,9 @@
 
 class Session;
 
-// A fully built ranch kept busy: every plot open, every corral cycling (eggs laid, carrots
-// dropped on its slimes, plorts collected), and the player standing in a market selling.
+// A fully built ranch kept busy: every plot open, every barn's workers hired and running their
+// corrals, the other corrals cycling (eggs laid, carrots dropped on its slimes, plorts
+// collected), the barns emptied now and then, and the player standing in a market selling.
 // Built in memory; the benchmarks run it frame by frame. A scale above 1 adds that many copies
 // of the island's corral plots beside it (scale 2: twice the corrals, slimes and plorts).
 class BenchRanch {
@@ -19,6 +20,8 @@ class BenchRanch {
   struct Counts {
     int openPlots = 0, corrals = 0, slimes = 0, plorts = 0, objects = 0;
     int byState[7] = {};  // corrals in each FarmState
+    int workers = 0;
+    int workersByState[7] = {};  // hired workers in each WorkerState
     size_t colliders = 0, bodies = 0, contacts = 0, triggerPairs = 0;
   };
   Counts Count();

@@ -54,6 +54,21 @@ struct Point {
   float x = 0, z = 0;
 };
 
+struct BarnSeen {
+  std::string id;
+  Point plot;
+  int level = 0;
+  float barnPrice = 0;
+  std::vector<int> kinds, hired, stored, capacity;
+  std::vector<float> workerPrice;
+  std::set<std::string> workerFarms;  // the corrals its workers run
+  int Stored() const {
+    int n = 0;
+    for (int k : stored) n += k;
+    return n;
+  }
+};
+
 // The member when it has the wanted type, else the fallback (roots answer null outside the ranch).
 json Field(const json& j, const char* key, json fallback) {
   if (!j.is_object()) return fallback;
@@ -109,6 +124,9 @@ class RanchBot {
   Point toolShopAt_;
   float toolPrice_ = 0;  // as the tool shop's panel last showed it; 0 before the first look
   long lastReroll_ = -1;
+  std::vector<BarnSeen> barns_;
+  std::set<int> hatched_;
+  long barnRest_ = 0;  // no visit to a barn before this frame
 
   // ------------------------------------------------------------------ commands
 
@@ -152,9 +170,15 @@ class RanchBot {
       int open = 0;
       for (auto& p : plots_) open += p.status == "open";
       char line[200];
-      std::snprintf(line, sizeof line, "minute %d: coins %.0f, lifetime %.0f, level %d, open plots %d, plorts sold %ld", minute_,
-                    gm_.value("playerCoin", 0.0), gm_.value("playerAllCoin", 0.0), gm_.value("playerLevel", 0), open,
-                    plortsSold_);
+      int stored = 0, workers = 0;
+      for (auto& b : barns_) {
+        stored += b.Stored();
+        for (int h : b.hired) workers += h > 0;
+      }
+      std::snprintf(line, sizeof line,
+                    "minute %d: coins %.0f, lifetime %.0f, level %d, open plots %d, plorts sold %ld, barn plorts %d, workers %d",
+                    minute_, gm_.value("playerCoin", 0.0), gm_.value("playerAllCoin", 0.0), gm_.value("playerLevel", 0), open,
+                    plortsSold_, stored, workers);
       out_ << line << std::endl;
     }
   }
@@ -178,6 +202,7 @@ class RanchBot {
       Corral c{id, pos[0].get<float>(), pos[2].get<float>(), f.value("farmStateName", ""), f.value("slimeType", 0)};
       if (IsOpen(c.x, c.z)) corrals_.push_back(c);
     }
+    LookAtBarns(state);
     markets_.clear();
     for (auto& m : Field(state, "markets", json::array())) {
       Market k;
@@ -322,6 +347,7 @@ class RanchBot {
     float coins = gm_.value("playerCoin", 0.f);
     if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
     if (ToolToBuy() && coins > toolPrice_) return UpgradeTool();
+    if (const BarnSeen* b = BarnToVisit()) return VisitBarn(*b);
     if (const Plot* p = PlotToBuy()) return Buy(*p);
     const Corral* work = NextCorral();
     const Market* market = BestMarket();
@@ -416,7 +442,7 @@ class RanchBot {
     const Corral* best = nullptr;
     float bestD = 1e9f;
     for (auto& c : corrals_) {
-      if (c.state == "Egg" || c.state == "TutorialReroll") continue;
+      if (c.state == "Egg" || c.state == "TutorialReroll" || RunByWorker(c.id)) continue;
       int rank = int(std::find(std::begin(ladder), std::end(ladder), c.kind) - std::begin(ladder)) % 5;
       float d = std::hypot(c.x - pos.x, c.z - pos.z) - 12.f * float(rank);
       if (d < bestD) {
@@ -611,6 +637,93 @@ class RanchBot {
       }
       if (Get("player.state") != "vacuum" && ButtonShown("vacuumButton")) Click(kButtons + "vacuumButton");
     }
+  }
+
+  // ------------------------------------------------------------------ barns
+
+  void LookAtBarns(const json& state) {
+    hatched_.clear();
+    json kinds = Field(Field(state, "SlimeData", json::object()), "slimeInfos", json::array());
+    for (auto& k : kinds)
+      if (k.value("isHatched", false)) hatched_.insert(k.value("sId", -1));
+    barns_.clear();
+    json barns = Field(state, "barns", json::object());
+    for (auto& [id, b] : barns.items()) {
+      if (id == "panel" || !b.is_object() || !b.value("active", false)) continue;
+      BarnSeen k;
+      k.id = id;
+      if (!PlotOfName(b.value("name", ""), k.plot)) continue;
+      k.level = b.value("barnLevel", 0);
+      k.barnPrice = b.value("barnPrice", 0.f);
+      k.kinds = b.value("slimeInfos", std::vector<int>{});
+      k.hired = b.value("levelWorker", std::vector<int>{});
+      k.stored = b.value("plortInBarn", std::vector<int>{});
+      k.capacity = b.value("capacity", std::vector<int>{});
+      k.workerPrice = b.value("workerPrice", std::vector<float>{});
+      for (auto& w : Field(b, "workers", json::array()))
+        if (w.value("active", false) && !w.value("farm", "").empty()) k.workerFarms.insert(w.value("farm", ""));
+      barns_.push_back(std::move(k));
+    }
+  }
+
+  bool RunByWorker(const std::string& corral) const {
+    for (auto& b : barns_)
+      if (b.workerFarms.count(corral)) return true;
+    return false;
+  }
+  bool HasCorralOf(int kind) const {
+    for (auto& c : corrals_)
+      if (c.kind == kind) return true;
+    return false;
+  }
+  // Worker i is worth hiring: its kind has hatched and has an open corral to run.
+  bool WantsHire(const BarnSeen& b, size_t i) const {
+    return i < b.hired.size() && i < b.kinds.size() && i < b.workerPrice.size() && b.hired[i] == 0 &&
+           hatched_.count(b.kinds[i]) && HasCorralOf(b.kinds[i]) && gm_.value("playerCoin", 0.f) > b.workerPrice[i];
+  }
+  // More room is worth it once a kind fills up and the coins cover it twice.
+  bool WantsRoom(const BarnSeen& b) const {
+    if (b.level >= 20 || gm_.value("playerCoin", 0.f) <= 2 * b.barnPrice) return false;
+    for (size_t i = 0; i < b.stored.size() && i < b.capacity.size() && i < b.hired.size(); ++i)
+      if (b.hired[i] > 0 && b.stored[i] * 10 >= b.capacity[i] * 8) return true;
+    return false;
+  }
+  const BarnSeen* BarnToVisit() const {
+    if (frame_ < barnRest_) return nullptr;
+    for (auto& b : barns_) {
+      bool full = false;
+      for (size_t i = 0; i < b.stored.size() && i < b.capacity.size(); ++i) full = full || (b.capacity[i] > 0 && b.stored[i] >= b.capacity[i]);
+      bool hire = false;
+      for (size_t i = 0; i < b.kinds.size(); ++i) hire = hire || WantsHire(b, i);
+      if (hire || WantsRoom(b) || full || b.Stored() >= 40) return &b;
+    }
+    return nullptr;
+  }
+
+  // Walks in through the doors (collecting what is stored), buys at the panel, and walks out.
+  void VisitBarn(const BarnSeen& seen) {
+    BarnSeen b = seen;
+    const std::string panel = "PlayCanvas/barnPanel/";
+    Point door{b.plot.x, b.plot.z - 2.5f};
+    barnRest_ = frame_ + 30 * 60;  // whatever happens, the corrals come first for a while
+    if (!GoTo(b.plot, door, 0.8f)) return Run(30);
+    WalkTo({b.plot.x, b.plot.z + 1.f}, 0.5f);
+    Run(10);
+    Note("barn " + b.id + " stored " + std::to_string(b.Stored()));
+    if (Get("barns." + b.id + ".panelOpen") == true) {
+      for (size_t i = 0; i < b.kinds.size(); ++i)
+        if (WantsHire(b, i)) {
+          Click(panel + "card/workerRow" + std::to_string(i) + "/upgradeWorkerButton");
+          Run(3);
+          Look();
+        }
+      if (WantsRoom(b)) Click(panel + "card/barnRow/upgradeBarnButton");
+      Run(130);  // what was collected flies to the player before the panel can be closed
+      Click(panel + "barnUI/closeButton");
+      Run(5);
+    }
+    WalkTo(door);
+    Look();
   }
 
   void WaitForEgg() {

@@ -50,6 +50,11 @@ json BarnsState(eng::World& world) {
     }
     j["slimeInfos"] = kinds;
     j["capacity"] = capacity;
+    // What the panel's buttons cost now (the record's formulas).
+    j["barnPrice"] = b->BarnPrice();
+    json workerPrice = json::array();
+    for (int i = 0; i < b->SlotCount(); ++i) workerPrice.push_back(b->WorkerPrice(i));
+    j["workerPrice"] = workerPrice;
     j["slimeSliders"] = b->slimeSliders;
     j["slimePercents"] = b->slimePercents;
     j["board"] = b->barnInfoCanvas && b->barnInfoCanvas->activeInHierarchy();

@@ -115,6 +115,14 @@ int Barn::StoredIn(int index) const {
   return barnInfo->plortInBarn[size_t(index)];
 }
 
+int Barn::BarnPrice() const { return barnInfo ? barnInfo->baseBarnPrice + barnInfo->barnPricePerLevel * barnInfo->barnLevel : 0; }
+
+int Barn::WorkerPrice(int index) const {
+  if (!barnInfo || index < 0 || index >= SlotCount()) return 0;
+  size_t i = size_t(index);
+  return barnInfo->baseWorkerPrice[i] + barnInfo->workerPricePerLevel[i] * barnInfo->levelWorker[i];
+}
+
 // --- the board ---
 
 void Barn::LoadBarn() { LoadCapacity(); }

@@ -49,6 +49,9 @@ class Barn : public eng::Component {
   int Capacity(int index) const;
   bool PlortIsFull(int index) const;
   int StoredIn(int index) const;
+  // The upgrade prices of the barn and of worker `index` at their current levels.
+  int BarnPrice() const;
+  int WorkerPrice(int index) const;
 
   void LoadBarn();
   void LoadCapacity();

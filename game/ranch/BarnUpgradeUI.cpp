@@ -78,12 +78,10 @@ void BarnUpgradeUI::LoadBarnUI() {
 eng::Sequence BarnUpgradeUI::RefreshSequence() {
   Barn* b = barn.get();
   if (!b || !b->barnInfo) co_return;
-  const game::BarnInfo& r = *b->barnInfo;
-  barnPrice = static_cast<float>(r.baseBarnPrice + r.barnPricePerLevel * r.barnLevel);
+  barnPrice = static_cast<float>(b->BarnPrice());
   for (int i = 0; i < kRows && i < b->SlotCount(); ++i) {
-    workerPrice[size_t(i)] =
-        static_cast<float>(r.baseWorkerPrice[size_t(i)] + r.workerPricePerLevel[size_t(i)] * r.levelWorker[size_t(i)]);
-    maxPlort[size_t(i)] = static_cast<float>(r.baseSlimeCapacitys[size_t(i)] * r.barnLevel);
+    workerPrice[size_t(i)] = static_cast<float>(b->WorkerPrice(i));
+    maxPlort[size_t(i)] = static_cast<float>(b->Capacity(i));
   }
   co_await eng::NextFrame();
   WriteLabels();

@@ -25,6 +25,7 @@ struct Progress {
   int minute = 0, level = 0, plots = 0;
   double coins = 0, lifetime = 0;
   long sold = 0;
+  int barnPlorts = 0, workers = 0;
 };
 
 // Runs `mirelot bot` and parses its progress lines; a line that does not parse fails the test.
@@ -37,14 +38,15 @@ std::vector<Progress> RunBot(const std::string& args, int& exitCode) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   exitCode = WEXITSTATUS(pclose(p));
   static const std::regex line(
-      R"(minute (\d+): coins (-?[\d.]+), lifetime ([\d.]+), level (\d+), open plots (\d+), plorts sold (\d+))");
+      R"(minute (\d+): coins (-?[\d.]+), lifetime ([\d.]+), level (\d+), open plots (\d+), plorts sold (\d+), barn plorts (\d+), workers (\d+))");
   std::vector<Progress> rows;
   std::istringstream ss(out);
   for (std::string l; std::getline(ss, l);) {
     std::smatch m;
     EXPECT_TRUE(std::regex_match(l, m, line)) << l;
     if (m.empty()) continue;
-    rows.push_back({std::stoi(m[1]), std::stoi(m[4]), std::stoi(m[5]), std::stod(m[2]), std::stod(m[3]), std::stol(m[6])});
+    rows.push_back({std::stoi(m[1]), std::stoi(m[4]), std::stoi(m[5]), std::stod(m[2]), std::stod(m[3]), std::stol(m[6]),
+                    std::stoi(m[7]), std::stoi(m[8])});
   }
   return rows;
 }
@@ -80,6 +82,32 @@ TEST(Bot, PlaysANewGameAndASecondRunContinuesTheSave) {
   EXPECT_GE(second.front().lifetime, end.lifetime);
   EXPECT_GE(second.front().plots, end.plots);
   EXPECT_GE(second.front().level, end.level);
+  std::filesystem::remove_all(dir);
+}
+
+// The bot hires a barn's workers once their kinds have hatched and buys the barn more room when a
+// kind fills up; the barn's store rises between the bot's visits, while it works elsewhere.
+TEST(Bot, HiresWorkersAndBuysBarnRoom) {
+  std::string dir = TempFolder();
+  int code = -1;
+  auto rows = RunBot("--minutes 16 --data-dir " + dir, code);
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(rows.size(), 16u);
+  EXPECT_GE(rows.back().workers, 2);
+  int rises = 0;
+  for (size_t i = 1; i < rows.size(); ++i) rises += rows[i].barnPlorts > rows[i - 1].barnPlorts;
+  EXPECT_GE(rises, 2);
+  {
+    game::ReloadAllCatalogues();
+    Session::Options o;
+    o.dataDir = dir;
+    Session s(o);
+    s.Exec({{"cmd", "frames"}, {"n", 3}});
+    json level = s.Exec({{"cmd", "get"}, {"path", "barns.1.barnLevel"}});
+    EXPECT_GE(level.value("value", 0), 2) << level.dump();
+    s.Exec({{"cmd", "quit"}});
+  }
+  game::ReloadAllCatalogues();
   std::filesystem::remove_all(dir);
 }
 
