@@ -681,9 +681,9 @@ class RanchBot {
     return i < b.hired.size() && i < b.kinds.size() && i < b.workerPrice.size() && b.hired[i] == 0 &&
            hatched_.count(b.kinds[i]) && HasCorralOf(b.kinds[i]) && gm_.value("playerCoin", 0.f) > b.workerPrice[i];
   }
-  // More room is worth it once a kind fills up and the coins cover it twice.
+  // More room is worth it once a kind fills up and the coins cover it with a quarter to spare.
   bool WantsRoom(const BarnSeen& b) const {
-    if (b.level >= 20 || gm_.value("playerCoin", 0.f) <= 2 * b.barnPrice) return false;
+    if (b.level >= 20 || gm_.value("playerCoin", 0.f) <= 1.25f * b.barnPrice) return false;
     for (size_t i = 0; i < b.stored.size() && i < b.capacity.size() && i < b.hired.size(); ++i)
       if (b.hired[i] > 0 && b.stored[i] * 10 >= b.capacity[i] * 8) return true;
     return false;

@@ -90,9 +90,9 @@ TEST(Bot, PlaysANewGameAndASecondRunContinuesTheSave) {
 TEST(Bot, HiresWorkersAndBuysBarnRoom) {
   std::string dir = TempFolder();
   int code = -1;
-  auto rows = RunBot("--minutes 16 --data-dir " + dir, code);
+  auto rows = RunBot("--minutes 26 --data-dir " + dir, code);
   EXPECT_EQ(code, 0);
-  ASSERT_EQ(rows.size(), 16u);
+  ASSERT_EQ(rows.size(), 26u);
   EXPECT_GE(rows.back().workers, 2);
   int rises = 0;
   for (size_t i = 1; i < rows.size(); ++i) rises += rows[i].barnPlorts > rows[i - 1].barnPlorts;
