@@ -15,7 +15,7 @@ const artifacts = join(here, 'artifacts');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const BARN = 'PlayCanvas/barnPanel/';
-const OUTER = { timeout: 120000 }; // generous bound on wall time; the waits themselves count frames
+const OUTER = { timeout: 300000 }; // generous bound on wall time; the waits themselves count frames
 
 let server;
 let browser;
@@ -39,11 +39,17 @@ async function shot(name) {
   await drawn();
   await page.screenshot({ path: join(artifacts, `ranch-${name}.png`) });
 }
+// The page runs; the loading scene has handed over to the play scene (after the remote
+// configuration answered, or not).
+async function loaded() {
+  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'get', path: 'scene' }).value === 'Menu', null, OUTER);
+}
 async function open(url) {
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(url);
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+  await loaded();
 }
 async function landIndex(id) {
   const lands = await get('LandData.landInfos');
@@ -73,7 +79,7 @@ before(async () => {
   const saves = await get('SaveManager.saveCount');
   for (let i = 0; i < 10 && (await get('SaveManager.saveCount')) === saves; i++) await exec({ cmd: 'frames', n: 60 });
   await page.reload();
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+  await loaded();
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
   await set('farms.0/20.farmState', 1);
@@ -107,10 +113,10 @@ describe('the ranch on a phone', () => {
     await exec({ cmd: 'teleport', x: 3, z: 31 });
     // the page runs the game on its own frames too: catch the worker halfway
     let worker = null;
-    for (let i = 0; i < 200; i++) {
+    for (let i = 0; i < 120; i++) {
       worker = await get('barns.1.workers.0');
       if (worker.workerState === 'MoveToFarm' && worker.position[2] < 38) break;
-      await exec({ cmd: 'frames', n: 2 });
+      await exec({ cmd: 'frames', n: 6 });
     }
     assert.equal(worker.workerState, 'MoveToFarm');
     // a step ahead of it on its way, so it walks towards the player in the picture
@@ -118,8 +124,8 @@ describe('the ranch on a phone', () => {
     await shot('barn-worker');
     // later it runs the corral: egg, carrots, vacuum
     const seen = new Set();
-    for (let i = 0; i < 240 && !seen.has('FeedCarrot'); i++) {
-      await seconds(0.25);
+    for (let i = 0; i < 80 && !seen.has('FeedCarrot'); i++) {
+      await seconds(0.5);
       seen.add(await get('barns.1.workers.0.workerState'));
     }
     assert.ok(seen.has('FeedCarrot'), [...seen].join(','));
