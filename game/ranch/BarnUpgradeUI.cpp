@@ -7,7 +7,6 @@
 #include "engine/format/Format.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
-#include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/player/CameraController.h"
 #include "game/player/TutorialGuide.h"
@@ -21,9 +20,9 @@ bool TakeCoins(float price) {
   GameManager* gm = GameManager::Instance();
   return gm && gm->wallet.Spend(Currency::Coin, price);
 }
-float Coins() {
+bool Affords(float price) {
   GameManager* gm = GameManager::Instance();
-  return gm ? gm->playerCoin : 0.f;
+  return gm && gm->wallet.CanAfford(Currency::Coin, price);
 }
 // The live record of a kind (the barn keeps copies of its kinds' designer values).
 const game::SlimeInfo* LiveKind(int id) {
@@ -92,12 +91,11 @@ void BarnUpgradeUI::WriteLabels() {
   Barn* b = barn.get();
   if (!b || !b->barnInfo) return;
   const game::BarnInfo& r = *b->barnInfo;
-  float coins = Coins();
   SetText(barnLevel, "Level " + std::to_string(r.barnLevel));
   if (r.barnLevel < Barn::kMaxLevel) {
     SetText(barnUpgradeText, "Upgrade");
     SetText(barnPriceText, eng::fmt::CounterText(barnPrice));
-    barnButtonColor = barnPrice < coins ? greenColor : grayColor;
+    barnButtonColor = Affords(barnPrice) ? greenColor : grayColor;
     SetShown(barnCoinImage, true);
   } else {
     SetText(barnPriceText, "");
@@ -114,7 +112,7 @@ void BarnUpgradeUI::WriteLabels() {
     if (level < Barn::kMaxLevel) {
       SetText(workersLevel[k], level > 0 ? "Level " + std::to_string(level) : "");
       SetText(workersUpdateText[k], level > 0 ? "Upgrade" : "Unlock");
-      workerButtonColor[k] = workerPrice[k] < coins ? greenColor : grayColor;
+      workerButtonColor[k] = Affords(workerPrice[k]) ? greenColor : grayColor;
       SetText(workersPriceText[k], eng::fmt::CounterText(workerPrice[k]));
       SetShown(workerCoinImages[k], true);
     } else {
@@ -133,8 +131,7 @@ void BarnUpgradeUI::UpgradeBarn() {
   if (!b || !b->barnInfo || b->barnInfo->barnLevel >= Barn::kMaxLevel) return;
   if (!TakeCoins(barnPrice)) return;
   b->UpGradeBarn();
-  StartSequence(RefreshSequence());
-  Events::PostEvent(EventID::OnCoinChange);
+  StartSequence(RefreshSequence());  // the wallet has posted the coin change
 }
 
 void BarnUpgradeUI::UpgradeWorker(int workerNumber) {
@@ -143,8 +140,7 @@ void BarnUpgradeUI::UpgradeWorker(int workerNumber) {
   if (b->barnInfo->levelWorker[size_t(workerNumber)] > Barn::kMaxLevel - 1) return;
   if (!TakeCoins(workerPrice[size_t(workerNumber)])) return;
   b->UpgradeWorker(workerNumber);
-  StartSequence(RefreshSequence());
-  Events::PostEvent(EventID::OnCoinChange);
+  StartSequence(RefreshSequence());  // the wallet has posted the coin change
 }
 
 void BarnUpgradeUI::UpgradeFreeWorker() {

@@ -43,7 +43,7 @@ async function shot(name) {
 // configuration answered, or not).
 async function loaded() {
   await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'get', path: 'scene' }).value === 'Menu', null, OUTER);
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
 }
 async function open(url) {
   page.on('pageerror', (e) => errors.push(e.message));
