@@ -13,16 +13,13 @@
 namespace {
 
 struct WalletTest : ::testing::Test {
+  std::vector<EventID> posted;  // outlives the world, whose bus holds the listeners
   eng::World world;
   GameManager* gm = nullptr;
-  std::vector<EventID> posted;
   void SetUp() override {
     gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
     for (EventID id : {EventID::OnCoinChange, EventID::OnRockChange, EventID::OnBrickChange})
       Events::RegisterListener(id, this, [this, id](const std::any&) { posted.push_back(id); });
-  }
-  void TearDown() override {
-    for (EventID id : {EventID::OnCoinChange, EventID::OnRockChange, EventID::OnBrickChange}) Events::RemoveListener(id, this);
   }
   std::vector<std::string> EventNames() {
     std::vector<std::string> names;
