@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Expect(stored.is_number_integer() && stored.get<int64_t>() == v["int"].get<int64_t>(),
              "int '" + key + "' is the stored " + stored.dump());
     else if (v.contains("float"))
-      Expect(std::isfinite(v["float"].get<float>()) && stored.is_number(), "float '" + key + "' is finite");
+      Expect(std::isfinite(v["float"].get<float>()) && stored.is_number() &&
+                 float(stored.get<double>()) == v["float"].get<float>(),
+             "float '" + key + "' is the stored " + stored.dump() + ", finite");
     else
       Expect(stored.is_string() && stored.get<std::string>() == v["string"].get<std::string>(),
              "text '" + key + "' is the stored one");
