@@ -512,7 +512,6 @@ void PhysicsWorld::BroadPhase() {
   entries_.clear();
   moving_.clear();
   big_.clear();
-  movingRange_.clear();
   bigRange_.clear();
   const grid::Level& fine = fine_;
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
@@ -529,11 +528,13 @@ void PhysicsWorld::BroadPhase() {
       continue;
     }
     moving_.push_back(i);
-    movingRange_.push_back(r);
     uint32_t bits = cells > 1 ? kMulti : 0u;
     for (int32_t x = r.x0; x <= r.x1; ++x)
       for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t z = r.z0; z <= r.z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
+    // Its still neighbours while its cells are at hand; the pairs are put in order afterwards.
+    PairWithStatic(staticFine_, r, i, kMaxCellsPerShape);
+    PairWithStatic(staticCoarse_, r, i, kMaxCellsPerShape);
   }
   PairMovingWithMoving();
   PairMovingWithStatic();
@@ -558,34 +559,48 @@ void PhysicsWorld::SortPairs() {
 }
 
 void PhysicsWorld::PairMovingWithMoving() {
-  // Entries chained by hash bucket, each tested against the earlier ones of its bucket as it
-  // arrives: one pass in entry order, so the same scene gives the same pairs in the same order.
-  // Only the buckets that received an entry are cleared afterwards.
+  // Counting sort of the entries into hash buckets, then each bucket read in order; only the
+  // buckets that received an entry are visited or cleared.
   size_t nb = 64;
-  while (nb < entries_.size()) nb <<= 1;  // chains take a full table; a smaller one stays in cache
+  while (nb < entries_.size() * 2) nb <<= 1;
   const uint64_t mask = nb - 1;
-  constexpr uint32_t kNone = UINT32_MAX;
-  if (bucketHead_.size() != nb) bucketHead_.assign(nb, kNone);
-  chain_.resize(entries_.size());
+  if (bucketCount_.size() != nb) bucketCount_.assign(nb, 0);
   touched_.clear();
-  const grid::Level& fine = fine_;
-  for (uint32_t k = 0; k < uint32_t(entries_.size()); ++k) {
-    const CellEntry& ek = entries_[k];
-    const Box& b = ek.box;
-    uint32_t& head = bucketHead_[HashKey(ek.cell) & mask];
-    if (head == kNone) touched_.push_back(uint32_t(&head - bucketHead_.data()));
-    for (uint32_t j = head; j != kNone; j = chain_[j]) {
-      const CellEntry& ej = entries_[j];
-      const Box& a = ej.box;
-      if (!((ek.cell == ej.cell) & AabbOverlap(a.min, a.max, b.min, b.max))) continue;
-      // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
-      if ((ej.bits & ek.bits & kMulti) && fine.CellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
-      AddPair(ej.proxy, ek.proxy);
-    }
-    chain_[k] = head;
-    head = k;
+  bucketOf_.resize(entries_.size());
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    uint32_t bkt = uint32_t(HashKey(entries_[k].cell) & mask);
+    bucketOf_[k] = bkt;
+    if (bucketCount_[bkt]++ == 0) touched_.push_back(bkt);
   }
-  for (uint32_t bkt : touched_) bucketHead_[bkt] = kNone;
+  uint32_t sum = 0;
+  for (uint32_t bkt : touched_) {
+    uint32_t c = bucketCount_[bkt];
+    bucketCount_[bkt] = sum;
+    sum += c;
+  }
+  sorted_.resize(entries_.size());
+  for (size_t k = 0; k < entries_.size(); ++k) sorted_[bucketCount_[bucketOf_[k]]++] = entries_[k];
+  // bucketCount_[b] is now the end of bucket b, and buckets lie in the order they were touched.
+
+  const grid::Level& fine = fine_;
+  uint32_t begin = 0;
+  for (uint32_t bkt : touched_) {
+    uint32_t end = bucketCount_[bkt];
+    bucketCount_[bkt] = 0;
+    for (uint32_t j = begin; j + 1 < end; ++j) {
+      const CellEntry& ej = sorted_[j];
+      const Box& a = ej.box;
+      for (uint32_t k = j + 1; k < end; ++k) {
+        const CellEntry& ek = sorted_[k];
+        const Box& b = ek.box;
+        if (!((ek.cell == ej.cell) & AabbOverlap(a.min, a.max, b.min, b.max))) continue;
+        // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
+        if ((ej.bits & ek.bits & kMulti) && fine.CellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
+        AddPair(ej.proxy, ek.proxy);
+      }
+    }
+    begin = end;
+  }
 }
 
 bool PhysicsWorld::PairWithStatic(const StaticGrid& g, grid::CellRange fineRange, uint32_t i, int64_t maxCells) {
@@ -616,10 +631,7 @@ bool PhysicsWorld::PairWithStatic(const StaticGrid& g, grid::CellRange fineRange
 }
 
 void PhysicsWorld::PairMovingWithStatic() {
-  for (size_t n = 0; n < moving_.size(); ++n) {
-    PairWithStatic(staticFine_, movingRange_[n], moving_[n], kMaxCellsPerShape);
-    PairWithStatic(staticCoarse_, movingRange_[n], moving_[n], kMaxCellsPerShape);
-  }
+  // The gridded still shapes were paired as the moving ones were entered; the listed ones here.
   for (uint32_t s : staticHuge_) {
     const Box& b = boxes_[s];
     for (uint32_t i : moving_) {

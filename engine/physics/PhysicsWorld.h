@@ -219,12 +219,12 @@ class PhysicsWorld {
   std::vector<Body> bodies_;
 
   // Scratch kept between steps so a step allocates nothing once the world has settled.
-  std::vector<CellEntry> entries_;
-  std::vector<uint32_t> bucketHead_, chain_, touched_;  // heads stay empty between steps
+  std::vector<CellEntry> entries_, sorted_;
+  std::vector<uint32_t> bucketCount_, bucketOf_, touched_;  // counts stay zero between steps
   std::vector<uint32_t> remap_;
   std::vector<uint32_t> moving_;  // active moving shapes of this step, in fine cells
   std::vector<uint32_t> big_;     // active moving shapes too big for fine cells
-  std::vector<grid::CellRange> movingRange_, bigRange_;  // their fine cells
+  std::vector<grid::CellRange> bigRange_;  // the big ones' fine cells
   grid::Level fine_;
   StaticGrid staticFine_, staticCoarse_;
   std::vector<uint32_t> staticHuge_;  // still shapes tested against every moving one: too big even
