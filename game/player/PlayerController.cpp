@@ -18,6 +18,7 @@
 #include "game/player/CameraController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
+#include "game/ui/GameAudio.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -144,7 +145,7 @@ void PlayerController::Walk() {
   tossLayerWeight = 0;
   isHoldGun = isToss = false;
   speed = baseSpeed;
-  gameObject().world().audio().StopLoop();
+  Sounds().StopLoop();
 }
 
 void PlayerController::Vacuum() {
@@ -157,7 +158,7 @@ void PlayerController::Vacuum() {
   if (characterBoy) characterBoy->isAction = true;
   isHoldGun = true;
   speed = baseSpeed * 0.5f;
-  gameObject().world().audio().PlayLoop("collectLoop");
+  Sounds().PlayLoop("collectLoop");
 }
 
 void PlayerController::Shot() {
@@ -182,7 +183,7 @@ void PlayerController::Toss() {
 
 void PlayerController::TossCarrot() {
   StartSequence(TossSequence());
-  gameObject().world().audio().PlayOneShot(kPlantCarrot[eng::GlobalRandom().Range(0, 3)]);
+  Sounds().PlaySfx(kPlantCarrot[eng::GlobalRandom().Range(0, 3)]);
 }
 
 void PlayerController::PlaceEgg() {
@@ -228,7 +229,7 @@ void PlayerController::StopFishing() {
     if (characterBoy->fishingRod) characterBoy->fishingRod->SetActive(false);
     if (characterBoy->hook) characterBoy->hook->SetActive(false);
   }
-  gameObject().world().audio().StopLoop();
+  Sounds().StopLoop();
 }
 void PlayerController::ReleaseHook() {
   if (characterBoy && characterBoy->fishingLine) characterBoy->fishingLine->SetActive(true);
@@ -242,7 +243,7 @@ void PlayerController::PullFishingRod() { ++fishingPulls; }
 eng::Sequence PlayerController::FirstBubble() {
   co_await eng::Wait(bubbleTime);
   co_await eng::Wait(bubbleTime);
-  gameObject().world().audio().PlayLoop("underWater");
+  Sounds().PlayLoop("underWater");
 }
 
 void PlayerController::OnPlayerChooseOutfit(int choosingOutfitID) {

@@ -13,6 +13,7 @@
 #include "game/services/PlayerDeviceData.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/RemoteFlagsManager.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/Intro.h"
 
 namespace {
@@ -26,6 +27,7 @@ void BuildIntro(eng::World& world) {
   // After the game record: the save is read into it while its state is still None.
   if (!SaveManager::HasInstance()) world.CreateObject("SaveManager")->AddComponent<SaveManager>();
   if (!TimeManager::HasInstance()) world.CreateObject("TimeManager")->AddComponent<TimeManager>();
+  if (!AudioManager::HasInstance()) world.CreateObject("AudioManager")->AddComponent<AudioManager>();
   if (!RemoteConfigManager::HasInstance()) world.CreateObject("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
   if (!RemoteFlagsManager::HasInstance()) world.CreateObject("RemoteFlagsManager")->AddComponent<RemoteFlagsManager>();
   PoolManager::Instance();

@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vec.h"
 
@@ -9,7 +11,7 @@ class GameAudio {
  public:
   virtual ~GameAudio() = default;
   virtual void PlaySfx(const std::string& clip);
-  // One clip of the set named `clip`.
+  // One clip of the list named `clip` (the clip itself when no list has that name).
   virtual void PlaySfxRandom(const std::string& clip);
   virtual void PlayLoop(const std::string& clip);
   virtual void StopLoop();
@@ -17,6 +19,11 @@ class GameAudio {
   // Plays the clip only when `where` is less than 10 units from the player.
   void PlaySfxNear(const std::string& clip, eng::Vec3 where, bool random = false);
 };
+
+// The designer's clip lists by name; playing a list plays one entry, each equally likely.
+const std::map<std::string, std::vector<std::string>>& DefaultClipLists();
+// One entry of `clips` at random, from a stream apart from the game's, or "" for an empty list.
+std::string PickClip(const std::vector<std::string>& clips);
 
 // The sound seam of the current world.
 GameAudio& Sounds();

@@ -6,6 +6,7 @@
 #include "game/core/Singleton.h"
 
 namespace eng::ui {
+class Image;
 class Text;
 }
 
@@ -18,16 +19,23 @@ class Intro : public SingletonBindAlive<Intro> {
   static constexpr const char* kOffline = "OFFLINE MODE...";
 
   eng::ui::Text* loadingText = nullptr;
+  // The loading screen around the text: a bar filled to the shown progress and its percentage.
+  eng::ui::Image* progressFill = nullptr;
+  eng::ui::Text* progressText = nullptr;
 
   void StartAfterLogin();
   void Reconnecting();
   void LoadOfflineMode();
   void LoadGameScene();
   bool loadStarted() const { return loadStarted_; }
+  // How far the start-up has come, 0..1 (the stage reached), and what the bar shows (easing
+  // towards it, never going back).
+  float progress() const { return progress_; }
+  float shownProgress() const { return shown_; }
 
   void Start() override;
   bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
+  void Update() override;
   bool WantsLateUpdate() const override { return false; }
 
  protected:
@@ -36,6 +44,9 @@ class Intro : public SingletonBindAlive<Intro> {
  private:
   eng::Sequence LoadSequence();
   void StartLoad();
+  void Reach(float stage);
+  void ShowProgress();
   std::shared_ptr<eng::AsyncOperation> op_;
   bool loadStarted_ = false;
+  float progress_ = 0, shown_ = 0;
 };
