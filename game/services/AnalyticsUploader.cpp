@@ -34,6 +34,7 @@ void AnalyticsUploader::OnSingletonCreated() {
     TrimQueue();
     if (!queue_.empty()) {
       firstQueuedAt_ = Now();
+      flushNow_ = true;  // they have waited long enough
       eng::Log::Info("Analytics: " + std::to_string(queue_.size()) + " events kept from an earlier run");
     }
   } else {
@@ -149,8 +150,12 @@ void AnalyticsUploader::Requeue() {
 }
 
 void AnalyticsUploader::OnApplicationPause(bool paused) {
-  // The system may end a paused app without telling it: what is unsent is kept, and also tried now.
-  if (!paused) return;
+  // The system may end a paused app without telling it: what is unsent is kept, and also tried
+  // now. Back in front, the queue in memory is the one that counts again.
+  if (!paused) {
+    eng::Storage::Get().Remove(kKeptFile);
+    return;
+  }
   OnApplicationQuit();
   flushNow_ = true;
 }

@@ -148,6 +148,7 @@ TEST_F(AnalyticsScenario, AShortGameReachesTheCollectorAndAnOfflineStretchIsSent
   s.reset();
   ASSERT_TRUE(host->Start(port));
   Open(url);
+  Do({{"cmd", "frames"}, {"n", 30}});  // past the loader, which reports the game's start
   ASSERT_TRUE(FramesUntilSent());
   auto next = Collected();
   EXPECT_EQ(Named(next, "GAME_PlayerLevel_4").size(), 1u);
