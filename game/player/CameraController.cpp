@@ -1,10 +1,16 @@
 #include "game/player/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/ranch/Land.h"
 
 void CameraController::Awake() {
   gameObject().world().services().Provide<CameraController>(*this);
@@ -145,4 +151,31 @@ void ZoomCamera::Update() {
   freecamTransposer->freecamOffset = off;
   if (freecamTransposer->vcam1)
     if (auto* v = freecamTransposer->vcam1->GetComponent<eng::VirtualCamera>()) v->followOffset = off;
+}
+
+eng::Vec3 CameraLead::Wanted() const {
+  PlayerController* p = player.get();
+  if (!p) return {};
+  eng::Vec3 at = p->transform().position();
+  if (PlayerCollision* c = collision.get(); c && c->isBuyingLandByCoin && c->land) {
+    eng::Vec3 to = c->land->transform().position() - at;
+    to.y = 0;
+    to = to * plotShare;
+    float len = to.Length();
+    return len > maxPlotLead ? to * (maxPlotLead / len) : to;
+  }
+  eng::Vec3 v = p->rigid ? p->rigid->velocity : eng::Vec3{};
+  v.y = 0;
+  eng::Vec3 ahead = v * leadSeconds;
+  float len = ahead.Length();
+  return len > maxLead ? ahead * (maxLead / len) : ahead;
+}
+
+void CameraLead::Update() {
+  PlayerController* p = player.get();
+  if (!p) return;
+  float dt = gameObject().world().time.deltaTime;
+  float k = 1 - std::exp(-easeRate * dt);
+  lead = lead + (Wanted() - lead) * k;
+  transform().SetPosition(p->transform().position() + lead);
 }

@@ -91,3 +91,27 @@ class ZoomCamera : public eng::Component {
   bool WantsFixedUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
 };
+
+class PlayerController;
+class PlayerCollision;
+
+// What the walking shot frames: a point a little ahead of the player in the walking direction,
+// so plots to the south and the sides come into view before the player reaches them; while a plot
+// is being paid for, the point moves toward the plot so it and its price sign stay on screen.
+class CameraLead : public eng::Component {
+ public:
+  eng::Handle<PlayerController> player;
+  eng::Handle<PlayerCollision> collision;
+  float leadSeconds = 0.7f;  // of walking
+  float maxLead = 4;         // units
+  float plotShare = 0.5f;    // of the way to the plot being paid for
+  float maxPlotLead = 7;
+  float easeRate = 2.5f;     // per second
+  eng::Vec3 lead{};          // the offset from the player now
+
+  // The offset the point is easing toward.
+  eng::Vec3 Wanted() const;
+  void Update() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

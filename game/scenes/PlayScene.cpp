@@ -72,6 +72,9 @@ std::string StyleOf(const std::string& kind) {
   return s;
 }
 
+// A physics layer of its own: the market stalls' posts, which only the player meets.
+constexpr int kStallPostLayer = 28;
+
 // A market with its price sign that faces the camera while the player is near.
 eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::string& name, const json& kinds) {
   auto* o = Child(w, land, name, {0, 0, 0});
@@ -81,6 +84,15 @@ eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::st
   auto* volume = o->AddComponent<eng::BoxCollider>(eng::Vec3{6, 3, 6});
   volume->isTrigger = true;
   volume->center = {0, 1.5f, 0};
+  // The stall's four posts stop the player (and only the player), as drawn at its corners.
+  for (int other = 0; other < 32; ++other)
+    eng::Physics::IgnoreLayerCollision(kStallPostLayer, other, other != Layer(LayerIngame::Player));
+  for (float sx : {-1.f, 1.f})
+    for (float sz : {-1.f, 1.f}) {
+      auto* post = Child(w, *o, "Post", {sx * 2.35f, 1.5f, 2 + sz * 1.85f});
+      post->layer = kStallPostLayer;
+      post->AddComponent<eng::BoxCollider>(eng::Vec3{0.22f, 3, 0.22f});
+    }
   auto* shop = o->AddComponent<Shop>();
   shop->slimeInfos = Kinds(kinds);
   auto* near = Child(w, *o, "near", {});
@@ -222,8 +234,14 @@ CameraController* BuildCameras(eng::World& w, eng::GameObject& island, eng::Game
     eng::GameObject* target;
     eng::Vec3 offset;
   };
+  // The walking shot frames a point led ahead of the player (and toward a plot being paid for).
+  auto* leadPoint = w.CreateObject("CameraLead", &island.transform);
+  leadPoint->transform.SetPosition(player.transform.position());
+  auto* lead = leadPoint->AddComponent<CameraLead>();
+  lead->player.Reset(player.GetComponent<PlayerController>());
+  lead->collision.Reset(player.GetComponent<PlayerCollision>());
   Shot shots[] = {
-      {"vcam1", &cc->vcam1, &player, cc->baseOffset},   {"vcam2", &cc->vcam2, &followEgg, {0, 7, -8}},
+      {"vcam1", &cc->vcam1, leadPoint, cc->baseOffset},   {"vcam2", &cc->vcam2, &followEgg, {0, 7, -8}},
       {"vcam3", &cc->vcam3, &player, {0, 8, -9}},       {"vcam4", &cc->vcam4, &player, {0, 22, -16}},
       {"vcam5_1", &cc->vcam5_1, &player, {-6, 6, -6}},  {"vcam5_2", &cc->vcam5_2, &player, {-8, -1, 0}},
       {"vcam6", &cc->vcam6, &followEgg, {0, 3, -7}},    {"vcam7", &cc->vcam7, &followEgg, {0, 8, -12}},

@@ -415,7 +415,8 @@ function animate(e: Entry, t: number, age: number): void {
       break;
     }
     case 'outline':
-      b.position.y = -0.55 + Math.sin(t * 1.4 + e.seed * 4) * 0.04;
+      // one swell for every plot for sale, so the edge two of them share is drawn as one
+      b.position.y = -0.55 + Math.sin(t * 1.4) * 0.04;
       break;
     case 'fairy':
       b.position.y = Math.sin(t * 3 + e.seed * 5) * 0.12;
