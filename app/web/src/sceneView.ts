@@ -50,6 +50,12 @@ interface Entry {
 
 const tmpV = new THREE.Vector3();
 const MAP_LAYER = 1;
+const BUILDING = /\|(market|fishshop|toolshop|brickshop|barn\w*)\|/;
+const FADE_UP = new THREE.Vector3(0, 1, 0);
+const fadeTarget = new THREE.Vector3();
+const fadeHit = new THREE.Vector3();
+const fadeRay = new THREE.Ray();
+const fadeBox = new THREE.Box3();
 
 export class SceneView {
   readonly renderer: THREE.WebGLRenderer;
@@ -229,6 +235,7 @@ export class SceneView {
     this.focus.copy(this.camera.position).addScaledVector(dir, Math.min(k, 60));
     if (!this.hasPose) this.focus.set(0, 0, 0);
     this.env.update(t, this.focus);
+    this.fadeOccluders();
     this.renderer.render(this.scene, this.camera);
   }
 
@@ -260,6 +267,40 @@ export class SceneView {
     const dw = Math.round(w * pr);
     const dh = Math.round(h * pr);
     return [0, r.domElement.height - dh, dw, dh];
+  }
+
+  // A building between the camera and the player (a stall's awning while selling) is drawn see-
+  // through, so the player is never hidden behind it.
+  private fadeOccluders(): void {
+    let player: Entry | undefined;
+    for (const e of this.entries.values()) if (e.anim === 'player') player = e;
+    if (!player) return;
+    const target = player.root.getWorldPosition(fadeTarget).add(FADE_UP);
+    const reach = target.distanceTo(this.camera.position) - 0.3;
+    fadeRay.set(this.camera.position, target.clone().sub(this.camera.position).normalize());
+    for (const e of this.entries.values()) {
+      if (!BUILDING.test(e.look)) continue;
+      fadeBox.setFromObject(e.root);
+      const hit = fadeRay.intersectBox(fadeBox, fadeHit);
+      const see = !!hit && hit.distanceTo(this.camera.position) < reach;
+      const opacity = see ? 0.35 : 1;
+      e.root.traverse((m) => {
+        const mesh = m as THREE.Mesh;
+        if (!mesh.isMesh || Array.isArray(mesh.material)) return;
+        const cur = mesh.material as THREE.Material;
+        if (cur.opacity === opacity || (!see && !mesh.userData.ownFade)) return;
+        // materials are shared between looks: a faded building gets its own copies
+        if (!mesh.userData.ownFade) {
+          const own = cur.clone();
+          own.userData.wasTransparent = cur.transparent;
+          mesh.material = own;
+          mesh.userData.ownFade = true;
+        }
+        const own = mesh.material as THREE.Material;
+        own.transparent = see || own.userData.wasTransparent === true;
+        own.opacity = opacity;
+      });
+    }
   }
 
   // Renders and reads a grid of pixels back at once (before the browser clears the buffer):

@@ -290,6 +290,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     await phone.screenshot('ready');
     await phone.page.touchscreen.tap(195, 420);
     await phone.until('gameState Playing', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3000);
+    phone.playFrom = (await phone.probe()).time; // the game's clock at the first tap
     assert.deepEqual(await phone.get('hud.panels'), [], 'nothing covers the stick and the buttons');
     // The ranch's first plot to pay for is the market's; the tutorial guide that would point
     // there is not part of this run, so play as a player past it.
@@ -481,6 +482,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     await phone.untilPlayed('plorts sold', async () => (await phone.get('GameManager.plortCount.0')) === 0, 30, 250);
     await phone.stickUp();
     await phone.untilPlayed('coins rise', async () => (await phone.get('GameManager.playerCoin')) > coins, 10, 250);
+    console.log(`# the first sale came ${(((await phone.probe()).time - phone.playFrom) / 60).toFixed(1)} game minutes after the first tap`);
     await phone.screenshot('sold');
     assert.deepEqual(phone.errors, []);
   });
