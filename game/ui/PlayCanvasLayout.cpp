@@ -157,6 +157,7 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   // Under the counters, clear of the corral buttons and the stick: what just happened.
   hud->noticeCard = eng::ui::AddImage(*c, "noticeCard", {0.5f, 0}, {0, 330}, {760, 150}, "popup");
   hud->noticeText = eng::ui::AddText(*hud->noticeCard, "noticeText", kCenter, {0, 0}, {720, 130}, "", 50);
+  static_cast<Text*>(hud->noticeText)->color = eng::ui::Color::Hex(0x4a2f1b);  // dark on the cream card
   hud->noticeCard->SetActive(false);
   // Fills while the screen is held to hatch: how long is left.
   Image* ring = eng::ui::AddImage(*c, "hatchRing", kCenter, {0, 300}, {260, 260}, "hatch_ring");
