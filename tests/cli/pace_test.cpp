@@ -15,12 +15,13 @@ namespace {
 
 constexpr int kMinutes = 30;
 
-// Minutes at which the game reached something new: a sale, a plot, a level, a tool level.
+// Minutes at which the game reached something new: a sale, a plot, a level, a tool level, a worker.
 std::vector<double> GoalMinutes(const BalanceGame& g) {
   std::vector<double> at;
   for (size_t i = 1; i < g.samples.size(); ++i) {
     const BalanceSample &a = g.samples[i - 1], &b = g.samples[i];
-    if ((a.sold == 0 && b.sold > 0) || b.plots > a.plots || b.level > a.level || b.tool > a.tool) at.push_back(b.minute);
+    if ((a.sold == 0 && b.sold > 0) || b.plots > a.plots || b.level > a.level || b.tool > a.tool || b.workers > a.workers)
+      at.push_back(b.minute);
   }
   return at;
 }
@@ -43,7 +44,7 @@ TEST(Pace, ANewcomerReachesANewGoalEveryFewMinutes) {
   struct Aim {
     const char* milestone;
     double byMinute;  // the median game reaches it by then
-  } aims[] = {{"first sale", 2}, {"first plot bought", 1}, {"first barn", 5}, {"first tool upgrade", 10}, {"level 5", 10},
+  } aims[] = {{"first sale", 2}, {"first plot bought", 1}, {"first barn", 5}, {"first worker", 8}, {"first tool upgrade", 10}, {"level 5", 10},
               {"6 plots bought", 10}, {"tool level 2", 30}};
   for (auto& aim : aims) {
     const BalanceMilestone* m = nullptr;
