@@ -490,8 +490,14 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
   test('the ranch is kept through a reload', async () => {
     // The game writes its save every 100 frames; put the phone away after the one that follows
     // the sale's last coin.
+    // An autosave that finds the record unchanged is skipped: the file already holds it.
     const saves = await phone.get('SaveManager.saveCount');
-    await phone.untilPlayed('an autosave', async () => (await phone.get('SaveManager.saveCount')) > saves, 15);
+    const skipped = await phone.get('SaveManager.autosavesSkipped');
+    await phone.untilPlayed(
+      'an autosave',
+      async () => (await phone.get('SaveManager.saveCount')) > saves || (await phone.get('SaveManager.autosavesSkipped')) > skipped,
+      15,
+    );
     const before = {
       lifetime: await phone.get('GameManager.playerAllCoin'),
       open: (await phone.get('lands')).filter((l) => l.status === 'open').map((l) => l.id),
