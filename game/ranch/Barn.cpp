@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -144,12 +143,14 @@ std::string Percent(float v) { return std::to_string(static_cast<int>(v * 100)) 
 void Barn::WriteBoard() {
   auto* r = boardLabel ? boardLabel->GetComponent<eng::Renderable>() : nullptr;
   if (!r) return;
+  // One line per kind: its name, a bar of ten cells and the percentage label.
   std::string text;
-  for (size_t i = 0; i < slimeInfos.size() && i < slimeSliders.size(); ++i) {
+  for (size_t i = 0; i < slimeInfos.size() && i < slimeSliders.size() && i < slimePercents.size(); ++i) {
     if (!text.empty()) text += "\n";
-    char value[16];
-    std::snprintf(value, sizeof value, "%.3f", std::clamp(slimeSliders[i], 0.f, 1.f));
-    text += slimeInfos[i].color + " " + value + " " + slimePercents[i];
+    int filled = static_cast<int>(std::lround(std::clamp(slimeSliders[i], 0.f, 1.f) * 10));
+    std::string bar;
+    for (int c = 0; c < 10; ++c) bar += c < filled ? "\u2588" : "\u2591";
+    text += slimeInfos[i].sname + " " + bar + " " + slimePercents[i];
   }
   r->text = text;
 }

@@ -3,6 +3,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/physics/Collider.h"
 #include "game/core/EventDispatcher.h"
+#include "game/ranch/Barn.h"
 
 void CheckPlayerNearShop::Start() {
   Events::RegisterListener(EventID::OnRainPanelShowed, this, [this](const std::any&) {
@@ -15,10 +16,11 @@ void CheckPlayerNearShop::OnDestroy() { Events::RemoveListener(EventID::OnRainPa
 void CheckPlayerNearShop::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }
 void CheckPlayerNearShop::OnTriggerExit(eng::Collider& other) { ExitVolume(other.gameObject()); }
 
-// The barn's capacity bars are refreshed by the barn itself once barns exist.
 void CheckPlayerNearShop::EnterVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
   if (showInfo) showInfo->SetActive(true);
+  // A barn's sign shows its capacity bars as they are now.
+  if (Barn* b = barn.get(); b && b->gameObject().activeInHierarchy()) b->LoadBarn();
 }
 
 void CheckPlayerNearShop::ExitVolume(eng::GameObject& other) {

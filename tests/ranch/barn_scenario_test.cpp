@@ -287,6 +287,22 @@ TEST_F(BarnRuns, PanelLabelsFollowTheLevelsAndLevelTwentyIsTheLast) {
   EXPECT_EQ(Record().barnLevel, 20);
 }
 
+// Walking up to a barn shows its board with the bars as they are now, without going in.
+TEST_F(BarnRuns, TheBarnsSignRefreshesItsBarsWhenThePlayerComesNear) {
+  Start(kStart);
+  Record().plortInBarn[0] = 20;  // of 50 at level 1
+  Record().plortInBarn[1] = 40;  // of 40
+  EXPECT_EQ(Barn()["slimePercents"][0], "0%");
+  Do({{"cmd", "teleport"}, {"x", 2}, {"z", 30}});
+  Seconds(0.2);
+  Do({{"cmd", "teleport"}, {"x", 2}, {"z", 35}});
+  Seconds(0.2);
+  json barn = Barn();
+  EXPECT_EQ(barn["board"], true);
+  EXPECT_EQ(barn["slimePercents"], (json{"40%", "100%", "0%"}));
+  EXPECT_EQ(barn["panelOpen"], false);  // near, not in
+}
+
 // Each level above 1 adds a tenth of the base speed: level 3 walks at 1.2 x 5.
 TEST_F(BarnRuns, WorkerSpeedGrowsATenthPerLevel) {
   Start(kStart);

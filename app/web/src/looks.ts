@@ -3,7 +3,7 @@
 // ones: the game's forward (+z) is -z here, and the side facing the default camera is +z.
 import * as THREE from 'three';
 import { Kit, hash, mix, shade } from './kit';
-import { boardTexture, bubbleTexture, priceSign, speckles, stripes } from './textures';
+import { boardTexture, bubbleTexture, capacityBoardTexture, priceSign, speckles, stripes } from './textures';
 
 export interface LookInput {
   name: string;
@@ -192,6 +192,10 @@ function label(o: LookInput, _x: number, y: number): Look {
       k.box(0.12, 1.5, 0.12, 0x7a4a26, [0.65, -0.65, -0.02]);
     }));
     return { object: root, anim: 'none' };
+  }
+  if (/barn_board/.test(style)) {
+    const tex = mat(`barnBoard:${o.text}`, () => new THREE.SpriteMaterial({ map: capacityBoardTexture(o.text), transparent: true, depthWrite: false })).map!;
+    return { object: sprite(tex, y), anim: 'none' };
   }
   if (/price/.test(style)) {
     const root = new THREE.Group();

@@ -189,6 +189,43 @@ export function priceSign(text: string): THREE.CanvasTexture {
 }
 
 // A corral's board: the kind's name and face, or an egg with a question mark while it waits.
+// A barn's capacity board: one row per kind, "<name> <bar> <n>%" in the game's text, drawn as
+// the kind's name, a bar filled in its colour and the percentage.
+export function capacityBoardTexture(text: string): THREE.CanvasTexture {
+  const rows = text.split('\n').filter((l) => l.trim() !== '');
+  const [c, ctx] = canvas(512, 40 + 76 * Math.max(rows.length, 1));
+  ctx.fillStyle = '#b47a44';
+  roundRect(ctx, 4, 4, c.width - 8, c.height - 8, 24);
+  ctx.fill();
+  ctx.strokeStyle = '#6e4220';
+  ctx.lineWidth = 8;
+  ctx.stroke();
+  ctx.textBaseline = 'middle';
+  rows.forEach((row, i) => {
+    const words = row.trim().split(/\s+/);
+    const name = words[0] ?? '';
+    const pct = words[words.length - 1] ?? '0%';
+    const fill = Math.min(Math.max((parseInt(pct, 10) || 0) / 100, 0), 1);
+    const y = 58 + 76 * i;
+    ctx.font = `800 34px ${FONT}`;
+    ctx.textAlign = 'left';
+    ctx.fillStyle = '#fff3d6';
+    ctx.fillText(name, 26, y);
+    ctx.fillStyle = 'rgba(40,25,10,.55)';
+    roundRect(ctx, 170, y - 18, 220, 36, 18);
+    ctx.fill();
+    if (fill > 0) {
+      ctx.fillStyle = kindBy((k) => k.name === name)?.color ?? '#7ccf4f';
+      roundRect(ctx, 170, y - 18, Math.max(36, 220 * fill), 36, 18);
+      ctx.fill();
+    }
+    ctx.textAlign = 'right';
+    ctx.fillStyle = '#fff3d6';
+    ctx.fillText(pct, 492, y);
+  });
+  return texture(c);
+}
+
 export function boardTexture(style: string, text: string): THREE.CanvasTexture {
   const [c, ctx] = canvas(256, 128);
   const g = ctx.createLinearGradient(0, 0, 0, 128);

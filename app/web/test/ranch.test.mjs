@@ -164,6 +164,20 @@ describe('the ranch on a phone', () => {
     await shot('minimap');
     await exec({ cmd: 'click', widget: 'PlayCanvas/minimapPanel/closeButton' });
     assert.equal((await get('minimap')).open, false);
+  });
+
+  test('near the barn its board shows how full it is, kind by kind', OUTER, async () => {
+    const records = await get('BarnData.barnInfos');
+    const i = records.findIndex((r) => r.barnID === 1);
+    await set(`BarnData.barnInfos.${i}.plortInBarn.0`, 20);
+    await exec({ cmd: 'teleport', x: 2, z: 30 });
+    await seconds(0.3);
+    await exec({ cmd: 'teleport', x: 2, z: 35 });
+    await seconds(0.3);
+    const barn = await get('barns.1');
+    assert.equal(barn.board, true);
+    assert.equal(barn.slimePercents[0], `${Math.trunc((20 / barn.capacity[0]) * 100)}%`);
+    await shot('barn-board');
     assert.deepEqual(errors, []);
   });
 });
