@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -47,7 +48,7 @@ std::string ReadFile(const fs::path& p) {
 }
 
 // One run of `mirelot run` on the folder: one answer per command; the input ends with quit.
-std::vector<json> RunGame(const std::string& dir, const std::string& clock, const std::vector<json>& commands) {
+std::vector<json> RunLines(const std::string& dir, const std::string& clock, const std::vector<json>& commands) {
   static int calls = 0;
   std::string script = dir + "/input_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".jsonl";
   {
@@ -73,6 +74,39 @@ std::vector<json> RunGame(const std::string& dir, const std::string& clock, cons
   for (auto& l : lines) EXPECT_EQ(l["ok"], true) << l.dump();
   lines.resize(commands.size());
   return lines;
+}
+
+// The commands of one run; the answers a test checks are read back by the name given to their
+// command, so adding a command to a script never shifts what an expectation looks at.
+struct Script {
+  std::vector<json> commands;
+  std::map<std::string, size_t> names;
+  Script& Do(json command) {
+    commands.push_back(std::move(command));
+    return *this;
+  }
+  Script& Ask(const std::string& name, json command) {
+    EXPECT_TRUE(names.emplace(name, commands.size()).second) << "two commands named " << name;
+    return Do(std::move(command));
+  }
+};
+
+struct Answers {
+  std::vector<json> lines;
+  std::map<std::string, size_t> names;
+  const json& operator[](const std::string& name) const {
+    static const json kNone;
+    auto it = names.find(name);
+    if (it == names.end()) {
+      ADD_FAILURE() << "no command named " << name;
+      return kNone;
+    }
+    return lines.at(it->second);
+  }
+};
+
+Answers RunGame(const std::string& dir, const std::string& clock, const Script& script) {
+  return {RunLines(dir, clock, script.commands), script.names};
 }
 
 json Get(const std::string& path) { return {{"cmd", "get"}, {"path", path}}; }
@@ -105,72 +139,119 @@ struct DataDirFixture : ::testing::Test {
 using SaveRuns = DataDirFixture;
 
 TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
-  auto a = RunGame(
-      dir, kMorning,
-      {Frames(3), Pref("IsNotFirstOpen"), Pref("Music"), Pref("Sfx"), Get("SaveManager"), Get("GameManager.playerCoin"),
-       Get("TimeManager.UnPlayTime"), Set("GameManager.playerCoin", 1234.5), Set("GameManager.plortCount.15", 7),
-       Set("GameManager.eggCount.15", 2), Set("LandData.landInfos.2.landIndex.currentPrice", 11.5),
-       Set("FarmData.farmInfos.0.plortCount", 12), Set("OutfitData.outfitInfos.3.isBought", true),
-       Set("BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1})), Frames(100), Log()});
-  EXPECT_EQ(a[1]["value"], 1);
-  EXPECT_EQ(a[2]["value"], 1);
-  EXPECT_EQ(a[3]["value"], 1);
-  EXPECT_EQ(a[4]["value"]["firstRun"], true);
-  EXPECT_EQ(a[4]["value"]["saveLoaded"], false);
-  EXPECT_EQ(a[5]["value"], 30);  // the new game's purse
-  EXPECT_EQ(a[6]["value"], 0);   // never left before
-  EXPECT_TRUE(LogHas(a[15], "info", "Save Successful"));
-  EXPECT_FALSE(LogHas(a[15], "error", "Failed to read"));  // the first run reads no file
+  Script first;
+  first.Do(Frames(3))
+      .Ask("first open", Pref("IsNotFirstOpen"))
+      .Ask("music", Pref("Music"))
+      .Ask("sfx", Pref("Sfx"))
+      .Ask("save", Get("SaveManager"))
+      .Ask("coins", Get("GameManager.playerCoin"))
+      .Ask("away", Get("TimeManager.UnPlayTime"))
+      .Do(Set("GameManager.playerCoin", 1234.5))
+      .Do(Set("GameManager.plortCount.15", 7))
+      .Do(Set("GameManager.eggCount.15", 2))
+      .Do(Set("LandData.landInfos.2.landIndex.currentPrice", 11.5))
+      .Do(Set("FarmData.farmInfos.0.plortCount", 12))
+      .Do(Set("OutfitData.outfitInfos.3.isBought", true))
+      .Do(Set("BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1})))
+      .Do(Frames(100))
+      .Ask("log", Log());
+  auto a = RunGame(dir, kMorning, first);
+  EXPECT_EQ(a["first open"]["value"], 1);
+  EXPECT_EQ(a["music"]["value"], 1);
+  EXPECT_EQ(a["sfx"]["value"], 1);
+  EXPECT_EQ(a["save"]["value"]["firstRun"], true);
+  EXPECT_EQ(a["save"]["value"]["saveLoaded"], false);
+  EXPECT_EQ(a["coins"]["value"], 30);  // the new game's purse
+  EXPECT_EQ(a["away"]["value"], 0);    // never left before
+  EXPECT_TRUE(LogHas(a["log"], "info", "Save Successful"));
+  EXPECT_FALSE(LogHas(a["log"], "error", "Failed to read"));  // the first run reads no file
 
   // An hour later.
-  auto b = RunGame(dir, "2026-12-23T11:00:00.0000000+01:00",
-                   {Frames(3), Get("SaveManager"), Get("GameManager.playerCoin"), Get("GameManager.plortCount.15"),
-                    Get("GameManager.eggCount.15"), Get("LandData.landInfos.2.landIndex.currentPrice"),
-                    Get("FarmData.farmInfos.0.plortCount"), Get("OutfitData.outfitInfos"),
-                    Get("BarnData.barnInfos.1.levelWorker"), Get("TimeManager.UnPlayTime"), Log()});
-  EXPECT_EQ(b[1]["value"]["saveLoaded"], true);
-  EXPECT_EQ(b[1]["value"]["firstRun"], false);
-  EXPECT_EQ(b[2]["value"], 1234.5);
-  EXPECT_EQ(b[3]["value"], 7);
-  EXPECT_EQ(b[4]["value"], 2);
-  EXPECT_EQ(b[5]["value"], 11.5);
-  EXPECT_EQ(b[6]["value"], 12);
-  EXPECT_EQ(b[7]["value"][0]["isBought"], true);  // the default outfit comes with any saved list
-  EXPECT_EQ(b[7]["value"][3]["isBought"], true);
-  EXPECT_EQ(b[8]["value"], json::array({2, 0, 1}));
+  Script second;
+  second.Do(Frames(3))
+      .Ask("save", Get("SaveManager"))
+      .Ask("coins", Get("GameManager.playerCoin"))
+      .Ask("plorts", Get("GameManager.plortCount.15"))
+      .Ask("eggs", Get("GameManager.eggCount.15"))
+      .Ask("land price", Get("LandData.landInfos.2.landIndex.currentPrice"))
+      .Ask("farm plorts", Get("FarmData.farmInfos.0.plortCount"))
+      .Ask("outfits", Get("OutfitData.outfitInfos"))
+      .Ask("workers", Get("BarnData.barnInfos.1.levelWorker"))
+      .Ask("away", Get("TimeManager.UnPlayTime"))
+      .Ask("log", Log());
+  auto b = RunGame(dir, "2026-12-23T11:00:00.0000000+01:00", second);
+  EXPECT_EQ(b["save"]["value"]["saveLoaded"], true);
+  EXPECT_EQ(b["save"]["value"]["firstRun"], false);
+  EXPECT_EQ(b["coins"]["value"], 1234.5);
+  EXPECT_EQ(b["plorts"]["value"], 7);
+  EXPECT_EQ(b["eggs"]["value"], 2);
+  EXPECT_EQ(b["land price"]["value"], 11.5);
+  EXPECT_EQ(b["farm plorts"]["value"], 12);
+  EXPECT_EQ(b["outfits"]["value"][0]["isBought"], true);  // the default outfit comes with any saved list
+  EXPECT_EQ(b["outfits"]["value"][3]["isBought"], true);
+  EXPECT_EQ(b["workers"]["value"], json::array({2, 0, 1}));
   // The first run left 103 frames after its start.
-  EXPECT_NEAR(b[9]["value"].get<double>(), 3600 - 100.0 / 60, 1e-3);
-  EXPECT_TRUE(LogHas(b[10], "info", "LoadComplete"));
+  EXPECT_NEAR(b["away"]["value"].get<double>(), 3600 - 100.0 / 60, 1e-3);
+  EXPECT_TRUE(LogHas(b["log"], "info", "LoadComplete"));
 }
 
 TEST_F(SaveRuns, NoAutosaveBeforeAGameRunsButQuittingWrites) {
-  auto a = RunGame(dir, kMorning, {Frames(3), Set("GameManager.gameState", "None"), Frames(250), Get("SaveManager")});
-  EXPECT_EQ(a[3]["value"]["saveCount"], 0);
-  EXPECT_EQ(a[3]["value"]["fileExists"], false);
+  auto a = RunGame(dir, kMorning,
+                   Script().Do(Frames(3)).Do(Set("GameManager.gameState", "None")).Do(Frames(250)).Ask("save", Get("SaveManager")));
+  EXPECT_EQ(a["save"]["value"]["saveCount"], 0);
+  EXPECT_EQ(a["save"]["value"]["fileExists"], false);
   EXPECT_TRUE(SaveData().LoadFromJson(ReadFile(fs::path(dir) / "SaveData.dat")));
 }
 
+TEST_F(SaveRuns, GoingToTheBackgroundWritesARunningGameAtOnce) {
+  json pause = {{"cmd", "pause"}};
+  json resume = {{"cmd", "resume"}};
+  auto a = RunGame(dir, kMorning,
+                   Script()
+                       .Do(Frames(3))
+                       .Do(Set("GameManager.playerCoin", 777))
+                       .Ask("before", Get("SaveManager"))
+                       .Do(pause)
+                       .Ask("paused", Get("SaveManager"))
+                       .Do(resume)
+                       .Do(Set("GameManager.gameState", "None"))
+                       .Do(pause)
+                       .Ask("paused before a game", Get("SaveManager")));
+  const int before = a["before"]["value"]["saveCount"].get<int>();
+  EXPECT_EQ(a["paused"]["value"]["saveCount"], before + 1);
+  EXPECT_EQ(a["paused before a game"]["value"]["saveCount"], before + 1);  // like the autosave, nothing half made
+}
+
 TEST_F(SaveRuns, CorruptedSaveIsSetAsideAndTheNextAutosavesLeaveItAlone) {
-  RunGame(dir, kMorning, {Frames(3), Set("GameManager.playerRock", 9)});
+  RunGame(dir, kMorning, Script().Do(Frames(3)).Do(Set("GameManager.playerRock", 9)));
   const std::string garbage = "{\"playerLevel\": 3, \"rockCount\": ";
   std::ofstream(fs::path(dir) / "SaveData.dat", std::ios::trunc) << garbage;
 
   auto b = RunGame(dir, kMorning,
-                   {Frames(3), Get("SaveManager"), Get("GameManager.playerRock"), Get("GameManager.playerCoin"), Log(),
-                    Frames(100), Set("GameManager.playerRock", 5), Frames(100), Get("SaveManager")});
-  EXPECT_EQ(b[1]["value"]["saveSetAside"], true);
-  EXPECT_EQ(b[1]["value"]["saveLoaded"], false);
-  EXPECT_EQ(b[2]["value"], 0);   // nothing of the broken file was applied
-  EXPECT_EQ(b[3]["value"], 30);  // play goes on as a new game
-  EXPECT_TRUE(LogHas(b[4], "error", "SaveData.dat.bad"));
-  EXPECT_GE(b[8]["value"]["saveCount"], 2);
+                   Script()
+                       .Do(Frames(3))
+                       .Ask("save", Get("SaveManager"))
+                       .Ask("rock", Get("GameManager.playerRock"))
+                       .Ask("coins", Get("GameManager.playerCoin"))
+                       .Ask("log", Log())
+                       .Do(Frames(100))
+                       .Do(Set("GameManager.playerRock", 5))
+                       .Do(Frames(100))
+                       .Ask("save later", Get("SaveManager")));
+  EXPECT_EQ(b["save"]["value"]["saveSetAside"], true);
+  EXPECT_EQ(b["save"]["value"]["saveLoaded"], false);
+  EXPECT_EQ(b["rock"]["value"], 0);    // nothing of the broken file was applied
+  EXPECT_EQ(b["coins"]["value"], 30);  // play goes on as a new game
+  EXPECT_TRUE(LogHas(b["log"], "error", "SaveData.dat.bad"));
+  EXPECT_GE(b["save later"]["value"]["saveCount"], 2);
   EXPECT_EQ(ReadFile(fs::path(dir) / "SaveData.dat.bad"), garbage);
   EXPECT_TRUE(SaveData().LoadFromJson(ReadFile(fs::path(dir) / "SaveData.dat")));
 
   // The new save is the one read next time; the set-aside copy stays as it was.
-  auto c = RunGame(dir, kMorning, {Frames(3), Get("SaveManager")});
-  EXPECT_EQ(c[1]["value"]["saveLoaded"], true);
-  EXPECT_EQ(c[1]["value"]["badFileExists"], true);
+  auto c = RunGame(dir, kMorning, Script().Do(Frames(3)).Ask("save", Get("SaveManager")));
+  EXPECT_EQ(c["save"]["value"]["saveLoaded"], true);
+  EXPECT_EQ(c["save"]["value"]["badFileExists"], true);
   EXPECT_EQ(ReadFile(fs::path(dir) / "SaveData.dat.bad"), garbage);
 }
 
@@ -181,13 +262,19 @@ TEST_F(SaveRuns, PrefsCommandWritesByJsonKindAndSurvivesARestart) {
     return c;
   };
   auto a = RunGame(dir, kMorning,
-                   {pref("Music", {}), pref("Nothing", {}), pref("i", {{"value", 3}}), pref("f", {{"value", 0.25}}),
-                    pref("t", {{"value", "text"}}), pref("gone", {{"value", 1}}), pref("gone", {{"delete", true}})});
-  EXPECT_EQ(a[0]["value"], 1);  // the start-up ran when the game was made, before any frame
-  EXPECT_EQ(a[1]["value"], nullptr);
-  EXPECT_EQ(a[6]["value"], nullptr);
-  auto b = RunGame(dir, kMorning, {{{"cmd", "prefs"}}});
-  const json& all = b[0]["prefs"];
+                   Script()
+                       .Ask("music", pref("Music", {}))
+                       .Ask("absent", pref("Nothing", {}))
+                       .Do(pref("i", {{"value", 3}}))
+                       .Do(pref("f", {{"value", 0.25}}))
+                       .Do(pref("t", {{"value", "text"}}))
+                       .Do(pref("gone", {{"value", 1}}))
+                       .Ask("deleted", pref("gone", {{"delete", true}})));
+  EXPECT_EQ(a["music"]["value"], 1);  // the start-up ran when the game was made, before any frame
+  EXPECT_EQ(a["absent"]["value"], nullptr);
+  EXPECT_EQ(a["deleted"]["value"], nullptr);
+  auto b = RunGame(dir, kMorning, Script().Ask("all", {{"cmd", "prefs"}}));
+  const json& all = b["all"]["prefs"];
   EXPECT_EQ(all["i"], 3);
   EXPECT_TRUE(all["i"].is_number_integer());
   EXPECT_EQ(all["f"], 0.25);
@@ -199,46 +286,43 @@ TEST_F(SaveRuns, PrefsCommandWritesByJsonKindAndSurvivesARestart) {
 using DailyRuns = DataDirFixture;
 
 TEST_F(DailyRuns, FirstRerollAtOneMinuteToMidnightIsBackAfterMidnight) {
-  auto a =
-      RunGame(dir, "2026-12-23T23:59:00.0000000+01:00",
-              {Frames(3), Daily("LoadData"), Log(), Daily("PlusReroll"), Frames(60 * 90), Daily("CheckFirstReroll")});
-  EXPECT_TRUE(LogHas(a[2], "info", "===> first play of the day"));
-  EXPECT_EQ(a[1]["daily"]["LastDayPlay"], "2026-12-23");
+  auto start = [] { return Script().Do(Frames(3)).Ask("daily", Daily("LoadData")).Ask("log", Log()); };
+  auto a = RunGame(dir, "2026-12-23T23:59:00.0000000+01:00",
+                   start().Do(Daily("PlusReroll")).Do(Frames(60 * 90)).Ask("first reroll", Daily("CheckFirstReroll")));
+  EXPECT_TRUE(LogHas(a["log"], "info", "===> first play of the day"));
+  EXPECT_EQ(a["daily"]["daily"]["LastDayPlay"], "2026-12-23");
   // Midnight passed within the run: the counters wait for the next start of the play scene.
-  EXPECT_EQ(a[5]["value"], false);
+  EXPECT_EQ(a["first reroll"]["value"], false);
 
-  auto b = RunGame(dir, "2026-12-23T23:59:50.0000000+01:00",
-                   {Frames(3), Daily("LoadData"), Log(), Daily("CheckFirstReroll")});
-  EXPECT_TRUE(LogHas(b[2], "info", "===> today == last day"));
-  EXPECT_EQ(b[3]["value"], false);
+  auto b = RunGame(dir, "2026-12-23T23:59:50.0000000+01:00", start().Ask("first reroll", Daily("CheckFirstReroll")));
+  EXPECT_TRUE(LogHas(b["log"], "info", "===> today == last day"));
+  EXPECT_EQ(b["first reroll"]["value"], false);
 
-  auto c = RunGame(dir, "2026-12-24T00:00:30.0000000+01:00",
-                   {Frames(3), Daily("LoadData"), Log(), Daily("CheckFirstReroll")});
-  EXPECT_TRUE(LogHas(c[2], "info", "===> first play of the day"));
-  EXPECT_EQ(c[1]["daily"]["LastDayPlay"], "2026-12-24");
-  EXPECT_EQ(c[3]["value"], true);
+  auto c = RunGame(dir, "2026-12-24T00:00:30.0000000+01:00", start().Ask("first reroll", Daily("CheckFirstReroll")));
+  EXPECT_TRUE(LogHas(c["log"], "info", "===> first play of the day"));
+  EXPECT_EQ(c["daily"]["daily"]["LastDayPlay"], "2026-12-24");
+  EXPECT_EQ(c["first reroll"]["value"], true);
 }
 
 TEST_F(DailyRuns, FiftyRockDropsCloseTheAllowanceUntilTheNextDay) {
-  std::vector<json> cmds = {Frames(3), Daily("LoadData"), Daily("CheckFirstRock")};
-  for (int i = 0; i < 49; ++i) cmds.push_back(Daily("PlusRockCount"));
-  cmds.push_back(Daily("CheckRockLimit"));
-  cmds.push_back(Daily("CheckFirstRock"));
-  cmds.push_back(Daily("PlusRockCount"));
-  cmds.push_back(Daily("CheckRockLimit"));
-  auto a = RunGame(dir, kMorning, cmds);
-  EXPECT_EQ(a[2]["value"], true);
-  EXPECT_EQ(a[52]["value"], true);  // 49 given
-  EXPECT_EQ(a[53]["value"], false);
-  EXPECT_EQ(a[55]["value"], false);  // 50 given
-  EXPECT_EQ(a[55]["daily"]["CountRockInday"], 50);
+  Script s;
+  s.Do(Frames(3)).Do(Daily("LoadData")).Ask("first rock", Daily("CheckFirstRock"));
+  for (int i = 0; i < 49; ++i) s.Do(Daily("PlusRockCount"));
+  s.Ask("allowed after 49", Daily("CheckRockLimit")).Ask("first rock after 49", Daily("CheckFirstRock"));
+  s.Do(Daily("PlusRockCount")).Ask("allowed after 50", Daily("CheckRockLimit"));
+  auto a = RunGame(dir, kMorning, s);
+  EXPECT_EQ(a["first rock"]["value"], true);
+  EXPECT_EQ(a["allowed after 49"]["value"], true);
+  EXPECT_EQ(a["first rock after 49"]["value"], false);
+  EXPECT_EQ(a["allowed after 50"]["value"], false);
+  EXPECT_EQ(a["allowed after 50"]["daily"]["CountRockInday"], 50);
 
-  auto b = RunGame(dir, "2026-12-23T22:00:00.0000000+01:00", {Frames(3), Daily("LoadData"), Daily("CheckRockLimit")});
-  EXPECT_EQ(b[2]["value"], false);
-  auto c = RunGame(dir, "2026-12-24T08:00:00.0000000+01:00",
-                   {Frames(3), Daily("LoadData"), Daily("CheckRockLimit"), Daily("CheckFirstRock")});
-  EXPECT_EQ(c[2]["value"], true);
-  EXPECT_EQ(c[3]["value"], true);
+  auto start = [] { return Script().Do(Frames(3)).Do(Daily("LoadData")).Ask("allowed", Daily("CheckRockLimit")); };
+  auto b = RunGame(dir, "2026-12-23T22:00:00.0000000+01:00", start());
+  EXPECT_EQ(b["allowed"]["value"], false);
+  auto c = RunGame(dir, "2026-12-24T08:00:00.0000000+01:00", start().Ask("first rock", Daily("CheckFirstRock")));
+  EXPECT_EQ(c["allowed"]["value"], true);
+  EXPECT_EQ(c["first rock"]["value"], true);
 }
 
 // ---- timers, in-process so that the test hears the events ----
