@@ -72,11 +72,14 @@ export class SceneView {
   private safe = { left: 0, top: 0, width: 1, height: 1, fullWidth: 1, fullHeight: 1 };
   private overhead: THREE.OrthographicCamera | null = null;
 
-  constructor(canvas: HTMLCanvasElement) {
+  // `plain`: one canvas pixel per CSS pixel, no antialiasing, no shadow maps; the page's
+  // `?render=plain`, for runs that are not about the look (software WebGL draws it several
+  // times faster).
+  constructor(canvas: HTMLCanvasElement, plain = false) {
     const small = Math.min(screen.width, screen.height) < 700;
-    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
-    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
-    this.renderer.shadowMap.enabled = true;
+    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: !plain, powerPreference: 'high-performance' });
+    this.renderer.setPixelRatio(plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
+    this.renderer.shadowMap.enabled = !plain;
     this.renderer.shadowMap.type = THREE.PCFShadowMap;
     this.renderer.outputColorSpace = THREE.SRGBColorSpace;
     this.renderer.toneMapping = THREE.ACESFilmicToneMapping;

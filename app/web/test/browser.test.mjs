@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { build } from 'esbuild';
 import { chromium } from 'playwright-core';
+import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -25,9 +26,7 @@ async function openGame(context, path = '') {
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(baseUrl + path);
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
-  // The loading scene hands over once the remote configuration has answered (or not).
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: 30000 });
+  await pageStarted(page);
   return { page, errors };
 }
 
@@ -57,7 +56,7 @@ describe('the page on a phone', () => {
   test('frames advance on their own', async () => {
     const first = await page.evaluate(() => window.mirelot.exec({ cmd: 'state' }));
     assert.equal(first.ok, true);
-    await page.waitForTimeout(400);
+    await drawFrames(page, 3);
     const later = await page.evaluate(() => window.mirelot.exec({ cmd: 'state' }));
     assert.ok(later.state.frame > first.state.frame, `frame ${later.state.frame} after ${first.state.frame}`);
     assert.ok(later.state.time > first.state.time);
@@ -98,13 +97,14 @@ describe('the page on a phone', () => {
   test('touches become pointer commands in device pixels; the stick the game draws takes drags', async () => {
     await page.evaluate(() => (window.mirelot.inputLog.length = 0));
     await page.touchscreen.tap(300, 200);
-    await page.waitForTimeout(50);
+    await drawFrames(page, 1);
     let log = await page.evaluate(() => window.mirelot.inputLog);
     assert.deepEqual(log[0], { cmd: 'pointer', x: 900, y: 600, down: true });
     assert.equal(log.at(-1).down, false);
 
+    // the tap started play, and play shows the game's own stick
     const gameStick = page.locator('[data-kind="Joystick"]');
-    if ((await gameStick.count()) === 0) return;
+    await untilPlayed(page, 'the game shows its stick', async () => (await gameStick.count()) > 0, 3);
     // the game draws its own stick: the page's steps aside and drags on it reach the game as pointers
     assert.equal(await page.locator('#stick').isVisible(), false);
     await page.evaluate(() => (window.mirelot.inputLog.length = 0));
@@ -114,7 +114,7 @@ describe('the page on a phone', () => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(box.y + box.height / 2) });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(box.y) });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await page.waitForTimeout(50);
+    await drawFrames(page, 1);
     log = await page.evaluate(() => window.mirelot.inputLog);
     assert.ok(log.length >= 3 && log.every((c) => c.cmd === 'pointer'), JSON.stringify(log));
   });
@@ -131,7 +131,7 @@ describe('the page on a phone', () => {
 // tutorial, two plots bought, the first corral hatched and fed.
 async function playRanch(page) {
   await page.touchscreen.tap(195, 420);
-  await page.waitForTimeout(200);
+  await untilPlayed(page, 'gameState Playing', () => page.evaluate(() => window.mirelot.exec({ cmd: 'get', path: 'GameManager.gameState' }).value === 'Playing'), 3);
   return page.evaluate(() => {
     const m = window.mirelot;
     const run = (c) => {
@@ -175,12 +175,13 @@ describe('what a player sees and hears', () => {
   test('the first gesture starts the sound; music follows the "Music" preference', async () => {
     assert.equal((await page.evaluate(() => window.mirelot.audioState())).context, 'locked');
     await page.touchscreen.tap(180, 320);
-    await page.waitForFunction(() => window.mirelot.audioState().context === 'running', null, { timeout: 5000 });
-    await page.waitForFunction(() => window.mirelot.audioState().music, null, { timeout: 5000 });
+    const audio = (what, holds) => untilPlayed(page, what, () => page.evaluate(holds), 5);
+    await audio('the sound starts', () => window.mirelot.audioState().context === 'running');
+    await audio('the music plays', () => window.mirelot.audioState().music);
     await page.evaluate(() => window.mirelot.exec({ cmd: 'prefs', key: 'Music', value: 0 }));
-    await page.waitForFunction(() => !window.mirelot.audioState().music, null, { timeout: 5000 });
+    await audio('the music stops', () => !window.mirelot.audioState().music);
     await page.evaluate(() => window.mirelot.exec({ cmd: 'prefs', key: 'Music', value: 1 }));
-    await page.waitForFunction(() => window.mirelot.audioState().music, null, { timeout: 5000 });
+    await audio('the music is back', () => window.mirelot.audioState().music);
   });
 
   test('paying for a plot plays the pop loop at a rising pitch, then the coins land', async () => {
@@ -189,7 +190,7 @@ describe('what a player sees and hears', () => {
       window.mirelot.exec({ cmd: 'set', path: 'GameManager.playerCoin', value: 5000 });
       window.mirelot.exec({ cmd: 'walk_to', target: 'Land 0/-20' });
     });
-    await page.waitForFunction(() => window.mirelot.audioLog.filter((e) => e.action === 'pitch').length >= 5, null, { timeout: 15000 });
+    await untilPlayed(page, 'the pop loop rises five times', () => page.evaluate(() => window.mirelot.audioLog.filter((e) => e.action === 'pitch').length >= 5), 15);
     const log = await page.evaluate(() => window.mirelot.audioLog);
     const start = log.find((e) => e.channel === 'sfxLoop' && e.action === 'play');
     assert.equal(start?.clip, 'unlock_pop', JSON.stringify(log.slice(0, 5)));
@@ -224,7 +225,7 @@ describe('what a player sees and hears', () => {
   test('screenshots: the island, the HUD and a panel', async () => {
     const played = await playRanch(page);
     assert.ok(played.lands.filter((l) => l.status === 'open').length >= 3, JSON.stringify(played.lands.map((l) => l.status)));
-    await page.waitForTimeout(1200);
+    await play(page, 1.2);
     await page.screenshot({ path: join(artifacts, 'island.png') });
     const colours = await page.evaluate(() => window.mirelot.distinctColours(16));
     // A blank or flat debug view has a handful; the count varies with what stands in view.
@@ -241,9 +242,10 @@ describe('what a player sees and hears', () => {
       window.mirelot.exec({ cmd: 'frames', n: 60 });
     });
     const panels = await page.evaluate(() => window.mirelot.exec({ cmd: 'get', path: 'hud.panels' }).value);
-    await page.waitForTimeout(800);
+    assert.ok(panels.includes('toolShopPanel'), `the walk to the tool shop opens its panel: ${JSON.stringify(panels)}`);
+    await play(page, 0.8);
     await page.screenshot({ path: join(artifacts, 'panel.png') });
-    if (panels.includes('toolShopPanel')) assert.ok((await page.locator('.card').count()) > 0, 'the panel has its card');
+    assert.ok((await page.locator('.card').count()) > 0, 'the panel has its card');
     assert.deepEqual(errors, []);
   });
 });
@@ -270,8 +272,8 @@ describe('installable and offline', () => {
     const context = await browser.newContext(PHONE);
     try {
       const page = await context.newPage();
-      await page.goto(own.url + '?seed=5');
-      await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+      await page.goto(own.url + '?seed=5&render=plain');
+      await pageStarted(page);
       await page.waitForFunction(
         async () => {
           const reg = await navigator.serviceWorker.getRegistration();
@@ -280,13 +282,13 @@ describe('installable and offline', () => {
           return false;
         },
         null,
-        { timeout: 30000, polling: 250 },
+        { timeout: 180000, polling: 250 },
       );
       own.child.kill();
       await new Promise((ok) => own.child.once('exit', ok));
       assert.equal(await fetch(own.url).then(() => 'up', () => 'down'), 'down');
       await page.reload();
-      await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
+      await pageStarted(page);
       assert.equal(await page.locator('#status.error').count(), 0);
       assert.ok((await page.evaluate(() => window.mirelot.exec({ cmd: 'scene' }))).objects.length > 0);
     } finally {
@@ -313,7 +315,7 @@ test('every shape draws, the view follows changes, the HUD places widgets in the
     await page.route('**/gallery.html', (r) => r.fulfill({ contentType: 'text/html', body: html }));
     await page.route('**/gallery.js', (r) => r.fulfill({ contentType: 'text/javascript', body: bundle.outputFiles[0].text }));
     await page.goto(baseUrl + 'gallery.html');
-    const g = await page.waitForFunction(() => window.gallery, null, { timeout: 20000 }).then((h) => h.jsonValue());
+    const g = await page.waitForFunction(() => window.gallery, null, { timeout: 120000 }).then((h) => h.jsonValue());
     assert.deepEqual(errors, []);
     assert.equal(g.meshesAfterFirst, 11);
     assert.equal(g.meshesAfterSecond, 10);
@@ -353,15 +355,12 @@ test('every shape draws, the view follows changes, the HUD places widgets in the
   }
 });
 
-test('files and preferences live in localStorage under mirelot: keys and outlive a reload', async (t) => {
+test('files and preferences live in localStorage under mirelot: keys and outlive a reload', async () => {
   const context = await browser.newContext(PHONE);
   try {
-    const { page } = await openGame(context);
+    const { page } = await openGame(context, '?render=plain');
     const commands = await page.evaluate(() => window.mirelot.exec({ cmd: 'help' }).commands);
-    if (!commands.prefs || !commands.save) {
-      t.skip('the game has no prefs/save commands yet');
-      return;
-    }
+    assert.ok(commands.prefs && commands.save, `the prefs and save commands: ${Object.keys(commands).join(', ')}`);
     const before = await page.evaluate(() => {
       const m = window.mirelot;
       const coin = m.exec({ cmd: 'get', path: 'GameManager.playerCoin' }).value + 321;
@@ -381,7 +380,7 @@ test('files and preferences live in localStorage under mirelot: keys and outlive
     assert.match(before.prefsText, /webProbe/);
 
     await page.reload();
-    await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 0);
+    await pageStarted(page, 1);
     const after = await page.evaluate(() => ({
       pref: window.mirelot.exec({ cmd: 'prefs', key: 'webProbe' }),
       coin: window.mirelot.exec({ cmd: 'get', path: 'GameManager.playerCoin' }).value,
@@ -400,7 +399,7 @@ test('a page whose game core does not load shows why', async () => {
     await page.route('**/mirelot.wasm', (r) => r.fulfill({ status: 404, body: 'gone' }));
     await page.goto(baseUrl);
     const status = page.locator('#status.error');
-    await status.waitFor({ timeout: 20000 });
+    await status.waitFor({ timeout: 120000 });
     assert.match(await status.innerText(), /could not start/);
   } finally {
     await context.close();
@@ -419,11 +418,11 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
     cdp.on('Network.responseReceived', (e) => wire.set(e.requestId, { url: e.response.url, bytes: 0 }));
     cdp.on('Network.loadingFinished', (e) => wire.has(e.requestId) && (wire.get(e.requestId).bytes = e.encodedDataLength));
     await page.goto(baseUrl);
-    await page.waitForFunction(() => window.mirelot && window.mirelot.firstFrameMs !== null, null, { timeout: 30000 });
+    await page.waitForFunction(() => window.mirelot && window.mirelot.firstFrameMs !== null, null, { timeout: 180000 });
     const firstFrameMs = await page.evaluate(() => window.mirelot.firstFrameMs);
     // 600 frames of the ranch as the page plays it: step and the frame exchange, commands only on change
     const from = await page.evaluate(() => window.mirelot.frames);
-    await page.waitForFunction((n) => window.mirelot.frames >= n, from + 600, { timeout: 240000, polling: 500 });
+    await page.waitForFunction((n) => window.mirelot.frames >= n, from + 600, { timeout: 1800000, polling: 500 });
     const timing = await page.evaluate(() => {
       const m = window.mirelot;
       const stats = (a) => {

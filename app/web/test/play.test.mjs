@@ -7,6 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -39,18 +40,8 @@ class Phone {
     assert.equal(a.ok, true, `${path}: ${JSON.stringify(a)}`);
     return a.value;
   }
-  wait(ms) {
-    return this.page.waitForTimeout(ms);
-  }
-  async until(what, probe, timeoutMs, stepMs = 100) {
-    const end = Date.now() + timeoutMs;
-    let last;
-    for (;;) {
-      last = await probe();
-      if (last) return last;
-      if (Date.now() > end) assert.fail(`${what}: not within ${timeoutMs} ms`);
-      await this.wait(stepMs);
-    }
+  frames(n) {
+    return drawFrames(this.page, n);
   }
   async screenshot(name) {
     this.shot++;
@@ -65,20 +56,36 @@ class Phone {
     this.fingers.set(id, { x, y });
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
   }
+  // On a loaded machine the browser now and then drops its emulated touches (the renderer did not
+  // answer a touch in time); the thumbs then touch again where they were before moving on.
   async move(id, x, y) {
+    const held = this.points();
     this.fingers.set(id, { x, y });
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+    try {
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+    } catch (e) {
+      if (!/TouchStart first/.test(e.message)) throw e;
+      if (TRACE) console.log('the browser dropped the touches: pressing again');
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: held });
+      await this.frames(1);
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+    }
   }
   async up(id) {
     const p = this.fingers.get(id);
     this.fingers.delete(id);
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ id, x: p.x, y: p.y }] });
+    try {
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ id, x: p.x, y: p.y }] });
+    } catch (e) {
+      if (!/TouchStart first/.test(e.message)) throw e; // already lifted by the browser
+    }
   }
+  // A touch held for a few frames, so the game sees it down before it sees it lift.
   async tap(id, x, y) {
     await this.down(id, x, y);
-    await this.wait(80);
+    await this.frames(3);
     await this.up(id);
-    await this.wait(80);
+    await this.frames(3);
   }
 
   // --- what the player sees: widget boxes in CSS pixels ---
@@ -94,7 +101,7 @@ class Phone {
     return { x: screen.x + x * sx, y: screen.y + y * sy, w: w * sx, h: h * sy, cx: screen.x + (x + w / 2) * sx, cy: screen.y + (y + h / 2) * sy };
   }
   async tapWidget(path, id = THUMB) {
-    const b = await this.until(`${path} shown`, () => this.box(path), 15000);
+    const b = await this.untilPlayed(`${path} shown`, () => this.box(path), 15);
     await this.tap(id, b.cx, b.cy);
   }
   async buttons() {
@@ -107,7 +114,7 @@ class Phone {
     assert.ok(b, 'the game shows its stick');
     this.stick = b;
     await this.down(STICK, b.cx, b.cy);
-    await this.wait(50);
+    await this.frames(3);
   }
   // Pushes the stick by (x, y) in -1..1, y up, as a fraction of its radius.
   async push(x, y) {
@@ -116,7 +123,7 @@ class Phone {
   }
   async stickUp() {
     await this.up(STICK);
-    await this.wait(50);
+    await this.frames(3);
   }
   // Where the player stands, the frame count and the game's clock, read together. The page may
   // draw only a few frames a second on a busy machine (each then covers up to 0.1 s of play), so
@@ -133,23 +140,15 @@ class Phone {
     return { x, z };
   }
   async nextFrame(after) {
-    await this.page.waitForFunction((f) => window.mirelot.frames > f, after, { polling: 10, timeout: 30000 });
+    await this.page.waitForFunction((f) => window.mirelot.frames > f, after, { polling: 10, timeout: 90000 });
   }
   // Lets `seconds` of play go by.
-  async play(seconds) {
-    const t0 = (await this.probe()).time;
-    await this.untilPlayed(`${seconds} s of play`, async () => (await this.probe()).time >= t0 + seconds, seconds + 1, 50);
+  play(seconds) {
+    return play(this.page, seconds);
   }
-  // Like until, with the budget in seconds of play.
-  async untilPlayed(what, probe, seconds, stepMs = 100) {
-    const t0 = (await this.probe()).time;
-    for (;;) {
-      const last = await probe();
-      if (last) return last;
-      const t = (await this.probe()).time;
-      if (t > t0 + seconds) assert.fail(`${what}: not within ${seconds} s of play`);
-      await this.wait(stepMs);
-    }
+  // Polls `probe` until it holds, within `seconds` of play.
+  untilPlayed(what, probe, seconds, pollMs = 100) {
+    return untilPlayed(this.page, what, probe, seconds, { pollMs });
   }
   // Steers toward a ground point with the stick held; lets go on arrival or when the player has
   // stopped getting closer (the water's edge, a building). A touch takes a few frames to reach
@@ -253,9 +252,7 @@ async function openPhone(context, path) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(baseUrl + path);
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
-  // The loading scene hands over once the remote configuration has answered (or not).
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: 30000 });
+  await pageStarted(page);
   const phone = new Phone(page, await context.newCDPSession(page));
   phone.errors = errors;
   return phone;
@@ -281,7 +278,8 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
   let phone;
   before(async () => {
     context = await browser.newContext(PHONE);
-    phone = await openPhone(context, '?seed=7');
+    // what is drawn does not matter here, only what the game does: the plain, faster look
+    phone = await openPhone(context, '?seed=7&render=plain');
   });
   after(() => context?.close());
 
@@ -289,7 +287,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     assert.equal(await phone.get('GameManager.gameState'), 'ReadyPlay');
     await phone.screenshot('ready');
     await phone.page.touchscreen.tap(195, 420);
-    await phone.until('gameState Playing', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3000);
+    await phone.untilPlayed('gameState Playing', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3);
     phone.playFrom = (await phone.probe()).time; // the game's clock at the first tap
     assert.deepEqual(await phone.get('hud.panels'), [], 'nothing covers the stick and the buttons');
     // The ranch's first plot to pay for is the market's; the tutorial guide that would point
@@ -301,17 +299,32 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     const start = await phone.position();
     await phone.stickDown();
     await phone.push(0, 1); // up: north, +z
-    await phone.wait(700);
+    // A few steps, counted in distance and let go of as soon as they are made: the plot for sale
+    // to the north takes coins from z 8 on, and the player walks on for the frames the lift takes.
+    await phone.untilPlayed('walking north', async () => (await phone.position()).z > start.z + 0.05, 3, 0);
     const knob = await phone.box('PlayCanvas/joystick/handle');
+    await phone.untilPlayed('a step north', async () => (await phone.position()).z > start.z + 0.5, 3, 0);
     await phone.push(0, 0);
     await phone.stickUp();
     const moved = await phone.position();
     await phone.screenshot('walked');
-    assert.ok(moved.z > start.z + 0.5, `walked north from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`);
+    assert.ok(moved.z > start.z + 0.5 && moved.z < 7.5, `walked north from ${JSON.stringify(start)} to ${JSON.stringify(moved)}, short of the plot`);
     assert.ok(knob.cy < phone.stick.cy - phone.stick.h / 4, 'the knob follows the thumb');
-    const later = await phone.position();
-    await phone.wait(300);
-    assert.deepEqual(await phone.position(), later, 'the player stops when the thumb lifts');
+    // the lift lands within a few frames; from then on the player stands
+    let later;
+    await phone.untilPlayed(
+      'the player stops when the thumb lifts',
+      async () => {
+        const a = await phone.probe();
+        await phone.nextFrame(a.frames);
+        const b = await phone.probe();
+        later = { x: b.x, z: b.z };
+        return a.x === b.x && a.z === b.z;
+      },
+      1,
+    );
+    await phone.play(0.3);
+    assert.deepEqual(await phone.position(), later, 'the player stays where it stopped');
   });
 
   test('walking into a plot for sale pays for it coin by coin', async () => {
@@ -323,44 +336,44 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     const index = lands.findIndex((l) => l.id === plot.id);
     await phone.walkTo(0, 0, { within: 1 });
     await phone.walkTo(plot.x, plot.z, { within: 1, keepHeld: true, seconds: 30 });
-    const paying = await phone.until(
+    const paying = await phone.untilPlayed(
       'the plot takes coins',
       async () => {
         const l = await phone.get(`lands.${index}`);
         return l.currentPrice < plot.currentPrice ? l : null;
       },
-      8000,
+      8,
     );
     await phone.screenshot('paying');
     await phone.push(0, 0);
     await phone.stickUp();
     assert.ok((await phone.get('GameManager.playerCoin')) < coins, 'coins fall');
-    await phone.until('the plot opens', async () => (await phone.get(`lands.${index}.status`)) === 'open', 10000);
+    await phone.untilPlayed('the plot opens', async () => (await phone.get(`lands.${index}.status`)) === 'open', 10);
     assert.ok(paying.currentPrice < plot.currentPrice);
     phone.plot = plot;
   });
 
   test('back at the corral, tap Hatch and hold the screen until the egg hatches', async () => {
     await phone.walkTo(0, 0, { within: 1 });
-    await phone.until('the hatch button', async () => (await phone.buttons()).includes('hatchEggButton'), 5000);
+    await phone.untilPlayed('the hatch button', async () => (await phone.buttons()).includes('hatchEggButton'), 5);
     await phone.screenshot('at-the-corral');
     const hatch = await phone.box('PlayCanvas/playButtons/hatchEggButton');
     await phone.tap(THUMB, hatch.cx, hatch.cy);
-    await phone.until('gameState Hatch', async () => (await phone.get('GameManager.gameState')) === 'Hatch', 3000);
+    await phone.untilPlayed('gameState Hatch', async () => (await phone.get('GameManager.gameState')) === 'Hatch', 3);
     assert.ok((await phone.get('hud.panels')).includes('hatchPanel'), 'the hint to hold shows');
     // hold, let go (the egg waits and the hint comes back), hold again to the end
     await phone.down(THUMB, hatch.cx, hatch.cy);
-    await phone.wait(500);
+    await phone.play(0.5);
     assert.ok(!(await phone.get('hud.panels')).includes('hatchPanel'), 'holding hides the hint');
     await phone.screenshot('hatching');
     await phone.up(THUMB);
-    await phone.wait(300);
+    await phone.play(0.3);
     assert.ok((await phone.get('hud.panels')).includes('hatchPanel'), 'letting go shows the hint again');
     await phone.down(THUMB, hatch.cx, hatch.cy);
-    await phone.until('the slime is out', async () => (await phone.get('farms.0/0.farmStateName')) === 'OneSlime', 20000);
+    await phone.untilPlayed('the slime is out', async () => (await phone.get('farms.0/0.farmStateName')) === 'OneSlime', 20);
     await phone.up(THUMB);
-    await phone.until('play goes on', async () => (await phone.get('GameManager.gameState')) === 'Playing', 5000);
-    await phone.until('the feed button', async () => (await phone.buttons()).includes('shotButton'), 5000);
+    await phone.untilPlayed('play goes on', async () => (await phone.get('GameManager.gameState')) === 'Playing', 5);
+    await phone.untilPlayed('the feed button', async () => (await phone.buttons()).includes('shotButton'), 5);
     await phone.screenshot('hatched');
   });
 
@@ -374,7 +387,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     const aimed = await phone.position();
     const look = await phone.facing();
     assert.ok(look.z > 0.95, `the player faces the pen: ${JSON.stringify(look)}`);
-    const feed = await phone.until('the feed button', () => phone.box('PlayCanvas/playButtons/shotButton'), 5000);
+    const feed = await phone.untilPlayed('the feed button', () => phone.box('PlayCanvas/playButtons/shotButton'), 5);
     await phone.tap(THUMB, feed.cx, feed.cy);
     assert.equal(await phone.get('player.state'), 'shot', 'a tap with the other thumb feeds');
     assert.ok(phone.fingers.has(STICK));
@@ -433,7 +446,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
   });
 
   test('Vacuum, then walking round the fence pulls the plorts in', async () => {
-    await phone.until('the vacuum button', async () => (await phone.buttons()).includes('vacuumButton'), 10000);
+    await phone.untilPlayed('the vacuum button', async () => (await phone.buttons()).includes('vacuumButton'), 10);
     const plorts = await phone.get('farms.0/0.live.plorts');
     const before = await phone.get('GameManager.plortCount.0');
     await phone.tapWidget('PlayCanvas/playButtons/vacuumButton');
@@ -504,8 +517,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     };
     assert.ok(before.open.includes(phone.plot.id));
     await phone.page.reload();
-    await phone.page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, { timeout: 30000 });
-    await phone.page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: 30000 });
+    await pageStarted(phone.page);
     const after = {
       lifetime: await phone.get('GameManager.playerAllCoin'),
       open: (await phone.get('lands')).filter((l) => l.status === 'open').map((l) => l.id),

@@ -1,0 +1,51 @@
+// Waits for the browser tests, counted in the game's own frames and seconds as the page reports
+// them. A busy machine draws fewer frames a second (each covers at most 0.1 s of play), so a wait
+// in wall-clock time would give a slow machine less play than a fast one. The wall clock only
+// bounds a wait from outside, generously, against a game that has stopped.
+import assert from 'node:assert/strict';
+
+const STALL_MS = 90_000; // no frame drawn for this long: the page has stopped
+const WALL_MS_PER_GAME_SECOND = 60_000; // a page ten times slower than the slowest seen still passes
+
+// The frames the page has drawn and the game's clock, read together.
+export function gameClock(page) {
+  return page.evaluate(() => ({ frames: window.mirelot.frames, time: window.mirelot.exec({ cmd: 'state' }).state.time }));
+}
+
+// Polls `probe` until it returns something truthy; fails once `seconds` of play have gone by
+// without it. `pollMs` only spaces the polls.
+export async function untilPlayed(page, what, probe, seconds, { pollMs = 100 } = {}) {
+  const start = await gameClock(page);
+  const wallEnd = Date.now() + WALL_MS_PER_GAME_SECOND * seconds + STALL_MS;
+  let seen = start;
+  let seenAt = Date.now();
+  for (;;) {
+    const last = await probe();
+    if (last) return last;
+    const now = await gameClock(page);
+    if (now.time > start.time + seconds) assert.fail(`${what}: not within ${seconds} s of play`);
+    if (now.frames !== seen.frames) [seen, seenAt] = [now, Date.now()];
+    else if (Date.now() - seenAt > STALL_MS) assert.fail(`${what}: the page drew no frame for ${STALL_MS / 1000} s (frame ${now.frames})`);
+    if (Date.now() > wallEnd) assert.fail(`${what}: ${(now.time - start.time).toFixed(1)} s of play took longer than the outer bound`);
+    if (pollMs > 0) await new Promise((ok) => setTimeout(ok, pollMs));
+  }
+}
+
+// Lets `seconds` of play go by.
+export async function play(page, seconds) {
+  const { time } = await gameClock(page);
+  await untilPlayed(page, `${seconds} s of play`, async () => (await gameClock(page)).time >= time + seconds, seconds + 1, { pollMs: 20 });
+}
+
+// Waits until the page has drawn `n` more frames.
+export async function drawFrames(page, n = 1) {
+  const { frames } = await gameClock(page);
+  await page.waitForFunction((f) => window.mirelot.frames >= f, frames + n, { polling: 10, timeout: STALL_MS * n });
+}
+
+// Waits for the page's first frames after a load, and for the loading scene to hand over to the
+// play scene (once the remote configuration has answered, or not).
+export async function pageStarted(page, frames = 3) {
+  await page.waitForFunction((n) => window.mirelot && window.mirelot.frames >= n, frames, { timeout: STALL_MS * 2 });
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: STALL_MS * 2 });
+}
