@@ -66,7 +66,7 @@ class Phone {
     } catch (e) {
       if (!/TouchStart first/.test(e.message)) throw e;
       if (TRACE) console.log('the browser dropped the touches: pressing again');
-      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: held });
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: held.length ? held : this.points() });
       await this.frames(1);
       await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
     }
@@ -116,12 +116,15 @@ class Phone {
     await this.down(STICK, b.cx, b.cy);
     await this.frames(3);
   }
-  // Pushes the stick by (x, y) in -1..1, y up, as a fraction of its radius.
+  // Pushes the stick by (x, y) in -1..1, y up, as a fraction of its radius; letting it go back
+  // to the middle when no thumb is on it is nothing.
   async push(x, y) {
+    if (!this.fingers.has(STICK) && x === 0 && y === 0) return;
     const r = this.stick.w / 2;
     await this.move(STICK, this.stick.cx + x * r, this.stick.cy - y * r);
   }
   async stickUp() {
+    if (!this.fingers.has(STICK)) return;
     await this.up(STICK);
     await this.frames(3);
   }
@@ -501,16 +504,14 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
   });
 
   test('the ranch is kept through a reload', async () => {
-    // The game writes its save every 100 frames; put the phone away after the one that follows
-    // the sale's last coin.
-    // An autosave that finds the record unchanged is skipped: the file already holds it.
-    const saves = await phone.get('SaveManager.saveCount');
-    const skipped = await phone.get('SaveManager.autosavesSkipped');
-    await phone.untilPlayed(
-      'an autosave',
-      async () => (await phone.get('SaveManager.saveCount')) > saves || (await phone.get('SaveManager.autosavesSkipped')) > skipped,
-      15,
-    );
+    // The game looks at its save every 100 frames (and writes it if anything changed); put the
+    // phone away after the turn that follows the sale's last coin.
+    const turns = async () => {
+      const s = await phone.get('SaveManager');
+      return s.saveCount + s.autosavesSkipped;
+    };
+    const saves = await turns();
+    await phone.untilPlayed('an autosave', async () => (await turns()) > saves, 15);
     const before = {
       lifetime: await phone.get('GameManager.playerAllCoin'),
       open: (await phone.get('lands')).filter((l) => l.status === 'open').map((l) => l.id),
