@@ -41,6 +41,7 @@ function parseArgs(argv) {
       if (out.services) out.services[serviceFiles[a]] = file;
     }
     else if (a === '--no-services') out.services = null;
+    else if (a === '--log-requests') out.logRequests = true;
     else if (a === '--port') out.port = Number(argv[++i]);
     else if (a === '--host') out.host = argv[++i];
     else if (a === '--root') out.root = argv[++i];
@@ -50,11 +51,18 @@ function parseArgs(argv) {
   return out;
 }
 
-export function startServer({ port = 0, host = '127.0.0.1', root = '.', services = {} } = {}) {
+// `logRequests`: one JSON line per answer on stdout, {"served", "status", "bytes", "at"}, the bytes
+// being what went out on the connection for it, headers included (what a visit costs over the
+// wire), `at` the epoch milliseconds it was sent by.
+export function startServer({ port = 0, host = '127.0.0.1', root = '.', services = {}, logRequests = false } = {}) {
   const base = resolve(root);
   const gzCache = new Map(); // path -> { mtimeMs, body }
   const host_ = services ? createServiceHost(services) : null;
   const server = createServer(async (req, res) => {
+    if (logRequests) {
+      const from = req.socket.bytesWritten;
+      res.once('finish', () => console.log(JSON.stringify({ served: req.url, status: res.statusCode, bytes: req.socket.bytesWritten - from, at: Date.now() })));
+    }
     try {
       if (host_ && host_.handle(req, res)) return;
       if (req.method !== 'GET' && req.method !== 'HEAD') {

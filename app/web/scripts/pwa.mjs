@@ -121,7 +121,9 @@ export function writePwa(out) {
     ],
   };
   writeFileSync(join(out, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
-  const files = ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  // What an offline start needs; the large icons serve only an install, which is made online.
+  const offline = ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm', 'manifest.webmanifest', 'icon-192.png'];
+  const files = [...offline, 'icon-512.png', 'icon-maskable-512.png'];
   const hash = createHash('sha256');
   for (const f of files) {
     try {
@@ -131,7 +133,16 @@ export function writePwa(out) {
     }
   }
   const version = 'mirelot-' + hash.digest('hex').slice(0, 12);
-  writeFileSync(join(out, 'sw.js'), serviceWorker(version, ['./', ...files]));
+  const kept = offline.map((f) => {
+    let sha256 = '';
+    try {
+      sha256 = createHash('sha256').update(readFileSync(join(out, f))).digest('hex');
+    } catch {
+      // a file the build did not make: the worker's install fails on it and the page runs online
+    }
+    return { names: f === 'index.html' ? ['./', f] : [f], sha256 };
+  });
+  writeFileSync(join(out, 'sw.js'), serviceWorker(version, kept));
   return version;
 }
 
@@ -139,10 +150,40 @@ function serviceWorker(version, files) {
   return `// Keeps the whole game for offline starts. Made by the build; the cache name changes with
 // every file it holds, so a new build is fetched whole and the old one dropped.
 const CACHE = ${JSON.stringify(version)};
+// Each file with the SHA-256 of this build's bytes, under every name the page asks for it by.
 const FILES = ${JSON.stringify(files)};
 
+async function sha256(res) {
+  const bytes = await crypto.subtle.digest('SHA-256', await res.clone().arrayBuffer());
+  return [...new Uint8Array(bytes)].map((b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// The page installs this worker after its first frame, so it has just fetched most of these
+// files: they are taken from the browser's HTTP cache and kept if their bytes are this build's.
+// Only a file missing there, or an older copy, is fetched from the network again.
+async function keep(cache, { names, sha256: want }, pages) {
+  const tries = [['force-cache', [...pages, ...names]], ['reload', [names[0]]]];
+  for (const [mode, urls] of tries) {
+    for (const url of urls) {
+      const res = await fetch(new Request(url, { cache: mode })).catch(() => null);
+      if (!res || !res.ok || (await sha256(res)) !== want) continue;
+      await Promise.all(names.map((n) => cache.put(n, res.clone())));
+      return;
+    }
+  }
+  throw new Error(names[0] + ': no copy with the bytes of this build');
+}
+
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))).then(() => self.skipWaiting()));
+  e.waitUntil(
+    (async () => {
+      const cache = await caches.open(CACHE);
+      // the page itself may have been opened with a query (?seed=...): its copy is the same bytes
+      const pages = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).map((c) => c.url);
+      await Promise.all(FILES.map((f) => keep(cache, f, f.names.includes('./') ? pages : [])));
+      await self.skipWaiting();
+    })(),
+  );
 });
 
 self.addEventListener('activate', (e) => {

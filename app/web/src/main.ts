@@ -84,7 +84,7 @@ async function start(): Promise<void> {
   const seed = Number(params.get('seed') ?? 0) || 0;
   const canvas = el<HTMLCanvasElement>('view');
   const screen = el<HTMLDivElement>('screen');
-  const view = new SceneView(canvas, params.get('render') === 'plain');
+  const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug') });
   const hud = new Hud(el('hud'));
   const sound = new Sound();
   api.audioLog = sound.log;

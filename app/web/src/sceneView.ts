@@ -74,10 +74,12 @@ export class SceneView {
 
   // `plain`: one canvas pixel per CSS pixel, no antialiasing, no shadow maps; the page's
   // `?render=plain`, for runs that are not about the look (software WebGL draws it several
-  // times faster).
-  constructor(canvas: HTMLCanvasElement, plain = false) {
+  // times faster). `debug` (`?debug`): three.js checks every shader it compiles, which costs a
+  // round trip to the GPU per program.
+  constructor(canvas: HTMLCanvasElement, { plain = false, debug = false } = {}) {
     const small = Math.min(screen.width, screen.height) < 700;
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: !plain, powerPreference: 'high-performance' });
+    this.renderer.debug.checkShaderErrors = debug;
     this.renderer.setPixelRatio(plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
     this.renderer.shadowMap.enabled = !plain;
     this.renderer.shadowMap.type = THREE.PCFShadowMap;

@@ -409,17 +409,16 @@ test('a page whose game core does not load shows why', async () => {
 test('what the page costs: bytes over the wire, time to the first frame, the core\'s time per frame', async () => {
   // one device pixel per CSS pixel: headless Chromium draws in software, and the core's share
   // is what is measured here
+  const own = await startServer(root, ['--log-requests']);
   const context = await browser.newContext({ ...PHONE, deviceScaleFactor: 1 });
   try {
     const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    const wire = new Map();
-    cdp.on('Network.responseReceived', (e) => wire.set(e.requestId, { url: e.response.url, bytes: 0 }));
-    cdp.on('Network.loadingFinished', (e) => wire.has(e.requestId) && (wire.get(e.requestId).bytes = e.encodedDataLength));
-    await page.goto(baseUrl);
+    await page.goto(own.url);
     await page.waitForFunction(() => window.mirelot && window.mirelot.firstFrameMs !== null, null, { timeout: 180000 });
-    const firstFrameMs = await page.evaluate(() => window.mirelot.firstFrameMs);
+    const { firstFrameMs, firstFrameAt } = await page.evaluate(() => ({
+      firstFrameMs: window.mirelot.firstFrameMs,
+      firstFrameAt: performance.timeOrigin + window.mirelot.firstFrameMs,
+    }));
     // 600 frames of the ranch as the page plays it: step and the frame exchange, commands only on change
     const from = await page.evaluate(() => window.mirelot.frames);
     await page.waitForFunction((n) => window.mirelot.frames >= n, from + 600, { timeout: 1800000, polling: 500 });
@@ -436,23 +435,39 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
       const batch = (performance.now() - t0) / 600;
       return { coreMs: stats(m.coreMs), stepMs: stats(m.stepMs), renderMs: stats(m.renderMs), framesCommandMsPerFrame: +batch.toFixed(3) };
     });
+    // the whole first visit: the service worker has kept the game for offline starts
+    await page.waitForFunction(
+      async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        if (!reg || !reg.active) return false;
+        for (const k of await caches.keys()) if (await (await caches.open(k)).match('mirelot.wasm')) return true;
+        return false;
+      },
+      null,
+      { timeout: 180000, polling: 250 },
+    );
     const files = {};
     for (const name of ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm', 'manifest.webmanifest', 'icon-192.png', 'sw.js']) {
       const body = readFileSync(join(root, name));
       files[name] = { raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
     }
-    const loaded = [...wire.values()].filter((r) => !r.url.startsWith('data:')).map((r) => ({ url: r.url.replace(baseUrl, ''), bytes: r.bytes }));
+    const loaded = own.requests.map((r) => ({ url: r.served, bytes: r.bytes, beforeFirstFrame: r.at <= firstFrameAt }));
     const transferred = loaded.reduce((n, r) => n + r.bytes, 0);
-    const report = { firstFrameMs: Math.round(firstFrameMs), transferredBytes: transferred, loaded, files, timing };
+    const beforeFirstFrame = loaded.filter((r) => r.beforeFirstFrame).reduce((n, r) => n + r.bytes, 0);
+    const report = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: beforeFirstFrame, transferredBytes: transferred, loaded, files, timing };
     writeFileSync(join(artifacts, 'metrics.json'), JSON.stringify(report, null, 2) + '\n');
-    console.log(`# first frame ${report.firstFrameMs} ms after navigation; ${transferred} bytes over the wire`);
-    for (const r of loaded) console.log(`#   ${r.url || 'index.html'}: ${r.bytes} bytes`);
+    console.log(`# first frame ${report.firstFrameMs} ms after navigation; ${beforeFirstFrame} bytes over the wire by then, ${transferred} in the whole visit`);
+    for (const r of loaded) console.log(`#   ${r.url}: ${r.bytes} bytes${r.beforeFirstFrame ? '' : ' (after the first frame)'}`);
     console.log(`# core per frame (step + commands): ${JSON.stringify(timing.coreMs)} ms; step ${JSON.stringify(timing.stepMs)} ms; drawing ${JSON.stringify(timing.renderMs)} ms; 'frames' ${timing.framesCommandMsPerFrame} ms/frame`);
-    const wasm = await fetch(baseUrl + 'mirelot.wasm', { method: 'HEAD' });
+    // the worker keeps the copies the page fetched instead of asking for the game again
+    for (const name of ['/main.js', '/mirelot.mjs', '/mirelot.wasm']) {
+      assert.equal(loaded.filter((r) => r.url === name).length, 1, `${name} sent once: ${JSON.stringify(loaded.map((r) => r.url))}`);
+    }
+    const wasm = await fetch(own.url + 'mirelot.wasm', { method: 'HEAD' });
     assert.equal(wasm.headers.get('content-type'), 'application/wasm');
     assert.ok(firstFrameMs > 0);
-    assert.ok(wire.size >= 4);
   } finally {
     await context.close();
+    own.child.kill();
   }
 });
