@@ -171,9 +171,10 @@ GameObject* BuildBarn(eng::World& w, GameObject& plot, const std::string& name, 
   barn->workerPricePerLevel = spec.value("workerPricePerLevel", std::vector<int>{});
   barn->baseSlimeCapacitys = spec.value("baseSlimeCapacitys", std::vector<int>{});
 
-  // The capacity board over the roof, shown while the player is near.
-  auto* board = Child(w, *b, "barnInfoCanvas", {0, 6.4f, 0});
-  Look(*board, Renderable::Shape::Label, 0xffffff, {4.2f, 2.4f, 0}, {}, "barn_board");
+  // The capacity board on the barn's front above the doors, shown while the player is near; low
+  // and small enough to stand clear of the HUD.
+  auto* board = Child(w, *b, "barnInfoCanvas", {0, 3.2f, -3.6f});
+  Look(*board, Renderable::Shape::Label, 0xffffff, {3.4f, 1.9f, 0}, {}, "barn_board");
   board->SetActive(false);
   barn->barnInfoCanvas.Reset(board);
   barn->boardLabel.Reset(board);

@@ -20,6 +20,9 @@ bool Overlap(const eng::ui::Rect& a, const eng::ui::Rect& b) {
 float Aspect(const eng::Renderable& r) {
   float chars = float(r.text.size());
   if (r.style.find("price") != std::string::npos) return r.text.find("gems") != std::string::npos ? 3.56f : 2.22f;
+  // A barn's board is a fixed width with one row per kind.
+  if (r.style.find("barn_board") != std::string::npos)
+    return 512.f / (40 + 76 * float(std::count(r.text.begin(), r.text.end(), '\n') + 1));
   if (r.style.find("bubble") != std::string::npos) return std::max(96.f, 32 * chars + 72) / 120;
   return std::max(96.f, 32 * chars + 32) / 84;
 }
