@@ -18,7 +18,8 @@ void Intro::OnSingletonCreated() {
   canvas->referenceResolution = {1080, 1920};
   canvas->matchWidthOrHeight = 0;
   auto* background = canvas->CreateChild<eng::ui::Image>("loadingBackground");
-  background->Stretch();
+  // A little past the screen's edges, so rounded corners never show the page behind.
+  background->Stretch(-24);
   background->sprite = "loading_background";
   background->color = eng::ui::Color::Hex(0x3fb8e8);
   auto* title = canvas->CreateChild<eng::ui::Text>("titleText");

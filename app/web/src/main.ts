@@ -203,7 +203,10 @@ async function start(): Promise<void> {
       if (ui) {
         if (ui.ok && Array.isArray(ui.screen) && ui.screen[0] > 0 && ui.screen[1] > 0) uiSpace = [ui.screen[0], ui.screen[1]];
         hud.update(ui, gameScreen);
-        if (stick.hidden !== hud.hasJoystick) stick.hidden = hud.hasJoystick;
+        // The loading screen offers no walking: the page's stick waits for play.
+        const loading = !!ui.root?.children?.some((c) => c.name === 'LoadingCanvas' && c.active !== false);
+        const noStick = hud.hasJoystick || loading;
+        if (stick.hidden !== noStick) stick.hidden = noStick;
       }
       overhead.draw();
       view.render();
