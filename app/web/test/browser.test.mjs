@@ -228,8 +228,9 @@ describe('what a player sees and hears', () => {
     await play(page, 1.2);
     await page.screenshot({ path: join(artifacts, 'island.png') });
     const colours = await page.evaluate(() => window.mirelot.distinctColours(16));
-    // A blank or flat debug view has a handful; the count varies with what stands in view.
-    assert.ok(colours >= 16, `${colours} colours on the island`);
+    // A blank or flat debug view has a handful; the count varies with what stands in view (a
+    // view of the corral over grass and sea has 15).
+    assert.ok(colours >= 12, `${colours} colours on the island`);
     // the HUD close up: counters with their icons, the action button and the stick
     await page.screenshot({ path: join(artifacts, 'hud.png'), clip: { x: 0, y: 0, width: 360, height: 200 } });
     const coin = page.locator('[data-path="PlayCanvas/topLeft/coinImage"]');
