@@ -6,6 +6,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from './startServer.mjs';
+import { untilGameCached } from './gameCached.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -36,16 +37,7 @@ try {
         firstFrameMs: window.mirelot.firstFrameMs,
         firstFrameAt: performance.timeOrigin + window.mirelot.firstFrameMs,
       }));
-      await page.waitForFunction(
-        async () => {
-          const reg = await navigator.serviceWorker.getRegistration();
-          if (!reg || !reg.active) return false;
-          for (const k of await caches.keys()) if (await (await caches.open(k)).match('mirelot.wasm')) return true;
-          return false;
-        },
-        null,
-        { ...OUTER, polling: 100 },
-      );
+      await untilGameCached(page, { timeout: OUTER.timeout, polling: 100 });
       // the game's own requests after start-up (the remote configuration) have answered by now
       await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
       await new Promise((ok) => setTimeout(ok, 500));

@@ -9,6 +9,7 @@ import { build } from 'esbuild';
 import { chromium } from 'playwright-core';
 import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
+import { untilGameCached } from '../scripts/gameCached.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -275,16 +276,7 @@ describe('installable and offline', () => {
       const page = await context.newPage();
       await page.goto(own.url + '?seed=5&render=plain');
       await pageStarted(page);
-      await page.waitForFunction(
-        async () => {
-          const reg = await navigator.serviceWorker.getRegistration();
-          if (!reg || !reg.active) return false;
-          for (const k of await caches.keys()) if (await (await caches.open(k)).match('mirelot.wasm')) return true;
-          return false;
-        },
-        null,
-        { timeout: 180000, polling: 250 },
-      );
+      await untilGameCached(page);
       own.child.kill();
       await new Promise((ok) => own.child.once('exit', ok));
       assert.equal(await fetch(own.url).then(() => 'up', () => 'down'), 'down');
@@ -437,16 +429,7 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
       return { coreMs: stats(m.coreMs), stepMs: stats(m.stepMs), renderMs: stats(m.renderMs), framesCommandMsPerFrame: +batch.toFixed(3) };
     });
     // the whole first visit: the service worker has kept the game for offline starts
-    await page.waitForFunction(
-      async () => {
-        const reg = await navigator.serviceWorker.getRegistration();
-        if (!reg || !reg.active) return false;
-        for (const k of await caches.keys()) if (await (await caches.open(k)).match('mirelot.wasm')) return true;
-        return false;
-      },
-      null,
-      { timeout: 180000, polling: 250 },
-    );
+    await untilGameCached(page);
     const files = {};
     for (const name of ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm', 'manifest.webmanifest', 'icon-192.png', 'sw.js']) {
       const body = readFileSync(join(root, name));
