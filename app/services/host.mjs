@@ -2,7 +2,7 @@
 // one prefix ("/services"). `createServiceHost` gives a request handler that a page server can
 // mount on its own origin; run as a program it serves them alone:
 //   node app/services/host.mjs [--port P] [--host H] [--config FILE] [--flags FILE]
-//                              [--geoip FILE] [--analytics-out FILE]
+//                              [--geoip FILE] [--analytics-out FILE] [--ads FILE]
 // Port 0 picks a free one; the address is printed as "services on http://H:P/services".
 // Each endpoint is described in app/services/README.md.
 import { createServer } from 'node:http';
@@ -10,6 +10,7 @@ import { createHash } from 'node:crypto';
 import { appendFile, mkdir, readFile } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createAdServer } from './adServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '..', '..');
@@ -170,12 +171,19 @@ export function createServiceHost(options = {}) {
     'POST /analytics': (req, res) => collect(req, res, o.analyticsFile),
     'GET /': (req, res) => send(res, 200, { endpoints: Object.keys(routes) }),
   };
+  const ads = createAdServer({ configFile: o.adsFile });
+  for (const [key, route] of Object.entries(ads.routes)) routes[key] = (req, res) => route(req, res, send, PREFIX, null, readBody);
+  const prefixRoutes = Object.entries(ads.prefixRoutes);
   // Answers requests under the prefix and returns true; leaves every other request alone.
   function handle(req, res) {
     const path = new URL(req.url, 'http://x').pathname;
     if (path !== PREFIX && !path.startsWith(PREFIX + '/')) return false;
     const sub = path.slice(PREFIX.length) || '/';
-    const route = routes[`${req.method} ${sub}`];
+    let route = routes[`${req.method} ${sub}`];
+    for (const [key, r] of prefixRoutes) {
+      const [method, start] = key.split(' ');
+      if (!route && req.method === method && sub.startsWith(start)) route = (q, s) => r(q, s, send, PREFIX, sub);
+    }
     if (!route) {
       const known = Object.keys(routes).some((k) => k.endsWith(' ' + sub));
       send(res, known ? 405 : 404, { error: `${known ? 'method not allowed' : 'no such endpoint'}: ${req.method} ${sub}` });
@@ -192,7 +200,7 @@ export function createServiceHost(options = {}) {
 
 function parseArgs(argv) {
   const out = { port: 0, host: '127.0.0.1' };
-  const names = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile' };
+  const names = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile', '--ads': 'adsFile' };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const v = argv[i + 1];

@@ -1,6 +1,6 @@
 // A small static server for the built page: `node serve.mjs --port P --root DIR`, with the
 // local service host mounted on the same origin under /services (options --config, --flags,
-// --geoip, --analytics-out: see app/services/README.md; --no-services leaves it out, for a page
+// --geoip, --analytics-out, --ads: see app/services/README.md; --no-services leaves it out, for a page
 // whose services are gone). Port 0 picks a free one.
 // Answers gzip when the browser accepts it, so what it sends is what
 // the page costs over the wire.
@@ -33,7 +33,7 @@ const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmani
 
 function parseArgs(argv) {
   const out = { port: 8080, host: '127.0.0.1', root: '.', services: {} };
-  const serviceFiles = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile' };
+  const serviceFiles = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile', '--ads': 'adsFile' };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (serviceFiles[a]) {
