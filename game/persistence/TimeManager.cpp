@@ -151,3 +151,15 @@ double TimeManager::UnPlayTime() {
   lastPlayTime = *t;
   return now.SecondsSince(lastPlayTime);
 }
+
+double TimeManager::UnpaidAwayTime(int barnID) {
+  double away = UnPlayTime();
+  // A later quit in the same process (tests, a restarted session) begins a new absence.
+  std::string quitAt = Preferences::GetString(LAST_PLAY_TIME, "");
+  if (quitAt != awayPaidFor_) {
+    awayPaidFor_ = quitAt;
+    barnsPaid_.clear();
+  }
+  if (!barnsPaid_.insert(barnID).second) return 0;
+  return away;
+}

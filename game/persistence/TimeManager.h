@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "engine/core/DateTime.h"
@@ -40,6 +41,9 @@ class TimeManager : public SingletonBindAlive<TimeManager> {
   bool IsLoginRewardOnCooldown() const { return loginRewardOnCooldown; }
   // Seconds since the game was last quit; 0 when it never was.
   double UnPlayTime();
+  // The time away for one barn's offline production: UnPlayTime the first time that barn asks
+  // in this run, 0 afterwards, so a play scene loaded again does not pay the same absence twice.
+  double UnpaidAwayTime(int barnID);
   static std::string GetFormattedTime(double seconds);
   // Waiting time of the login reward to be received next, in days.
   int NextLoginRewardDays() const;
@@ -59,4 +63,7 @@ class TimeManager : public SingletonBindAlive<TimeManager> {
   int64_t initFrame_ = -1;
   eng::DateTime clockBase_;
   double sinceBase_ = 0;
+  // Barns already paid for the absence that ended when this run began, keyed by its quit moment.
+  std::string awayPaidFor_;
+  std::set<int> barnsPaid_;
 };

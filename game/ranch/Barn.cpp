@@ -183,7 +183,7 @@ void Barn::LoadWorker() {
   workersLoaded_ = true;
   double away = 0;
   if (TimeManager::HasInstance())
-    if (TimeManager* tm = TimeManager::Instance(); tm && tm->isInitialized) away = tm->UnPlayTime();
+    if (TimeManager* tm = TimeManager::Instance(); tm && tm->isInitialized) away = tm->UnpaidAwayTime(barnInfo->barnID);
   // A clock set back while the game was closed gives a negative time away: nothing was made.
   long long minutes = away > 0 ? static_cast<long long>(std::floor(away / 60)) : 0;
   for (size_t i = 0; i < workers.size() && i < slimeInfos.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/core/GameManager.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -226,6 +227,38 @@ TEST_F(BarnRuns, TimeAwayProducesTenPlortsAMinuteBoundedByBarnAndBackpack) {
     EXPECT_EQ(barn["plortInBarn"][0], c.wantStored) << barn.dump();
     EXPECT_EQ(barn["plortInWorker"][0], c.wantBackpack) << barn.dump();
   }
+}
+
+// The play scene may load again in one run (after the boss fight, a reload prompt): the time
+// away was paid at the first load and is not paid again.
+TEST_F(BarnRuns, TimeAwayIsPaidOnceWhenThePlaySceneLoadsAgain) {
+  Start(kStart);
+  for (auto& b : game::BarnData::Instance().barnInfos)
+    if (b.barnID == 1) {
+      b.barnLevel = 3;
+      b.levelWorker = {1, 0, 0};
+      b.plortInBarn = {0, 0, 0};
+      b.plortInWorker = {0, 0, 0};
+    }
+  auto leftAt = eng::fmt::ParseRoundTrip(Get("TimeManager.now").get<std::string>(), 60);
+  ASSERT_TRUE(leftAt.has_value());
+  Quit();
+  Start(leftAt->AddSeconds(450), false);
+  ASSERT_EQ(Barn()["plortInBarn"][0], 70);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    s->world().LoadScene(static_cast<int>(SceneIndex::Menu));
+    Do({{"cmd", "frames"}, {"n", 5}});
+    Do({{"cmd", "tap"}});
+    Do({{"cmd", "frames"}, {"n", 3}});
+    EXPECT_EQ(Barn()["plortInBarn"][0], 70);
+    EXPECT_EQ(Barn()["plortInWorker"][0], 0);
+  }
+  // the next run pays its own absence again
+  leftAt = eng::fmt::ParseRoundTrip(Get("TimeManager.now").get<std::string>(), 60);
+  Quit();
+  Start(leftAt->AddSeconds(120), false);
+  EXPECT_EQ(Barn()["plortInBarn"][0], 90);
 }
 
 TEST_F(BarnRuns, ARestartKeepsLevelsAndStoredPlorts) {
