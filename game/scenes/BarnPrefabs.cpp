@@ -171,9 +171,10 @@ GameObject* BuildBarn(eng::World& w, GameObject& plot, const std::string& name, 
   barn->workerPricePerLevel = spec.value("workerPricePerLevel", std::vector<int>{});
   barn->baseSlimeCapacitys = spec.value("baseSlimeCapacitys", std::vector<int>{});
 
-  // The capacity board on the barn's front above the doors, shown while the player is near; low
-  // and small enough to stand clear of the HUD.
-  auto* board = Child(w, *b, "barnInfoCanvas", {0, 3.2f, -3.6f});
+  // The capacity board above the doors, shown while the player is near; low and small enough to
+  // stand clear of the HUD, and well out from the wall: it faces the camera, so it leans back
+  // and would sink into the loft and the roof.
+  auto* board = Child(w, *b, "barnInfoCanvas", {0, 3.1f, -4.8f});
   Look(*board, Renderable::Shape::Label, 0xffffff, {3.4f, 1.9f, 0}, {}, "barn_board");
   board->SetActive(false);
   barn->barnInfoCanvas.Reset(board);

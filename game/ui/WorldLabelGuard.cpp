@@ -60,7 +60,9 @@ std::vector<eng::ui::Rect> WorldLabelGuard::HudBoxes() const {
   auto add = [&](eng::ui::Widget* w) {
     if (w && w->IsVisible()) out.push_back(w->ScreenRect());
   };
-  for (auto* w : {h->topLeft, h->topRight, h->topRightEvent, h->shopButton, h->joystickWidget, h->noticeCard}) add(w);
+  // Not the notice card: it passes in seconds over everything, and a sign hidden for it would
+  // blink out whenever a message shows.
+  for (auto* w : {h->topLeft, h->topRight, h->topRightEvent, h->shopButton, h->joystickWidget}) add(w);
   for (auto* w : h->plortImage) add(w);
   if (h->playButtons)
     for (auto& b : h->playButtons->children()) add(b.get());

@@ -15,6 +15,9 @@
 #include "engine/platform/Storage.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
+#include "engine/render/Renderable.h"
+#include "game/ui/PlayCanvas.h"
+#include "game/ui/WorldLabelGuard.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -334,6 +337,33 @@ TEST_F(BarnRuns, TheBarnsSignRefreshesItsBarsWhenThePlayerComesNear) {
   EXPECT_EQ(barn["board"], true);
   EXPECT_EQ(barn["slimePercents"], (json{"40%", "100%", "0%"}));
   EXPECT_EQ(barn["panelOpen"], false);  // near, not in
+}
+
+// The barn's board stands high in the view, where a passing notice (a gift slime, a new level)
+// shows too: the notice is drawn over it for its seconds and the board stays drawn.
+TEST_F(BarnRuns, ItsBoardStaysDrawnUnderAPassingNotice) {
+  Start(kStart);
+  s->world().input.SetScreenSize({720, 1280});  // a small phone, 360x640 at 2x
+  PlayCanvas* hud = s->world().FindObjectOfType<PlayCanvas>(true);
+  ASSERT_NE(hud, nullptr);
+  Do({{"cmd", "teleport"}, {"x", 2}, {"z", 30}});
+  Seconds(0.2);
+  // coming up to the doors, the board passes under the card at the top of the screen
+  bool covered = false;
+  for (float z = 34; z <= 40 && !covered; z += 0.5f) {
+    Do({{"cmd", "teleport"}, {"x", 2}, {"z", z}});
+    Seconds(1.5);  // the camera settles
+    eng::Renderable* board = nullptr;
+    for (auto* r : s->world().FindObjectsOfType<eng::Renderable>())
+      if (r->style.find("barn_board") != std::string::npos && r->gameObject().activeInHierarchy()) board = r;
+    ASSERT_NE(board, nullptr) << z;
+    hud->ShowNotice("A gift slime! Touch it for coins", 3.f);
+    Seconds(0.1);
+    eng::ui::Rect box = WorldLabelGuard::ScreenBox(*board, s->world()), card = hud->noticeCard->ScreenRect();
+    covered = box.y < card.y + card.h && card.y < box.y + box.h && box.x < card.x + card.w && card.x < box.x + box.w;
+    EXPECT_TRUE(board->visible) << "at z " << z;
+  }
+  EXPECT_TRUE(covered) << "somewhere on the way the board lies under the notice";
 }
 
 // Each level above 1 adds a tenth of the base speed: level 3 walks at 1.2 x 5.

@@ -8,10 +8,11 @@ export interface Kind {
   color: string;
   board: string;
   sprite: string;
+  avatar: string;
 }
 
-export const KINDS: Kind[] = (slimeData as { slimeInfos: { sname: string; color: string; slimeBoardImage: string; plortSprite: string }[] }).slimeInfos.map(
-  (k) => ({ name: k.sname, color: k.color, board: k.slimeBoardImage, sprite: k.plortSprite }),
+export const KINDS: Kind[] = (slimeData as { slimeInfos: { sname: string; color: string; slimeBoardImage: string; plortSprite: string; workerAvatarSprite: string }[] }).slimeInfos.map(
+  (k) => ({ name: k.sname, color: k.color, board: k.slimeBoardImage, sprite: k.plortSprite, avatar: k.workerAvatarSprite }),
 );
 
 export function kindBy(pred: (k: Kind) => boolean): Kind | undefined {
@@ -210,7 +211,7 @@ export function capacityBoardTexture(text: string): THREE.CanvasTexture {
     ctx.font = `800 34px ${FONT}`;
     ctx.textAlign = 'left';
     ctx.fillStyle = '#fff3d6';
-    ctx.fillText(name, 26, y);
+    ctx.fillText(name, 26, y, 136); // squeezed to its column: "BabyBlue" would run into the bar
     ctx.fillStyle = 'rgba(40,25,10,.55)';
     roundRect(ctx, 170, y - 18, 220, 36, 18);
     ctx.fill();

@@ -177,6 +177,11 @@ describe('the ranch on a phone', () => {
     const barn = await get('barns.1');
     assert.equal(barn.board, true);
     assert.equal(barn.slimePercents[0], `${Math.trunc((20 / barn.capacity[0]) * 100)}%`);
+    const boardDrawn = async () => (await exec({ cmd: 'scene' })).objects.some((o) => o.style?.includes('barn_board'));
+    assert.ok(await boardDrawn(), 'the board is drawn, a passing notice or not');
+    // a notice (the gift slime's, a level) passes in a few seconds; the picture shows the board clear
+    for (let t = 0; t < 6 && (await exec({ cmd: 'ui', widget: 'PlayCanvas/noticeCard' })).widget.active !== false; t += 0.5) await seconds(0.5);
+    assert.ok(await boardDrawn());
     await shot('barn-board');
     assert.deepEqual(errors, []);
   });
