@@ -66,6 +66,23 @@ const HANDLE = svg(`<defs><radialGradient id="h" cx=".4" cy=".35" r=".7"><stop o
 
 const RIBBON = svg(`<path d="M4 8h92l-10 16 10 16H4z" fill="#ff4f81"/><text x="48" y="30" font-family="system-ui,sans-serif" font-size="20" font-weight="900" fill="#fff" text-anchor="middle">DEAL</text>`, '0 0 100 48');
 
+const BARN = svg(`<path d="M6 30 32 8l26 22v28H6z" fill="#c8463a" stroke="#7a241c" stroke-width="3" stroke-linejoin="round"/>
+<path d="M2 31 32 5l30 26" fill="none" stroke="#5d4037" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>
+<rect x="26" y="18" width="12" height="9" fill="#fff"/><rect x="18" y="34" width="28" height="24" fill="#a3372c" stroke="#fff" stroke-width="3"/>
+<path d="M18 34l28 24M46 34 18 58" stroke="#fff" stroke-width="3"/>`);
+
+const LOCK = svg(`<path d="M20 28v-7a12 12 0 0 1 24 0v7" fill="none" stroke="#d7dde3" stroke-width="6"/>
+<rect x="13" y="27" width="38" height="30" rx="6" fill="#ffc83d" stroke="#b7830c" stroke-width="3"/><circle cx="32" cy="39" r="4.5" fill="#6b4a06"/><rect x="30" y="41" width="4" height="9" rx="2" fill="#6b4a06"/>`);
+
+// A ranch hand in overalls, its cap in the colour of the kind it works.
+function worker(color: string): string {
+  return svg(`<circle cx="32" cy="32" r="30" fill="${lighten(color, 0.7)}"/>
+<path d="M12 62c0-12 9-19 20-19s20 7 20 19z" fill="#3d6fb6"/><rect x="24" y="46" width="16" height="12" rx="2" fill="#5b8def"/>
+<circle cx="32" cy="31" r="13" fill="#f1c19a" stroke="#c98f63" stroke-width="2"/>
+<path d="M17 27c0-10 7-15 15-15s15 5 15 15z" fill="${color}" stroke="${darken(color, 0.3)}" stroke-width="2"/><path d="M30 27h22c1 3-2 4-5 4H30z" fill="${darken(color, 0.2)}"/>
+<circle cx="27" cy="34" r="2" fill="#2b2440"/><circle cx="37" cy="34" r="2" fill="#2b2440"/><path d="M28 39q4 3 8 0" stroke="#2b2440" stroke-width="2" fill="none" stroke-linecap="round"/>`);
+}
+
 function banner(text: string, a: string, b: string): string {
   return svg(`<defs><linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="${a}"/><stop offset="1" stop-color="${b}"/></linearGradient></defs>
 <path d="M40 70 10 56l30-14zM760 70l30-14-30-14z" fill="${b}"/><rect x="40" y="20" width="720" height="110" rx="26" fill="url(#b)" stroke="#fff" stroke-width="8"/>
@@ -96,6 +113,8 @@ const BY_NAME: Record<string, string> = {
   hatchIceEggButton: HATCH,
   rerollEggButton: DICE,
   shopButton: SHOP,
+  barn_icon: BARN,
+  lock_icon: LOCK,
   reroll_congratulations: banner('NEW SLIME!', '#7ee06a', '#2f9e44'),
   reroll_fail: banner('TRY AGAIN', '#ff9a76', '#e0483b'),
 };
@@ -109,6 +128,10 @@ export function iconFor(name: string | undefined): string | null {
   if (!body && /^plort_icon_/.test(name)) {
     const k = KINDS.find((x) => x.sprite === name);
     body = plort(k?.color ?? '#ff8fc7');
+  }
+  if (!body && /^worker(_|$)/.test(name)) {
+    const k = KINDS.find((x) => x.avatar === name);
+    body = worker(k?.color ?? '#7ccf4f');
   }
   if (!body && /coin/.test(name)) body = COIN;
   if (!body && /gem|rock|diamond/.test(name)) body = GEM;
