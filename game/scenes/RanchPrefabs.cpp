@@ -372,8 +372,10 @@ void AttachTemplates(GameController& gc) {
   }
 }
 
-// A physics layer no other object uses: the corral's slime-only fence.
-constexpr int kSlimeFenceLayer = 26;
+void MakeSlimeOnlyLayer() {
+  for (int other = 0; other < 32; ++other)
+    eng::Physics::IgnoreLayerCollision(kSlimeOnlyLayer, other, other != Layer(LayerIngame::Slime));
+}
 
 Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, const CorralSpec& spec) {
   ServeTemplates(world);
@@ -398,10 +400,11 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
   Look(*floor, Renderable::Shape::Box, 0xc8a165, {2 * h, 0.5f, 2 * h})->style = "dirt";
   // Low fences: carrots and the vacuum pass over them, and carrots that fall short of the far
   // fence bounce back in. A small slime's hop on appearing clears them, so each carries a tall
-  // see-through part that only slimes meet.
-  for (int other = 0; other < 32; ++other)
-    eng::Physics::IgnoreLayerCollision(kSlimeFenceLayer, other, other != Layer(LayerIngame::Slime));
-  const float wallH = 0.7f, t = 0.2f, holdH = 4.f;
+  // see-through part that only slimes meet. That part is thicker than the rails: a slime growing
+  // by a carrot or pressed by the others sinks a little into what holds it, and must not be seen
+  // sunk into the rails.
+  MakeSlimeOnlyLayer();
+  const float wallH = 0.7f, t = 0.2f, holdH = 4.f, holdT = t + 0.36f;
   struct WallSpec {
     const char* name;
     Vec3 at, size;
@@ -416,8 +419,9 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
     o->AddComponent<eng::BoxCollider>(w.size);
     Look(*o, Renderable::Shape::Box, 0x8d6e63, w.size)->style = "wood";
     GameObject* hold = world.CreateObject("SlimeFence", &o->transform);
-    hold->layer = kSlimeFenceLayer;
-    hold->AddComponent<eng::BoxCollider>(Vec3(w.size.x, holdH, w.size.z))->center = {0, (holdH - wallH) / 2, 0};
+    hold->layer = kSlimeOnlyLayer;
+    Vec3 holdSize{w.size.x == t ? holdT : w.size.x, holdH, w.size.z == t ? holdT : w.size.z};
+    hold->AddComponent<eng::BoxCollider>(holdSize)->center = {0, (holdH - wallH) / 2, 0};
   }
   GameObject* slimes = child("SlimeContainer", {});
   GameObject* plorts = child("PlortContainer", {});

@@ -52,4 +52,9 @@ uint32_t KindColor(int slimeId);
 // Half the inner width of a corral pen; plorts are kept within 2.2 of its centre.
 inline constexpr float kCorralHalfSize = 2.6f;
 
+// A physics layer that meets slimes and nothing else: the corrals' tall fences and the room the
+// player's body keeps round it.
+inline constexpr int kSlimeOnlyLayer = 26;
+void MakeSlimeOnlyLayer();
+
 }  // namespace RanchPrefabs
