@@ -246,6 +246,7 @@ class RanchBot {
       if (r.value("arrived", false)) return true;
       if (!r.value("ok", false)) return false;
       limit -= slice;
+      if (AnswerRewardPanels()) continue;
     }
     return false;
   }
@@ -337,7 +338,32 @@ class RanchBot {
     if (trace_) *trace_ << "[" << frame_ << "] -- " << what << "\n";
   }
 
+  // A reward panel stops play until it is answered: a video is tried first (the offline game
+  // has none), the offer refused once its refuse button shows; the carrot rain is always taken.
+  bool AnswerRewardPanels() {
+    auto open = [&](const char* name) {
+      json shown = Get("hud.panels");
+      return shown.is_array() && std::find(shown.begin(), shown.end(), name) != shown.end();
+    };
+    if (open("rainPanel")) {
+      Click("PlayCanvas/rainPanel/rainButton");
+      Run(5);
+      return true;
+    }
+    for (const char* panel : {"giftPanel", "openLandPanel"}) {
+      if (!open(panel)) continue;
+      const std::string path = std::string("PlayCanvas/") + panel + "/";
+      Click(path + "watchVideoButton");
+      Run(10);
+      for (int i = 0; i < 20 && open(panel) && !Click(path + "loseItButton") && !Over(); ++i) Run(10);
+      Run(5);
+      return true;
+    }
+    return false;
+  }
+
   void Decide() {
+    if (AnswerRewardPanels()) return;
     Look();
     if (trace_) {
       std::string states;

@@ -14,6 +14,8 @@
 void FlyingCoin3D::OnEnable() {
   auto& world = gameObject().world();
   followTime = world.time.time + 1.5;
+  // Pooled coins outlive a scene; each wakes with the HUD that is up now.
+  if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
   if (!isLastCoin && coin == 0 && coinCount > 0) {
     auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
     float total = payer ? payer->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);

@@ -27,6 +27,7 @@
 #include "game/scenes/RanchPrefabs.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/PlayCanvasLayout.h"
+#include "game/ui/panels/RewardPanelsLayout.h"
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
@@ -340,6 +341,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BarnPrefabs::InstallBarns(w, *island, *gc, *hudObj);
   BuildFairy(w, *island, *gc, *player);
   BuildMinimap(w, *island, *gc, *player, *hudObj);
+  BuildRewardPanels(w, *hud, *gc, *island);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

@@ -17,6 +17,7 @@
 #include "game/ranch/Egg.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/FlyPlort.h"
+#include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/GiftSlime.h"
 #include "game/ranch/GroundPlort.h"
 #include "game/ranch/HatchableEgg.h"
@@ -313,6 +314,20 @@ const Prefab& GiftSlime() {
   return *p;
 }
 
+const Prefab& FlyCoin3D() {
+  static const Prefab* p = store().Make("FlyCoin3D", [](GameObject& o) {
+    // Flies on its own path to the coin counter: no body, nothing to collide with.
+    auto* look = Look(o, Renderable::Shape::Cylinder, 0xffc83d, {0.45f, 0.08f, 0.45f});
+    look->style = "coin";
+    look->castShadow = false;
+    auto* c = o.AddComponent<::FlyingCoin3D>();
+    c->coinCount = static_cast<int>(Tune("FlyingCoin3D", "coinCount", 25));
+    c->flySpeed = Tune("FlyingCoin3D", "flySpeed", 25);
+    c->rotateSpeed = Tune("FlyingCoin3D", "rotateSpeed", 15);
+  });
+  return *p;
+}
+
 const Prefab& Explosion() {
   static const Prefab* p =
       store().Make("Explosion", [](GameObject& o) {
@@ -348,7 +363,7 @@ void EnsurePools() {
     for (const Prefab* p : {&Slime1(k), &Slime4(k), &Plort(k), &GroundPlort(k), &FlyPlort(k), &LastFlyPlort(k)})
       pool->CreatePool(p, 0);
   for (const Prefab* p : {&RockPlort(), &RockPlortOpenLand(), &Egg(), &HatchableEgg(), &EventHatchableEgg(), &Carrot(),
-                          &CarrotInRain(), &GiftSlime(), &Explosion(), &Heart(), &Confetti()})
+                          &CarrotInRain(), &GiftSlime(), &FlyCoin3D(), &Explosion(), &Heart(), &Confetti()})
     pool->CreatePool(p, 0);
 }
 }  // namespace

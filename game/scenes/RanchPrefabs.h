@@ -26,6 +26,8 @@ const eng::Prefab& EventHatchableEgg();
 const eng::Prefab& Carrot();
 const eng::Prefab& CarrotInRain();
 const eng::Prefab& GiftSlime();
+// A world-space coin of the reward showers, flying to the HUD coin counter.
+const eng::Prefab& FlyCoin3D();
 const eng::Prefab& Explosion();
 const eng::Prefab& Heart();
 const eng::Prefab& Confetti();

@@ -18,6 +18,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/ui/HudPanels.h"
+#include "game/ui/RewardPanels.h"
 #include "game/ui/ToolShopUI.h"
 
 namespace {
@@ -45,6 +46,9 @@ std::vector<std::string> PlayCanvas::VisiblePanels() const {
   for (W w : {touchPanel, hatchPanel, rerollPanel, tutorialRerollPanel, avatarSelectionPanel, toolShopPanel, congraz, fail,
               notEnoughEgg, notEnoughGems})
     if (w && w->IsVisible()) out.push_back(w->name);
+  if (auto* rewards = gameObject().GetComponent<RewardPanels>())
+    for (W w : {rewards->giftPanel, rewards->openLandPanel, rewards->rainPanel})
+      if (w && w->IsVisible()) out.push_back(w->name);
   return out;
 }
 

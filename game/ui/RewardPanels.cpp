@@ -1,0 +1,307 @@
+#include "game/ui/RewardPanels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Prefab.h"
+#include "engine/format/Format.h"
+#include "engine/platform/Preferences.h"
+#include "engine/random/Random.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/PanelKit.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameController.h"
+#include "game/core/GameManager.h"
+#include "game/core/PoolManager.h"
+#include "game/persistence/PreferenceKeys.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerCollision.h"
+#include "game/player/PlayerController.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/FlyingCoin3D.h"
+#include "game/ranch/GiftSlime.h"
+#include "game/services/RemoteConfigManager.h"
+#include "game/services/TrackingEvent.h"
+#include "game/ui/PlayCanvas.h"
+
+using eng::ui::IsShown;
+using eng::ui::SetShown;
+using eng::ui::SetText;
+
+namespace {
+constexpr float kSuppressSeconds = 3;
+// Long enough that a gift slime never times out under its own panel.
+constexpr double kHeldGiftLife = 1e9;
+
+eng::Vec3 AbovePlayer() {
+  GameController* gc = GameController::Existing();
+  if (!gc || !gc->player) return {};
+  return gc->player->transform.position() + eng::Vec3{0, 1, 0};
+}
+}  // namespace
+
+void RewardPanels::Awake() { gameObject().world().services().Provide<HudPanels>(*this); }
+
+void RewardPanels::Start() {
+  // A remote delay of 0 would put the offer up at every check.
+  if (auto* rc = RemoteConfigManager::Existing()) {
+    if (rc->rainDelayTime != 0) rainDelay = rc->rainDelayTime;
+    if (playCanvas) playCanvas->allCoinToShowAds = rc->coinToShowAd;
+  }
+  rainShowTime = gameObject().world().time.time + rainDelay;
+}
+
+std::string RewardPanels::CoinText(float coins) { return "+" + eng::fmt::CounterText(coins); }
+
+int RewardPanels::ShowerPieces(float total, int count) {
+  int pieces = std::max(0, count - 5);
+  float each = eng::fmt::RoundHalfEvenF(total / float(std::max(1, count)));
+  if (each <= 0) return 0;
+  // Small totals: the rounded pieces alone would pay more than the reward, leaving the last one
+  // negative; send only as many as the total covers.
+  return std::min(pieces, int(std::floor(total / each)));
+}
+
+// ---------------------------------------------------------------- rain offer
+
+bool RewardPanels::CanShowAds() const { return gameObject().world().time.time >= holdUntil_; }
+
+// Overlapping holds extend one another instead of the first one's end cutting the later short.
+void RewardPanels::HoldRainPrompt(float seconds) {
+  holdUntil_ = std::max(holdUntil_, gameObject().world().time.time + double(seconds));
+}
+
+bool RewardPanels::IsRainPanelOpen() const { return IsShown(rainPanel); }
+bool RewardPanels::IsGiftPanelOpen() const { return IsShown(giftPanel); }
+bool RewardPanels::IsOpenLandPanelOpen() const { return IsShown(openLandPanel); }
+
+void RewardPanels::RainPromptCheck() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !playCanvas || !CanShowAds()) return;
+  if (gm->playerAllCoin <= playCanvas->allCoinToShowAds || gm->gameState != GameState::Playing) return;
+  if (gameObject().world().time.time <= rainShowTime || IsRainPanelOpen() || gm->shopFrameOpen) return;
+  ShowRainPanel();
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->canMove = false;
+}
+
+void RewardPanels::ShowRainPanel() {
+  if (playCanvas) {
+    SetShown(playCanvas->playButtons, false);
+    playCanvas->HideNumeral();
+  }
+  SetShown(rainPanel, true);
+  if (carrotRain) {
+    carrotRain->transform.SetPosition(AbovePlayer() + eng::Vec3{0, 7, 0});
+    carrotRain->SetActive(true);
+  }
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->RainCamera();
+  Events::PostEvent(EventID::OnRainPanelShowed);
+}
+
+void RewardPanels::Rain() {
+  if (!IsRainPanelOpen()) return;
+  TakeRain();
+  TrackingEvent::LogEventAdsRain();
+}
+
+void RewardPanels::TakeRain() {
+  rainShowTime = gameObject().world().time.time + rainDelay;
+  SetShown(rainPanel, false);
+  if (carrotRain) carrotRain->SetActive(false);
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->canMove = true;
+  if (playCanvas) playCanvas->ShowNumeral();
+  ShowPlayButtons();
+  Events::PostEvent(EventID::OnRain);
+  if (eng::Preferences::GetInt(PreferenceKeys::EVENT_PANEL_SHOWED, 0) != 1)
+    if (GameManager* gm = GameManager::Instance()) coinAfterFirstInter = gm->playerAllCoin;
+}
+
+// ---------------------------------------------------------------- videos
+
+// Only a finished video pays. Closing it early leaves the offer up; no video at all says so and
+// leaves it up too, so the player can still refuse.
+void RewardPanels::AskVideo(const char* placement, void (RewardPanels::*onReward)()) {
+  if (videoShowing) return;
+  videoShowing = true;
+  eng::Handle<RewardPanels> self(this);
+  eng::Service<AdService>().ShowRewarded(placement, [self, onReward](AdResult result) {
+    RewardPanels* panels = self.get();
+    if (!panels) return;
+    panels->videoShowing = false;
+    if (result == AdResult::Rewarded) {
+      (panels->*onReward)();
+      return;
+    }
+    if (result != AdResult::Closed && panels->playCanvas) panels->playCanvas->ShowNotice("No video right now. Try again later");
+  });
+}
+
+// ---------------------------------------------------------------- gift
+
+void RewardPanels::ShowGiftPanel(GiftSlime& gift) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || IsGiftPanelOpen() || IsOpenLandPanelOpen()) return;
+  gm->gameState = GameState::Gift;
+  if (playCanvas) SetShown(playCanvas->playButtons, false);
+  giftObj.Reset(&gift);
+  gift.timeToDie = kHeldGiftLife;
+  if (giftCamera) {
+    if (auto* cam = giftCamera->GetComponent<eng::VirtualCamera>()) {
+      cam->Follow(&gift.gameObject());
+      cam->LookAt(&gift.gameObject());
+    }
+    giftCamera->SetActive(true);
+  }
+  float r = eng::GlobalRandom().Range(0.8f, 1.0f);
+  float coins = eng::fmt::RoundHalfEvenF(r * (baseCoin + coinPerLevel * float(gm->playerLevel)));
+  if (playCanvas) playCanvas->giftCoins = coins;
+  SetText(giftCoinsText, CoinText(coins));
+  SetShown(giftPanel, true);
+  SetShown(getGiftButton, true);
+  StartSequence(ShowLater(loseItBtn, 2));
+  TrackingEvent::LogEventGift();
+  TrackingEvent::LogEventAdRewardOffer("GoldSlime");
+}
+
+eng::Sequence RewardPanels::ShowLater(W button, float seconds) {
+  SetShown(button, false);
+  co_await eng::Wait(seconds);
+  SetShown(button, true);
+}
+
+void RewardPanels::GetCoinFromGift() {
+  if (IsGiftPanelOpen()) AskVideo("GoldSlime", &RewardPanels::GiftRewarded);
+}
+
+void RewardPanels::GiftRewarded() {
+  if (!IsGiftPanelOpen()) return;
+  HideGiftPanel();
+  StartSequence(CoinShower());
+}
+
+void RewardPanels::LoseIt() {
+  if (!IsGiftPanelOpen() || videoShowing) return;
+  HideGiftPanel();
+  TrackingEvent::LogEventGiftLoseIt();
+}
+
+void RewardPanels::HideGiftPanel() {
+  SetShown(giftPanel, false);
+  BackToPlay();
+  RemoveGiftSlime();
+}
+
+void RewardPanels::BackToPlay() {
+  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
+  ShowPlayButtons();
+  HoldRainPrompt(kSuppressSeconds);
+}
+
+// The corral the player stands in may have moved on under the panel, which held its button back.
+void RewardPanels::ShowPlayButtons() {
+  if (!playCanvas) return;
+  SetShown(playCanvas->playButtons, true);
+  PlayerCollision* pc = eng::FindService<PlayerCollision>();
+  if (pc && pc->farm) playCanvas->ShowButton(static_cast<int>(pc->farm->state()));
+}
+
+void RewardPanels::RemoveGiftSlime() {
+  if (giftCamera) giftCamera->SetActive(false);
+  eng::Handle<GiftSlime> gift = giftObj;
+  giftObj.Reset();
+  if (gift) StartSequence(ShrinkAndRecycle(gift));
+}
+
+eng::Sequence RewardPanels::ShrinkAndRecycle(eng::Handle<GiftSlime> gift) {
+  if (!gift) co_return;
+  eng::DOKill(&gift->transform());
+  eng::DOScale(gift->transform(), 0.f, 1.f);
+  co_await eng::Wait(1.0);
+  if (GiftSlime* g = gift.get(); g && g->gameObject().activeSelf()) g->PreRecycle();
+}
+
+// ---------------------------------------------------------------- coin shower
+
+eng::Sequence RewardPanels::CoinShower() {
+  const float total = playCanvas ? playCanvas->giftCoins : 0.f;
+  const int count = std::max(1, flyingCoin3DCount);
+  auto* pool = PoolManager::Instance();
+  if (!flyCoinModel || !pool) co_return;
+  int n = ShowerPieces(total, count);
+  const float each = eng::fmt::RoundHalfEvenF(total / float(count));
+  while (n-- > 0) {
+    if (auto* o = pool->Spawn(flyCoinModel, AbovePlayer())) o->SetActive(true);
+    co_await eng::Wait(0.05);
+  }
+  co_await eng::NextFrame();
+  const int sent = ShowerPieces(total, count);
+  // The last piece goes out inactive so it wakes knowing it is the last and what it carries.
+  if (auto* o = pool->Spawn(flyCoinModel, AbovePlayer())) {
+    o->SetActive(false);
+    if (auto* last = o->GetComponent<FlyingCoin3D>()) {
+      last->isLastCoin = true;
+      last->coin = total - each * float(sent);
+    }
+    o->SetActive(true);
+  }
+  co_await eng::Wait(1.0);
+  co_await eng::Wait(0.5);
+}
+
+// ---------------------------------------------------------------- open land
+
+void RewardPanels::ShowOpenNewLandPanel() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || IsGiftPanelOpen() || IsOpenLandPanelOpen()) return;
+  gm->gameState = GameState::Gift;
+  if (playCanvas) SetShown(playCanvas->playButtons, false);
+  auto& rng = eng::GlobalRandom();
+  openLandRand = rng.Range(0.f, 1.f);
+  const bool rock = openLandRand < 0.3f;
+  SetShown(openLandGemImage, rock);
+  SetShown(openLandCoinImage, !rock);
+  if (rock) {
+    SetText(openLandCoinText, "+ 1");
+  } else {
+    float r = rng.Range(0.8f, 1.2f);
+    float coins = eng::fmt::RoundHalfEvenF(r * (openLandBaseCoins + openLandCoinsPerLevel * float(gm->playerLevel)));
+    if (playCanvas) playCanvas->giftCoins = coins;
+    SetText(openLandCoinText, CoinText(coins));
+  }
+  SetShown(openLandPanel, true);
+  SetShown(openLandTakeBtn, true);
+  StartSequence(ShowLater(openLandLoseItBtn, 2));
+  TrackingEvent::LogEventOpenLandReward();
+  TrackingEvent::LogEventAdRewardOffer("OpenLand");
+}
+
+void RewardPanels::ShowRewardOpenLand() {
+  if (IsOpenLandPanelOpen()) AskVideo("OpenLand", &RewardPanels::OpenLandRewarded);
+}
+
+void RewardPanels::OpenLandRewarded() {
+  if (!IsOpenLandPanelOpen()) return;
+  if (openLandRand < 0.3f) {
+    GameController* gc = GameController::Existing();
+    if (gc && gc->rockPlortOpenLand)
+      if (auto* rock = PoolManager::Instance()->Spawn(gc->rockPlortOpenLand, AbovePlayer())) rock->SetActive(true);
+  } else {
+    StartSequence(CoinShower());
+  }
+  CloseOpenLandPanel();
+}
+
+void RewardPanels::LoseRewardOpenLand() {
+  if (!IsOpenLandPanelOpen() || videoShowing) return;
+  CloseOpenLandPanel();
+  TrackingEvent::LogEventOpenLandRewardLoseIt();
+}
+
+void RewardPanels::CloseOpenLandPanel() {
+  SetShown(openLandPanel, false);
+  BackToPlay();
+}

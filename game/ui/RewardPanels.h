@@ -1,0 +1,97 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "game/services/AdService.h"
+#include "game/ui/HudPanels.h"
+
+namespace eng {
+class Prefab;
+}
+namespace eng::ui {
+class Widget;
+}
+class PlayCanvas;
+class GiftSlime;
+
+// The HUD's reward flows: the gift slime's coins, the reward after a plot opens and the carrot
+// rain offer, with the coin showers that pay them and the short hold after every panel during
+// which the rain offer stays away. Serves those panels of the HudPanels seam.
+class RewardPanels : public eng::Component, public HudPanels {
+ public:
+  using W = eng::ui::Widget*;
+  eng::Handle<PlayCanvas> playCanvas;
+
+  // Gift.
+  W giftPanel = nullptr, getGiftButton = nullptr, loseItBtn = nullptr, giftCoinsText = nullptr;
+  eng::Handle<eng::GameObject> giftCamera;
+  eng::Handle<GiftSlime> giftObj;
+  float baseCoin = 100, coinPerLevel = 50;
+
+  // Coin shower.
+  const eng::Prefab* flyCoinModel = nullptr;
+  int flyingCoin3DCount = 25;
+
+  // Open land.
+  W openLandPanel = nullptr, openLandGemImage = nullptr, openLandCoinImage = nullptr, openLandTakeBtn = nullptr;
+  W openLandLoseItBtn = nullptr, openLandCoinText = nullptr;
+  float openLandBaseCoins = 200, openLandCoinsPerLevel = 100;
+  float openLandRand = 1;
+
+  // Rain.
+  W rainPanel = nullptr;
+  eng::Handle<eng::GameObject> carrotRain;
+  float rainDelay = 120;
+  double rainShowTime = 0;
+  // Set once the first rain is taken before the event panel was ever shown.
+  float coinAfterFirstInter = 1000000;
+
+  // Whether a rewarded video asked for by one of these panels is still showing.
+  bool videoShowing = false;
+
+  // --- HudPanels ---
+  bool IsGiftPanelOpen() const override;
+  bool IsRainPanelOpen() const override;
+  void HoldRainPrompt(float seconds) override;
+  void RainPromptCheck() override;
+  void ShowGiftPanel(GiftSlime& gift) override;
+  void ShowOpenNewLandPanel() override;
+
+  // Buttons.
+  void GetCoinFromGift();
+  void LoseIt();
+  void ShowRewardOpenLand();
+  void LoseRewardOpenLand();
+  void Rain();
+
+  bool IsOpenLandPanelOpen() const;
+  void ShowRainPanel();
+  // The rain offer is held back until this moment (game time).
+  double RainHeldUntil() const { return holdUntil_; }
+  bool CanShowAds() const;
+
+  // The "+N" / "+12.3k" label of a reward.
+  static std::string CoinText(float coins);
+  // How many ordinary pieces a shower of `total` over `count` pieces sends before its last one,
+  // so that no piece is worth less than nothing: count − 5 unless that would overpay.
+  static int ShowerPieces(float total, int count);
+
+  void Awake() override;
+  void Start() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  void TakeRain();
+  void HideGiftPanel();
+  void RemoveGiftSlime();
+  void CloseOpenLandPanel();
+  void BackToPlay();
+  void ShowPlayButtons();
+  void AskVideo(const char* placement, void (RewardPanels::*onReward)());
+  void GiftRewarded();
+  void OpenLandRewarded();
+  eng::Sequence ShowLater(W button, float seconds);
+  eng::Sequence CoinShower();
+  eng::Sequence ShrinkAndRecycle(eng::Handle<GiftSlime> gift);
+  double holdUntil_ = 0;
+};
