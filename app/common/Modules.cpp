@@ -11,6 +11,7 @@ void RegisterServicesCommands();
 void RegisterBarnCommands();
 void RegisterFairyCommands();
 void RegisterMinimapCommands();
+void RegisterRewardCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -26,4 +27,5 @@ void RegisterModuleCommands() {
   RegisterBarnCommands();
   RegisterFairyCommands();
   RegisterMinimapCommands();
+  RegisterRewardCommands();
 }

@@ -81,7 +81,7 @@ RewardPanels* BuildRewardPanels(eng::World& world, PlayCanvas& hud, GameControll
   panels->rainPanel = &rain;
   Card(rain, {0, 520}, {900, 520});
   Words(rain, "title", {0, 340}, {800, 100}, "Carrot rain!", 72);
-  Words(rain, "hint", {0, 430}, {820, 70}, "Free eggs and carrots for the corrals near you", 38);
+  Words(rain, "hint", {0, 430}, {820, 70}, "Free eggs and carrots for corrals nearby", 40);
   eng::ui::AddButton(rain, "rainButton", kCenter, {0, 600}, {520, 170}, "Let it rain!", [panels] { panels->Rain(); }, 52)
       ->SetActive(true);
 

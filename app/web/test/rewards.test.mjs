@@ -1,0 +1,102 @@
+// The reward panels in the built page on a phone (390x844), in one page load: the gift slime's
+// offer and the carrot-rain offer with its cloud. Every wait counts game frames.
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/startServer.mjs';
+
+const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
+const artifacts = join(here, 'artifacts');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const OUTER = { timeout: 300000 }; // generous bound on wall time; the waits themselves count frames
+
+let server;
+let browser;
+let page;
+const errors = [];
+
+async function exec(command) {
+  const a = await page.evaluate((c) => window.mirelot.exec(c), command);
+  assert.equal(a.ok, true, `${JSON.stringify(command)} -> ${JSON.stringify(a)}`);
+  return a;
+}
+const get = async (path) => (await exec({ cmd: 'get', path })).value;
+// Runs game frames until the state path holds the value (or the frames run out).
+async function until(path, value, frames) {
+  const a = await exec({ cmd: 'wait', path, op: 'equals', value, frames });
+  assert.equal(a.met, true, `${path} never became ${JSON.stringify(value)} in ${frames} frames`);
+}
+async function drawn(n = 3) {
+  const f0 = await page.evaluate(() => window.mirelot.frames);
+  await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
+}
+async function shot(name) {
+  await drawn();
+  await page.screenshot({ path: join(artifacts, `rewards-${name}.png`) });
+}
+async function cardInside(path) {
+  const card = await page.locator(`[data-path="${path}"]`).boundingBox();
+  assert.ok(card && card.width > 200 && card.x >= -1 && card.x + card.width <= 391, JSON.stringify(card));
+}
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  const started = await startServer(root);
+  server = started.child;
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: CHROMIUM, args });
+  page = await (await browser.newContext(PHONE)).newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  await page.goto(started.url + '?seed=5');
+  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
+  await exec({ cmd: 'tap' });
+  await exec({ cmd: 'frames', n: 3 });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+describe('reward panels on a phone', () => {
+  test('touching a gift slime opens its offer; refusing it goes back to play', OUTER, async () => {
+    // on the grass beside the first corral, where a burst's gift slime lands
+    await exec({ cmd: 'teleport', x: 6, z: -6 });
+    await exec({ cmd: 'gift' });
+    await until('rewards.giftPanel', true, 240);
+    assert.equal(await get('GameManager.gameState'), 'Gift');
+    const offer = (await exec({ cmd: 'text', widget: 'PlayCanvas/giftPanel/giftCoinsText' })).text;
+    assert.match(offer, /^\+\d+$/);
+    // the refuse button comes after two game seconds
+    await exec({ cmd: 'seconds', s: 2.1 });
+    await shot('gift-panel');
+    await cardInside('PlayCanvas/giftPanel/card');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/loseItButton' });
+    assert.equal(await get('rewards.giftPanel'), false);
+    assert.equal(await get('GameManager.gameState'), 'Playing');
+  });
+
+  test('the rain offer comes on its timer with its cloud; the rain fills the corrals near by', OUTER, async () => {
+    await exec({ cmd: 'set', path: 'GameManager.playerAllCoin', value: 6000 });
+    const due = await get('rewards.rainIn');
+    await until('rewards.rainPanel', true, Math.ceil((due + 2) * 60));
+    assert.equal(await get('rewards.cloud'), true);
+    assert.equal(await get('player.canMove'), false);
+    await shot('rain-panel');
+    await cardInside('PlayCanvas/rainPanel/card');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/rainPanel/rainButton' });
+    await exec({ cmd: 'frames', n: 2 });
+    assert.equal(await get('rewards.rainPanel'), false);
+    assert.equal(await get('rewards.cloud'), false);
+    assert.ok((await get('rewards.rainIn')) > 110);
+    assert.deepEqual(errors, []);
+  });
+});
