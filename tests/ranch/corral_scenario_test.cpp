@@ -24,6 +24,12 @@ struct PlayedCorral : ::testing::Test {
     return State() == state;
   }
   void Click(const std::string& button) { Do({{"cmd", "click"}, {"widget", "PlayCanvas/playButtons/" + button}}); }
+  // A gift slime the burst left in the way opens its offer when touched; refused as a player would.
+  void RefuseGift() {
+    if (Get("rewards.giftPanel") != true) return;
+    Do({{"cmd", "seconds"}, {"s", 2.1}});
+    Do({{"cmd", "click"}, {"widget", "PlayCanvas/giftPanel/loseItButton"}});
+  }
 };
 }  // namespace
 
@@ -57,7 +63,10 @@ TEST_F(PlayedCorral, NewGameHatchFeedAndVacuumYieldSixteenPlorts) {
   // wherever the slimes' jumps left them.
   const double path[][2] = {{3.5, -3.5}, {3.5, 3.5}, {-3.5, 3.5}, {-3.5, -3.5}, {3.5, 3.5}, {-3.5, -3.5}};
   for (int lap = 0; lap < 6 && State() != "NoEgg"; ++lap)
-    for (auto& p : path) Do({{"cmd", "walk_to"}, {"x", p[0]}, {"z", p[1]}, {"timeout", 300}});
+    for (auto& p : path) {
+      Do({{"cmd", "walk_to"}, {"x", p[0]}, {"z", p[1]}, {"timeout", 300}});
+      RefuseGift();
+    }
   ASSERT_TRUE(RunUntil("NoEgg", 120)) << Get("farms.0/0").dump();
   EXPECT_EQ(Get("GameManager.plortCount.0").get<int>(), 16);
 }
