@@ -127,6 +127,7 @@ class RanchBot {
   std::vector<BarnSeen> barns_;
   std::set<int> hatched_;
   long barnRest_ = 0;  // no visit to a barn before this frame
+  json guide_;         // the tutorial guide while it leads (null once the tutorial is over)
 
   // ------------------------------------------------------------------ commands
 
@@ -149,6 +150,10 @@ class RanchBot {
   bool ButtonShown(const std::string& name) {
     json b = Get("hud.buttons");
     return b.is_array() && std::find(b.begin(), b.end(), name) != b.end();
+  }
+  bool PanelShown(const std::string& name) {
+    json p = Get("hud.panels");
+    return p.is_array() && std::find(p.begin(), p.end(), name) != p.end();
   }
   void Stick(float x, float z) { Do({{"cmd", "joystick"}, {"x", x}, {"y", z}}); }
 
@@ -203,6 +208,8 @@ class RanchBot {
       if (IsOpen(c.x, c.z)) corrals_.push_back(c);
     }
     LookAtBarns(state);
+    guide_ = Field(state, "TutorialGuide", json::object());
+    if (guide_.empty()) guide_ = nullptr;
     markets_.clear();
     for (auto& m : Field(state, "markets", json::array())) {
       Market k;
@@ -370,6 +377,7 @@ class RanchBot {
       for (auto& c : corrals_) states += c.id + "=" + c.state + " ";
       Note("coins " + gm_.value("playerCoin", json(0)).dump() + " corrals " + states);
     }
+    if (guide_.is_object()) return FollowGuide();
     float coins = gm_.value("playerCoin", 0.f);
     if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
     if (ToolToBuy() && coins > toolPrice_) return UpgradeTool();
@@ -383,6 +391,76 @@ class RanchBot {
     if (work) return Tend(*work);
     if (market && held > 0) return Sell(*market);
     WaitForEgg();
+  }
+
+  // ------------------------------------------------------------------ the tutorial
+
+  // While the guide leads, the bot goes where its arrow points, as a newcomer does: the plot it
+  // names is bought, its corral tended, its marker walked into, its barn visited. Coins short of
+  // the pointed plot are earned with what is open.
+  void FollowGuide() {
+    std::string target = guide_.value("target", json("")).is_string() ? guide_["target"].get<std::string>() : "";
+    Note("guide " + guide_.value("step", "") + " -> " + target);
+    Point at;
+    if (target.rfind("Land ", 0) == 0 && PlotOfName(target, at)) {
+      auto it = grid_.find(GridKey(at.x, at.z));
+      if (it != grid_.end() && it->second->status == "forSale" && gm_.value("playerCoin", 0.f) >= it->second->price &&
+          gm_.value("playerRock", 0) >= it->second->rock)
+        return Buy(*it->second);
+      return Earn();
+    }
+    if (target.rfind("Farm ", 0) == 0 && PlotOfName(target, at)) {
+      for (auto& c : corrals_)
+        if (GridKey(c.x, c.z) == GridKey(at.x, at.z)) {
+          if (c.state == "Egg") return WaitForEgg();
+          return Tend(c);
+        }
+      return Run(30);
+    }
+    if (target == "IndicatorShop" && guide_["targetPosition"].is_array()) {
+      Point marker{guide_["targetPosition"][0].get<float>(), guide_["targetPosition"][2].get<float>()};
+      Point plot{std::round(marker.x / kPlot) * kPlot, std::round(marker.z / kPlot) * kPlot};
+      // The marker stands in the market's volume: the sale starts on the way in.
+      const Market* here = nullptr;
+      for (auto& m : markets_)
+        if (GridKey(m.x, m.z) == GridKey(plot.x, plot.z)) here = &m;
+      int before = here ? PlortsFor(*here) : 0;
+      GoTo(plot, marker, 0.5f);
+      Run(10);
+      Look();
+      for (auto& m : markets_)
+        if (GridKey(m.x, m.z) == GridKey(plot.x, plot.z)) {
+          plortsSold_ += std::max(0, before - PlortsFor(m));
+          if (PlortsFor(m) > 0) return Sell(m);
+        }
+      return;
+    }
+    if (target.rfind("Barn ", 0) == 0 && PlotOfName(target, at)) return VisitTutorialBarn(at);
+    // The arrow is away (an egg hatching) or points at nothing yet.
+    Earn();
+  }
+
+  // Tend and sell with what is open, buying nothing.
+  void Earn() {
+    const Corral* work = NextCorral();
+    const Market* market = BestMarket();
+    if (market && PlortsFor(*market) > 0 && (!work || PlortsFor(*market) >= 48)) return Sell(*market);
+    if (work) return Tend(*work);
+    if (market && PlortsFor(*market) > 0) return Sell(*market);
+    WaitForEgg();
+  }
+
+  // The tutorial's barn visit ends with the free hire the panel offers.
+  void VisitTutorialBarn(Point plot) {
+    const std::string panel = "PlayCanvas/barnPanel/";
+    Point door{plot.x, plot.z - 2.5f};
+    if (!GoTo(plot, door, 0.8f)) return Run(30);
+    WalkTo({plot.x, plot.z + 1.f}, 0.5f);
+    Run(130);
+    if (!Click(panel + "card/freePanel")) Click(panel + "barnUI/closeButton");
+    Run(5);
+    WalkTo(door);
+    Look();
   }
 
   // The cheapest plot for sale that the coins and rock cover; a plot dearer than the next tool
@@ -503,6 +581,7 @@ class RanchBot {
       Vacuum(c);
       state = StateOf(c.id);
     }
+    if (state == "TutorialReroll") return TutorialReroll(c);
     if (state == "NoEgg") {
       Run(5);
       if (WantsReroll(c) && Reroll(c)) return;
@@ -553,6 +632,23 @@ class RanchBot {
     Run(150);  // the camera comes back and the feed button shows
     Note("rerolled " + c.id + " into kind " + Get("farms." + c.id + ".slimeType").dump());
     return true;
+  }
+
+  // The tutorial's reroll: its panel's button opens the offer, which cannot be closed.
+  void TutorialReroll(const Corral& c) {
+    if (!PanelShown("rerollPanel") && !Click("PlayCanvas/tutorialRerollPanel/rerollButton")) {
+      // Step out and back in: the corral offers its reroll again.
+      WalkTo({c.x, c.z - 5.5f}, 0.4f);
+      WalkTo({c.x, c.z - 3.5f}, 0.4f);
+      Run(5);
+    }
+    if (!PanelShown("rerollPanel")) return Run(30);
+    Run(3);
+    if (!Click("PlayCanvas/rerollPanel/rerollButtonImage") || Get("GameManager.gameState") != "Hatch") return Run(60);
+    Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", true}});  // hold the screen
+    for (int i = 0; i < 90 && !Over() && StateOf(c.id) != "OneSlime"; ++i) Run(10);
+    Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", false}});
+    Run(150);
   }
 
   void Hatch(const Corral& c) {

@@ -12,6 +12,7 @@ void RegisterBarnCommands();
 void RegisterFairyCommands();
 void RegisterMinimapCommands();
 void RegisterRewardCommands();
+void RegisterTutorialCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -28,4 +29,5 @@ void RegisterModuleCommands() {
   RegisterFairyCommands();
   RegisterMinimapCommands();
   RegisterRewardCommands();
+  RegisterTutorialCommands();
 }

@@ -143,18 +143,24 @@ void BarnUpgradeUI::UpgradeWorker(int workerNumber) {
   StartSequence(RefreshSequence());  // the wallet has posted the coin change
 }
 
+// The barn visit is the tutorial's last step; a barn reached before it (a save from before the
+// guide) leaves the steps in between to their own events.
+void BarnUpgradeUI::EndTutorialAtTheBarn() {
+  if (auto* guide = eng::FindService<TutorialGuide>(); guide && guide->tutState == TutorialState::GoToBarn) guide->DoneTutorial();
+}
+
 void BarnUpgradeUI::UpgradeFreeWorker() {
   Barn* b = barn.get();
   if (!b || !b->barnInfo || b->SlotCount() < 1) return;
   if (b->barnInfo->levelWorker[0] < Barn::kMaxLevel) b->UpgradeWorker(0);
   StartSequence(RefreshSequence());
   SetShown(freePanel, false);
-  if (auto* guide = eng::FindService<TutorialGuide>()) guide->DoneTutorial();
+  EndTutorialAtTheBarn();
 }
 
 void BarnUpgradeUI::CloseBarnPanel() {
   if (auto* cams = eng::FindService<CameraController>()) cams->NormalCamera();
   StopAllSequences();
   SetShown(barnPanel, false);
-  if (auto* guide = eng::FindService<TutorialGuide>()) guide->DoneTutorial();
+  EndTutorialAtTheBarn();
 }

@@ -55,4 +55,5 @@ class BarnUpgradeUI : public eng::Component {
   eng::Sequence ShowSequence(bool isWait);
   eng::Sequence RefreshSequence();
   void WriteLabels();
+  void EndTutorialAtTheBarn();
 };

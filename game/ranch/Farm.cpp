@@ -317,11 +317,11 @@ eng::Sequence Farm::MinusPlortSequence(eng::Handle<Plort> plort, bool isPlayer, 
     if (!(isFirstFarm && guide)) ShowHudButton(FarmState::NoEgg);
   }
   if (CorralWorker* w = WorkerOf(worker)) w->Walk();
-  if (isFirstFarm && guide && tutorial) {
+  if (isFirstFarm && guide && tutorial && tutorial->tutState == TutorialState::FirstHatch) {
     tutorial->Show();
     tutorial->GoToShop0();
   }
-  if (isSecondFarm && guide && tutorial && farmInfo->slimeType == 1) {
+  if (isSecondFarm && guide && tutorial && farmInfo->slimeType == 1 && tutorial->tutState == TutorialState::Reroll) {
     tutorial->Show();
     tutorial->GoToShop1();
   }

@@ -156,11 +156,12 @@ void Land::OpenLandBySpecialEventStatue() { Open(false); }
 void Land::Open(bool withTutorialAndReward) {
   if (withTutorialAndReward)
     if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) {
-      if (tutorialLandIndex == 0) guide->FirstHatch();
-      else if (tutorialLandIndex == 1) {
+      // Only the step that points at this plot moves on; payment is held to that plot anyway.
+      if (tutorialLandIndex == 0 && guide->tutState == TutorialState::OpenShop) guide->FirstHatch();
+      else if (tutorialLandIndex == 1 && guide->tutState == TutorialState::OpenLand) {
         guide->Show();
         guide->SecondFarm();
-      } else if (tutorialLandIndex == 2) guide->GoToBarn();
+      } else if (tutorialLandIndex == 2 && guide->tutState == TutorialState::OpenUpLand) guide->GoToBarn();
     }
   if (landInfo) {
     landInfo->landIndex.currentPrice = 0;

@@ -7,4 +7,6 @@ class Missions {
   virtual int CurrentMission() const { return -1; }
   // Progress on the running mission.
   virtual void PlusCount(int count) {}
+  // Evaluates the mission calendar; the tutorial guide calls it when the tutorial ends.
+  virtual void InitializeDate() {}
 };

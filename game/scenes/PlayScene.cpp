@@ -34,6 +34,7 @@
 #include "game/scenes/MinimapPrefabs.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/TutorialPrefab.h"
 
 using nlohmann::json;
 
@@ -342,6 +343,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildFairy(w, *island, *gc, *player);
   BuildMinimap(w, *island, *gc, *player, *hudObj);
   BuildRewardPanels(w, *hud, *gc, *island);
+  BuildTutorialGuide(w, *island, *gc, *player);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

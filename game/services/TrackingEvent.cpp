@@ -177,6 +177,7 @@ void PublisherAnalytics::SetPlayerLevel(int level) {
   SendAnalytics({"SetPlayerLevel", json::array({Param("level", level)}), "publisher"});
 }
 void PublisherAnalytics::GameStart() { SendAnalytics({"GameStart", json::array(), "publisher"}); }
+void PublisherAnalytics::TutorialCompleted() { SendAnalytics({"TutorialCompleted", json::array(), "publisher"}); }
 void PublisherAnalytics::Event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
   json params = json::array();
   for (auto& [k, v] : values) params.push_back(Param(k, v));

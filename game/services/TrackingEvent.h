@@ -92,6 +92,7 @@ class PublisherAnalytics {
  public:
   static void SetPlayerLevel(int level);
   static void GameStart();
+  static void TutorialCompleted();
   // A named kit event with a small dictionary of text values, in order.
   static void Event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values = {});
 };

@@ -128,6 +128,7 @@ struct FirstCorral : ::testing::Test {
   void SetUp() override {
     game::ReloadAllCatalogues();
     s = std::make_unique<Session>(Session::Options{});
+    s->Exec({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
   }
   void TearDown() override {
     s.reset();
@@ -150,7 +151,7 @@ struct FirstCorral : ::testing::Test {
       if (o.value("name", "").rfind(prefix, 0) == 0) out.push_back(o);
     return out;
   }
-  // A new game, no tutorial guide: tap, then hatch the first corral while holding the screen.
+  // A new game, its tutorial skipped: tap, then hatch the first corral while holding the screen.
   void HatchFirstCorral() {
     Do({{"cmd", "frames"}, {"n", 10}});
     Do({{"cmd", "tap"}});

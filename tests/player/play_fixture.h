@@ -26,6 +26,8 @@ struct PlayScene : ::testing::Test {
   void SetUp() override {
     game::ReloadAllCatalogues();
     s = std::make_unique<Session>(Session::Options{});
+    // These scenes are not about the tutorial: the guide skips itself as the play scene starts.
+    Exec({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
     Exec({{"cmd", "frames"}, {"n", 10}});
     Exec({{"cmd", "tap"}});
     gm = GameManager::Instance();

@@ -88,7 +88,8 @@ TEST_F(AnalyticsScenario, AShortGameReachesTheCollectorAndAnOfflineStretchIsSent
   const std::string id = Do({{"cmd", "device"}})["DeviceID"];
   ASSERT_FALSE(id.empty());
 
-  // A newcomer's first minute: tap, walk to the first corral, place an egg, feed it.
+  // A newcomer's first minute (the tutorial skipped): tap, walk to the first corral, place an egg, feed it.
+  Do({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
   Do({{"cmd", "frames"}, {"n", 10}});
   Do({{"cmd", "tap"}});
   Do({{"cmd", "walk_to"}, {"x", 0}, {"z", -3.5}});

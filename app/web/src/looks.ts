@@ -18,7 +18,7 @@ export interface LookInput {
 // How the view animates an object after placing it where the game says.
 export type Anim =
   | 'none' | 'slime' | 'plort' | 'egg' | 'hatch' | 'tornado' | 'fog' | 'cloud' | 'burst' | 'heart' | 'confetti'
-  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy';
+  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker';
 
 export interface Look {
   object: THREE.Object3D;
@@ -112,6 +112,8 @@ export function buildLook(o: LookInput): Look {
   if (o.shape === 'sphere' && /speckled/.test(style)) return egg(o.color, x, y, z, true);
   if (o.shape === 'sphere' && /heart/.test(style)) return heart(o.color, x);
   if (o.shape === 'sphere' && /fairy/.test(style)) return fairy(o.color, x);
+  if (o.shape === 'cone' && /guide_arrow/.test(style)) return guideArrow(o.color, x, y);
+  if (o.shape === 'ring' && /shop_marker/.test(style)) return shopMarker(o.color, x);
   if (o.shape === 'ring' && /confetti/.test(style)) return confetti(x);
   if (o.shape === 'ring') return ring(o.color, x, y, z, /burst/.test(style) ? 'burst' : 'ring');
   return plain(o, x, y, z);
@@ -462,6 +464,38 @@ function fairy(color: number, s: number): Look {
   }
   root.add(body);
   return { object: root, anim: 'fairy', body };
+}
+
+// The tutorial's arrow: a bright head and shaft pointing down the object's -y (the game turns it
+// to point ahead while the target is far), outlined dark so it reads over grass and sand.
+function guideArrow(color: number, x: number, y: number): Look {
+  const body = props(`guide:${color}:${x}:${y}`, (k) => {
+    const dark = shade(color, 0.55);
+    k.cone(x * 0.5, y * 0.5, color, [0, -y * 0.25, 0], [Math.PI, 0, 0], 16);
+    k.cylinder(x * 0.2, x * 0.2, y * 0.5, color, [0, y * 0.25, 0], undefined, 12);
+    k.cylinder(x * 0.5, x * 0.5, y * 0.04, dark, [0, 0, 0], undefined, 16);
+  });
+  const glow = mat(`guideGlow:${color}`, () => new THREE.MeshBasicMaterial({ color, transparent: true, opacity: 0.35, depthWrite: false }));
+  const halo = mesh(geo(`guideHalo:${x}:${y}`, () => new THREE.ConeGeometry(x * 0.7, y * 0.7, 20).rotateX(Math.PI)), glow, false);
+  halo.position.y = -y * 0.22;
+  const root = new THREE.Group();
+  const bob = new THREE.Group();
+  bob.add(body, halo);
+  root.add(bob);
+  return { object: root, anim: 'guide', body: bob };
+}
+
+// Where the tutorial sends the player to sell: a glowing disc with a pulsing ring round it.
+function shopMarker(color: number, x: number): Look {
+  const root = new THREE.Group();
+  const discMat = mat(`markerDisc:${color}`, () => new THREE.MeshBasicMaterial({ color, transparent: true, opacity: 0.45, depthWrite: false, side: THREE.DoubleSide }));
+  const disc = mesh(geo(`markerDisc:${x}`, () => new THREE.CircleGeometry(x * 0.42, 32).rotateX(-Math.PI / 2)), discMat, false);
+  disc.position.y = 0.06;
+  const ringMat = new THREE.MeshBasicMaterial({ color: 0xffffff, transparent: true, opacity: 0.9, depthWrite: false, side: THREE.DoubleSide });
+  const pulse = mesh(geo(`markerRing:${x}`, () => new THREE.RingGeometry(x * 0.42, x * 0.5, 40).rotateX(-Math.PI / 2)), ringMat, false);
+  pulse.position.y = 0.08;
+  root.add(disc, pulse);
+  return { object: root, anim: 'marker', fade: [ringMat], body: pulse };
 }
 
 function ring(color: number, x: number, y: number, z: number, anim: Anim): Look {

@@ -429,6 +429,16 @@ function animate(e: Entry, t: number, age: number): void {
       for (const m of e.fade) (m as THREE.MeshBasicMaterial).opacity = 0.9 * (1 - k);
       break;
     }
+    case 'guide':
+      // bobs along its own axis, toward what it points at
+      b.position.y = -Math.abs(Math.sin(t * 3.2)) * 0.45;
+      break;
+    case 'marker': {
+      const k = (age % 1.4) / 1.4;
+      b.scale.setScalar(1 + k * 0.6);
+      for (const m of e.fade) (m as THREE.MeshBasicMaterial).opacity = 0.9 * (1 - k);
+      break;
+    }
     case 'ring': {
       const k = (age % 1.2) / 1.2;
       b.scale.setScalar(0.6 + k * 0.8);

@@ -140,7 +140,7 @@ async function playRanch(page) {
       if (!a.ok) throw new Error(`${c.cmd}: ${a.error}`);
       return a;
     };
-    run({ cmd: 'set', path: 'GameManager.tutorialState', value: 4 });
+    run({ cmd: 'tutorial', op: 'finish' });
     run({ cmd: 'set', path: 'GameManager.playerCoin', value: 100000 });
     run({ cmd: 'walk_to', target: 'Land 20/0' });
     run({ cmd: 'frames', n: 400 });
@@ -188,6 +188,8 @@ describe('what a player sees and hears', () => {
   test('paying for a plot plays the pop loop at a rising pitch, then the coins land', async () => {
     await page.evaluate(() => {
       window.mirelot.audioLog.length = 0;
+      // Past the tutorial, whose guide takes payment only for the plot it points at.
+      window.mirelot.exec({ cmd: 'tutorial', op: 'finish' });
       window.mirelot.exec({ cmd: 'set', path: 'GameManager.playerCoin', value: 5000 });
       window.mirelot.exec({ cmd: 'walk_to', target: 'Land 0/-20' });
     });

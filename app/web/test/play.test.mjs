@@ -293,9 +293,8 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     await phone.untilPlayed('gameState Playing', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3);
     phone.playFrom = (await phone.probe()).time; // the game's clock at the first tap
     assert.deepEqual(await phone.get('hud.panels'), [], 'nothing covers the stick and the buttons');
-    // The ranch's first plot to pay for is the market's; the tutorial guide that would point
-    // there is not part of this run, so play as a player past it.
-    await phone.exec({ cmd: 'set', path: 'GameManager.tutorialState', value: 4 });
+    // The tutorial guide is not part of this run: end it, as a player past it would stand.
+    await phone.exec({ cmd: 'tutorial', op: 'finish' });
   });
 
   test('the on-screen stick walks the player', async () => {

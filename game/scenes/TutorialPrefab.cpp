@@ -1,0 +1,63 @@
+#include "game/scenes/TutorialPrefab.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderable.h"
+#include "game/core/GameController.h"
+#include "game/player/Indicator.h"
+#include "game/ranch/Barn.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/Land.h"
+#include "game/scenes/SceneParts.h"
+
+namespace {
+
+// Where the marker stands on the shop plot: in front of the stall, inside the market's volume,
+// so the walk that reaches it also starts the sale.
+constexpr eng::Vec3 kMarkerOnShopPlot{0, 0, -1.5f};
+
+const eng::Prefab& ShopMarker() {
+  static const eng::Prefab marker{"IndicatorShop", [](eng::GameObject& o) {
+                                    o.AddComponent<IndicatorShop>();
+                                    auto* volume = o.AddComponent<eng::BoxCollider>(eng::Vec3{2.5f, 3, 2.5f});
+                                    volume->isTrigger = true;
+                                    volume->center = {0, 1.5f, 0};
+                                    scene::Look(o, eng::Renderable::Shape::Ring, 0xffd23f, {2.4f, 0.1f, 2.4f}, {0, 0.05f, 0},
+                                                "shop_marker glow")
+                                        ->castShadow = false;
+                                  }};
+  return marker;
+}
+
+}  // namespace
+
+void BuildTutorialGuide(eng::World& w, eng::GameObject& island, GameController& gc, eng::GameObject& player) {
+  auto* o = w.CreateObject("Indicator", &island.transform);
+  o->transform.localPosition = player.transform.localPosition + eng::Vec3{0, 1, 2};
+  auto* guide = o->AddComponent<Indicator>();
+  guide->player.Reset(&player);
+  guide->shopMarker = &ShopMarker();
+  // The arrow's model points down its local -y; turned by the guide's horizontal angle it points ahead.
+  auto* arrow = scene::Child(w, *o, "rotateObj");
+  scene::Look(*arrow, eng::Renderable::Shape::Cone, 0xffb300, {0.9f, 1.6f, 0.9f}, {}, "guide_arrow glow")->castShadow = false;
+  guide->rotateObj.Reset(arrow);
+  for (auto& h : gc.lands) {
+    Land* land = h.get();
+    if (!land) continue;
+    eng::GameObject& plot = land->gameObject();
+    if (land->tutorialLandIndex == 0) {
+      guide->firstLandShop.Reset(&plot);
+      auto* at = scene::Child(w, plot, "shopTransform", kMarkerOnShopPlot);
+      guide->shopTransform.Reset(at);
+    } else if (land->tutorialLandIndex == 1) {
+      guide->firstLand.Reset(&plot);
+    } else if (land->tutorialLandIndex == 2) {
+      guide->secondLand.Reset(&plot);
+      for (auto& on : land->onGroundObj)
+        if (on && on->GetComponent<Barn>()) guide->firstBarn.Reset(on.get());
+    }
+    if (Farm* farm = land->farm.get()) {
+      if (farm->isFirstFarm) guide->firstFarm.Reset(&farm->gameObject());
+      if (farm->isSecondFarm) guide->secondFarm.Reset(&farm->gameObject());
+    }
+  }
+}
