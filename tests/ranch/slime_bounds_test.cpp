@@ -25,6 +25,7 @@ struct ShovedSlime : ::testing::Test {
   std::string State() { return Do({{"cmd", "get"}, {"path", "farms.0/0.farmStateName"}})["value"].get<std::string>(); }
   // The first corral's egg hatched by holding, as a new player does.
   Slime* HatchFirstSlime() {
+    Do({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});  // not about the tutorial
     Do({{"cmd", "frames"}, {"n", 5}});
     Do({{"cmd", "tap"}});
     Do({{"cmd", "teleport"}, {"x", 0}, {"z", 12}});
