@@ -22,7 +22,7 @@ int BenchCommand(const std::vector<std::string>& args) {
   if (!growth) {
     BenchRanch ranch{scale};
     BenchRanch::Timing t = ranch.Time(frames);
-    std::fputs(BenchRanch::Report(ranch.Count(), t).c_str(), stdout);
+    std::fputs(BenchRanch::Report(ranch.Count(), t, ranch.Digest()).c_str(), stdout);
     return 0;
   }
   // The same ranch with twice and four times the corrals: how the frame grows with what it holds.

@@ -12,6 +12,7 @@
 #include "app/common/Session.h"
 #include "engine/format/Format.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameController.h"
@@ -196,6 +197,28 @@ BenchRanch::Counts BenchRanch::Count() {
   return c;
 }
 
+uint64_t BenchRanch::Digest() {
+  // FNV-1a over the bytes: the bit patterns of the floats, so the last bit of a pose counts.
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 0x100000001b3ull;
+  };
+  for (auto* o : session_->world().Objects()) {
+    if (o->destroyed()) continue;
+    const bool active = o->activeInHierarchy();
+    mix(o->name.data(), o->name.size());
+    mix(&active, 1);
+    if (!active) continue;
+    const eng::Vec3 p = o->transform.position();
+    const eng::Quat r = o->transform.rotation();
+    const float f[7] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w};
+    mix(f, sizeof f);
+  }
+  const auto rs = eng::GlobalRandom().State();
+  mix(rs.data(), sizeof rs);
+  return h;
+}
+
 BenchRanch::Timing BenchRanch::Time(long frames, int warmup) {
   for (int i = 0; i < warmup; ++i) Frame();
   std::vector<double> us;
@@ -218,18 +241,19 @@ BenchRanch::Timing BenchRanch::Time(long frames, int warmup) {
   return t;
 }
 
-std::string BenchRanch::Report(const Counts& c, const Timing& t) {
+std::string BenchRanch::Report(const Counts& c, const Timing& t, uint64_t digest) {
   char buf[800];
   std::snprintf(buf, sizeof buf,
                 "ranch: %d open plots, %d corrals, %d slimes, %d plorts lying, %d live objects\n"
                 "physics: %zu colliders, %zu bodies, %zu contacts, %zu trigger pairs\n"
                 "corrals by state (ReadyHatch NoEgg Egg OneSlime FourSlimes Plort): %d %d %d %d %d %d\n"
                 "workers: %d hired, by state (None MoveToFarm PlaceEgg FeedCarrot Vacuum MoveToBarn Full): %d %d %d %d %d %d %d\n"
-                "frames %ld: mean %.1f us, p50 %.1f us, p95 %.1f us, max %.1f us per frame\n",
+                "frames %ld: mean %.1f us, p50 %.1f us, p95 %.1f us, max %.1f us per frame\n"
+                "state digest: %016llx\n",
                 c.openPlots, c.corrals, c.slimes, c.plorts, c.objects, c.colliders, c.bodies, c.contacts, c.triggerPairs,
                 c.byState[0], c.byState[1], c.byState[2], c.byState[3], c.byState[4], c.byState[5], c.workers,
                 c.workersByState[0], c.workersByState[1], c.workersByState[2], c.workersByState[3], c.workersByState[4],
                 c.workersByState[5], c.workersByState[6], t.frames, t.mean, t.p50,
-                t.p95, t.max);
+                t.p95, t.max, static_cast<unsigned long long>(digest));
   return buf;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ class BenchRanch {
     size_t colliders = 0, bodies = 0, contacts = 0, triggerPairs = 0;
   };
   Counts Count();
+  // A hash of every live object's name, activity and world pose and of the random source: two
+  // builds that simulate the same ranch frame for frame end with the same digest.
+  uint64_t Digest();
 
   // Microseconds per frame over `frames` frames timed one by one, after `warmup` untimed ones
   // (the pools fill and the corrals spread over their cycle).
@@ -34,7 +38,7 @@ class BenchRanch {
   };
   Timing Time(long frames, int warmup = 900);
   // The ranch's size and the timing as lines of text.
-  static std::string Report(const Counts& c, const Timing& t);
+  static std::string Report(const Counts& c, const Timing& t, uint64_t digest);
 
  private:
   void Keep();

@@ -32,6 +32,6 @@ int main(int argc, char** argv) {
   }
   BenchRanch ranch{int(scale)};
   BenchRanch::Timing t = ranch.Time(frames);
-  std::fputs(BenchRanch::Report(ranch.Count(), t).c_str(), stdout);
+  std::fputs(BenchRanch::Report(ranch.Count(), t, ranch.Digest()).c_str(), stdout);
   return 0;
 }

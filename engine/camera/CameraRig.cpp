@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/math/FloatMath.h"
 
 namespace eng {
 namespace {
@@ -109,7 +110,7 @@ std::optional<Vec3> CameraRig::ScreenToGroundPoint(Vec2 pixel, float groundY) co
 
 Vec3 CameraRig::WorldToScreen(const CameraPose& pose, Vec2 screen, Vec3 world) {
   Vec3 local = pose.rotation.Inverse() * (world - pose.position);
-  float tanHalf = std::tan(pose.fieldOfView * kDeg2Rad * 0.5f);
+  float tanHalf = Tan(pose.fieldOfView * kDeg2Rad * 0.5f);
   float aspect = screen.y > 0 ? screen.x / screen.y : 1;
   float depth = local.z;
   float d = std::fabs(depth) < 1e-6f ? 1e-6f : depth;
@@ -119,7 +120,7 @@ Vec3 CameraRig::WorldToScreen(const CameraPose& pose, Vec2 screen, Vec3 world) {
 }
 
 Ray CameraRig::ScreenToWorldRay(const CameraPose& pose, Vec2 screen, Vec2 pixel) {
-  float tanHalf = std::tan(pose.fieldOfView * kDeg2Rad * 0.5f);
+  float tanHalf = Tan(pose.fieldOfView * kDeg2Rad * 0.5f);
   float aspect = screen.y > 0 ? screen.x / screen.y : 1;
   float ndcX = screen.x > 0 ? pixel.x / screen.x * 2 - 1 : 0;
   float ndcY = screen.y > 0 ? 1 - pixel.y / screen.y * 2 : 0;

@@ -4,13 +4,14 @@
 
 #include "engine/camera/CameraRig.h"
 #include "engine/core/World.h"
+#include "engine/math/FloatMath.h"
 
 namespace eng {
 namespace {
 
 float Damp(float current, float goal, float seconds, float dt) {
   if (seconds <= 0 || dt <= 0) return goal;
-  return current + (goal - current) * (1 - std::exp(-dt / seconds));
+  return current + (goal - current) * (1 - Exp(-dt / seconds));
 }
 
 }  // namespace

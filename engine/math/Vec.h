@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/FloatMath.h"
+
 namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -73,8 +75,8 @@ struct Quat {
   static constexpr Quat Identity() { return {}; }
   static Quat AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
-    float h = degrees * kDeg2Rad * 0.5f, s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float h = degrees * kDeg2Rad * 0.5f, s = Sin(h);
+    return {n.x * s, n.y * s, n.z * s, Cos(h)};
   }
   static Quat Euler(float ex, float ey, float ez) {
     return AngleAxis(ey, Vec3::Up()) * AngleAxis(ex, Vec3::Right()) * AngleAxis(ez, Vec3::Forward());
@@ -123,15 +125,15 @@ struct Quat {
   // Heading about the vertical axis, in degrees.
   float Yaw() const {
     Vec3 f = (*this) * Vec3::Forward();
-    return std::atan2(f.x, f.z) * kRad2Deg;
+    return Atan2(f.x, f.z) * kRad2Deg;
   }
   static Quat Slerp(Quat a, Quat b, float t) {
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
     if (d > 0.9995f)
       return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.Normalized();
-    float th = std::acos(d), s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    float th = Acos(d), s = Sin(th);
+    float wa = Sin((1 - t) * th) / s, wb = Sin(t * th) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
   }
 };

@@ -6,6 +6,7 @@
 #include <queue>
 
 #include "engine/core/World.h"
+#include "engine/math/FloatMath.h"
 
 namespace eng {
 namespace {
@@ -241,7 +242,7 @@ NavPath NavArea::FindPath(Vec3 from, Vec3 to) const {
     int i = c % g.nx, j = c / g.nx;
     return P2{(g.xs[i] + g.xs[i + 1]) / 2, (g.zs[j] + g.zs[j + 1]) / 2};
   };
-  auto dist = [](P2 a, P2 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  auto dist = [](P2 a, P2 b) { return Hypot(a.x - b.x, a.z - b.z); };
   // How close a cell comes to the goal point, for the partial path when the goal is cut off.
   auto gap = [&g, &to](int c) {
     int i = c % g.nx, j = c / g.nx;

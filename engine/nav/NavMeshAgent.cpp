@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/math/FloatMath.h"
 
 namespace eng {
 namespace {
 
-float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(Vec3 a, Vec3 b) { return Hypot(a.x - b.x, a.z - b.z); }
 
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
   float d = std::fabs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w);
-  float angle = 2 * std::acos(std::min(1.f, d)) * kRad2Deg;
+  float angle = 2 * Acos(std::min(1.f, d)) * kRad2Deg;
   if (angle <= maxDegrees || angle < 1e-3f) return to;
   return Quat::Slerp(from, to, maxDegrees / angle).Normalized();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Vec.h"
+#include "engine/math/FloatMath.h"
 
 namespace eng {
 namespace {
@@ -32,32 +33,32 @@ float Ease(EaseType type, float t) {
   constexpr float c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
   switch (type) {
     case EaseType::Linear: return t;
-    case EaseType::InSine: return 1 - std::cos(t * kPi / 2);
-    case EaseType::OutSine: return std::sin(t * kPi / 2);
-    case EaseType::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case EaseType::InSine: return 1 - Cos(t * kPi / 2);
+    case EaseType::OutSine: return Sin(t * kPi / 2);
+    case EaseType::InOutSine: return -(Cos(kPi * t) - 1) / 2;
     case EaseType::InQuad: return t * t;
     case EaseType::OutQuad: return 1 - (1 - t) * (1 - t);
-    case EaseType::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case EaseType::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
     case EaseType::InCubic: return t * t * t;
-    case EaseType::OutCubic: return 1 - std::pow(1 - t, 3.f);
-    case EaseType::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case EaseType::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+    case EaseType::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) * (2 - 2 * t) / 2;
     case EaseType::InQuart: return t * t * t * t;
-    case EaseType::OutQuart: return 1 - std::pow(1 - t, 4.f);
-    case EaseType::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.f) / 2;
-    case EaseType::InExpo: return std::pow(2.f, 10 * t - 10);
-    case EaseType::OutExpo: return 1 - std::pow(2.f, -10 * t);
+    case EaseType::OutQuart: return 1 - (1 - t) * (1 - t) * (1 - t) * (1 - t);
+    case EaseType::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) * (2 - 2 * t) * (2 - 2 * t) / 2;
+    case EaseType::InExpo: return Exp2(10 * t - 10);
+    case EaseType::OutExpo: return 1 - Exp2(-10 * t);
     case EaseType::InOutExpo:
-      return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
+      return t < 0.5f ? Exp2(20 * t - 10) / 2 : (2 - Exp2(-20 * t + 10)) / 2;
     case EaseType::InBack: return c3 * t * t * t - c1 * t * t;
-    case EaseType::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+    case EaseType::OutBack: return 1 + c3 * (t - 1) * (t - 1) * (t - 1) + c1 * (t - 1) * (t - 1);
     case EaseType::InOutBack:
-      return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
-                      : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-    case EaseType::InElastic: return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
-    case EaseType::OutElastic: return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+      return t < 0.5f ? ((2 * t) * (2 * t) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : ((2 * t - 2) * (2 * t - 2) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case EaseType::InElastic: return -Exp2(10 * t - 10) * Sin((t * 10 - 10.75f) * c4);
+    case EaseType::OutElastic: return Exp2(-10 * t) * Sin((t * 10 - 0.75f) * c4) + 1;
     case EaseType::InOutElastic:
-      return t < 0.5f ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
-                      : (std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+      return t < 0.5f ? -(Exp2(20 * t - 10) * Sin((20 * t - 11.125f) * c5)) / 2
+                      : (Exp2(-20 * t + 10) * Sin((20 * t - 11.125f) * c5)) / 2 + 1;
     case EaseType::InBounce: return 1 - OutBounce(1 - t);
     case EaseType::OutBounce: return OutBounce(t);
     case EaseType::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;

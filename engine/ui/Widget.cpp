@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ui/UiSystem.h"
+#include "engine/math/FloatMath.h"
 
 namespace eng::ui {
 
@@ -207,9 +208,9 @@ float Canvas::ScaleFor(Vec2 screen) const {
   if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)
     return scaleFactor > 0 ? scaleFactor : 1;
   if (screen.x <= 0 || screen.y <= 0) return 1;
-  float lw = std::log2(screen.x / referenceResolution.x), lh = std::log2(screen.y / referenceResolution.y);
-  if (shrinkToFit) return std::exp2(std::min(lw, lh));
-  return std::exp2(LerpF(lw, lh, Clamp01(matchWidthOrHeight)));
+  float lw = Log2(screen.x / referenceResolution.x), lh = Log2(screen.y / referenceResolution.y);
+  if (shrinkToFit) return Exp2(std::min(lw, lh));
+  return Exp2(LerpF(lw, lh, Clamp01(matchWidthOrHeight)));
 }
 
 float Canvas::CurrentScale() const { return ScaleFor(system_ ? system_->ScreenSize() : UiSystem::DefaultScreen()); }

@@ -11,6 +11,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
 #include "game/ranch/Land.h"
+#include "engine/math/FloatMath.h"
 
 void CameraController::Awake() {
   gameObject().world().services().Provide<CameraController>(*this);
@@ -175,7 +176,7 @@ void CameraLead::Update() {
   PlayerController* p = player.get();
   if (!p) return;
   float dt = gameObject().world().time.deltaTime;
-  float k = 1 - std::exp(-easeRate * dt);
+  float k = 1 - eng::Exp(-easeRate * dt);
   lead = lead + (Wanted() - lead) * k;
   transform().SetPosition(p->transform().position() + lead);
 }

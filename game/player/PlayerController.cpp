@@ -20,6 +20,7 @@
 #include "game/ranch/HatchableEgg.h"
 #include "game/ui/GameAudio.h"
 #include "game/ui/PlayCanvas.h"
+#include "engine/math/FloatMath.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -124,7 +125,7 @@ void PlayerController::Turn(float x, float z, float dt) {
   // Into the player's frame, flattened onto the ground plane.
   eng::Vec3 local = transform().rotation().Inverse() * move;
   local.y = 0;
-  m_TurnAmount = std::atan2(local.x, local.z);
+  m_TurnAmount = eng::Atan2(local.x, local.z);
   m_ForwardAmount = local.z;
   if (move.Length() <= 0) {
     m_TurnAmount = 0;

@@ -10,6 +10,7 @@
 #include "game/ranch/FlyingCoin.h"
 #include "game/ui/PlayCanvas.h"
 #include "engine/ui/Widget.h"
+#include "engine/math/FloatMath.h"
 
 void FlyingCoin3D::OnEnable() {
   auto& world = gameObject().world();
@@ -47,7 +48,7 @@ void FlyingCoin3D::FixedUpdate() {
     eng::Vec3 want = (target - pos).Normalized();
     eng::Vec3 dir = velocity.Normalized();
     float cosAngle = std::clamp(Dot(dir, want), -1.f, 1.f);
-    float angle = std::acos(cosAngle) * 57.29578f;
+    float angle = eng::Acos(cosAngle) * 57.29578f;
     if (angle > rotateSpeed && dir.SqrLength() > 0) {
       float t = rotateSpeed / angle;
       dir = (dir + (want - dir) * t).Normalized();

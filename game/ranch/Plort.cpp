@@ -8,6 +8,7 @@
 #include "game/ui/GameAudio.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ranch/Slime.h"
+#include "engine/math/FloatMath.h"
 
 void SteerTowards(eng::Transform& t, eng::Rigidbody* rigid, eng::Vec3 target, float speed, float maxDegrees) {
   eng::Vec3 dir = (target - t.position()).Normalized();
@@ -15,7 +16,7 @@ void SteerTowards(eng::Transform& t, eng::Rigidbody* rigid, eng::Vec3 target, fl
     eng::Quat cur = t.rotation();
     eng::Quat want = eng::Quat::LookRotation(dir);
     float d = eng::Clamp(eng::Dot(t.forward(), dir), -1.f, 1.f);
-    float angle = std::acos(d) * eng::kRad2Deg;
+    float angle = eng::Acos(d) * eng::kRad2Deg;
     float f = angle <= maxDegrees || angle < 1e-4f ? 1.f : maxDegrees / angle;
     t.SetRotation(eng::Quat::Slerp(cur, want, f).Normalized());
   }

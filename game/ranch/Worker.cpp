@@ -15,6 +15,7 @@
 #include "game/ranch/Farm.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ui/GameAudio.h"
+#include "engine/math/FloatMath.h"
 
 const char* WorkerStateName(WorkerState s) {
   switch (s) {
@@ -30,7 +31,7 @@ const char* WorkerStateName(WorkerState s) {
 }
 
 namespace {
-float FlatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(eng::Vec3 a, eng::Vec3 b) { return eng::Hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
 void Worker::Awake() {
