@@ -18,6 +18,22 @@ constexpr double kLn2Lo = 1.90821492927058770002e-10;
 constexpr double kInvLn2 = 1.44269504088896340736;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Series coefficients, folded by the compiler (its double arithmetic is IEEE's, so both builds
+// hold the same bits): 1/n! for exp, 1/n for the odd powers of atan and atanh.
+struct Coefficients {
+  double invFactorial[14] = {};
+  double invOdd[26] = {};
+  constexpr Coefficients() {
+    double f = 1;
+    for (int n = 0; n < 14; ++n) {
+      if (n > 0) f *= n;
+      invFactorial[n] = 1 / f;
+    }
+    for (int n = 1; n < 26; n += 2) invOdd[n] = 1.0 / n;
+  }
+};
+constexpr Coefficients kC;
+
 // Taylor series on |r| <= pi/4; the first left-out term is below 5e-17.
 double SinPoly(double r) {
   const double r2 = r * r;
@@ -72,8 +88,8 @@ double AtanD(double t) {
   a = a / (1 + std::sqrt(1 + a * a));
   a = a / (1 + std::sqrt(1 + a * a));
   const double a2 = a * a;
-  double s = 1.0 / 21;
-  for (int n = 19; n >= 1; n -= 2) s = 1.0 / n - a2 * s;
+  double s = kC.invOdd[21];
+  for (int n = 19; n >= 1; n -= 2) s = kC.invOdd[n] - a2 * s;
   double r = 4 * a * s;
   if (inverted) r = kPiD / 2 - r;
   return negative ? -r : r;
@@ -97,8 +113,8 @@ double Atan2D(double y, double x) {
 
 // e^r for |r| <= ln2/2; the first left-out term is below 5e-18.
 double ExpPoly(double r) {
-  double p = 1;
-  for (double n = 13; n >= 1; --n) p = 1 + r * p / n;
+  double p = kC.invFactorial[13];
+  for (int n = 12; n >= 0; --n) p = kC.invFactorial[n] + r * p;
   return p;
 }
 
@@ -156,8 +172,8 @@ float Log2(float x) {
   }
   // ln m = 2 atanh(s) with |s| <= 0.172; the series to s^25 leaves under 1e-20.
   const double s = (m - 1) / (m + 1), s2 = s * s;
-  double p = 1.0 / 25;
-  for (int n = 23; n >= 1; n -= 2) p = 1.0 / n + s2 * p;
+  double p = kC.invOdd[25];
+  for (int n = 23; n >= 1; n -= 2) p = kC.invOdd[n] + s2 * p;
   return float(double(e) + 2 * s * p * kInvLn2);
 }
 
