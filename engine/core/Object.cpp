@@ -211,6 +211,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
                       (c->WantsLateUpdate() ? 1u << World::kLatePhase : 0u));
   components_.push_back(std::move(component));
   world_->components_.push_back(c);
+  world_->IndexAttached(c);
   if (!activeInHierarchy()) return;
   c->awoken_ = true;
   c->Awake();

@@ -135,6 +135,7 @@ void World::DestroyNow(GameObject* object) {
     if (it != components_.end()) *it = nullptr;
   }
   componentsDirty_ = true;
+  ++componentRemovals_;
   ReleaseId(object->id_);
   auto it = std::find(objects_.begin(), objects_.end(), object);
   if (it != objects_.end()) objects_.erase(it);
@@ -162,6 +163,7 @@ void World::FlushDestroys() {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
     componentsDirty_ = true;
+    ++componentRemovals_;
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
   }
@@ -257,6 +259,31 @@ void World::RunPhase(Phase phase, F&& f) {
       Log::Error(std::string("Exception in '") + c->owner_->name + "': " + e.what());
     }
   }
+}
+
+const World::TypeIndex& World::Index(const void* key, void* (*cast)(Component*)) const {
+  for (auto& [k, index] : typeIndexes_) {
+    if (k != key) continue;
+    if (index->removalsSeen != componentRemovals_) {
+      auto& v = index->entries;
+      v.erase(std::remove_if(v.begin(), v.end(), [this](const TypeIndex::Entry& e) { return !IsAlive(e.id); }), v.end());
+      index->removalsSeen = componentRemovals_;
+    }
+    return *index;
+  }
+  auto index = std::make_unique<TypeIndex>();
+  index->cast = cast;
+  index->removalsSeen = componentRemovals_;
+  for (auto* c : components_)
+    if (c)
+      if (void* t = cast(c)) index->entries.push_back({c, t, c->id_});
+  typeIndexes_.emplace_back(key, std::move(index));
+  return *typeIndexes_.back().second;
+}
+
+void World::IndexAttached(Component* c) {
+  for (auto& [k, index] : typeIndexes_)
+    if (void* t = index->cast(c)) index->entries.push_back({c, t, c->id_});
 }
 
 void World::CompactComponents() {

@@ -86,19 +86,21 @@ class World {
   const std::vector<GameObject*>& Objects() const { return objects_; }
   // First active object with that name (or '/'-path from a root).
   GameObject* Find(std::string_view path) const;
+  // Searches go through a per-type index kept up to date as components come and go, instead of
+  // a cast of every component in the world on each call (the busy ranch asks several times a frame).
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto* c : components_)
-      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& e : IndexOf<T>().entries)
+      if (!e.component->destroyed_ && (includeInactive || e.component->gameObject().activeInHierarchy()))
+        return static_cast<T*>(e.target);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& e : IndexOf<T>().entries)
+      if (!e.component->destroyed_ && (includeInactive || e.component->gameObject().activeInHierarchy()))
+        out.push_back(static_cast<T*>(e.target));
     return out;
   }
 
@@ -171,6 +173,31 @@ class World {
     uint64_t version = 0;  // bumped on every change, so a pass can find its place again
   };
 
+  // Every live component of one type, in creation order. Built on the first search for the type,
+  // then extended as components are attached; entries of removed components are dropped (by
+  // their ids, never touching the freed component) before the next search reads it.
+  struct TypeIndex {
+    void* (*cast)(Component*) = nullptr;  // the component as the type, or null
+    struct Entry {
+      Component* component;
+      void* target;
+      ObjectId id;
+    };
+    std::vector<Entry> entries;
+    uint64_t removalsSeen = 0;
+  };
+  template <class T>
+  static const void* TypeKey() {
+    static const char key = 0;  // one address per type, no RTTI needed
+    return &key;
+  }
+  template <class T>
+  const TypeIndex& IndexOf() const {
+    return Index(TypeKey<T>(), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+  }
+  const TypeIndex& Index(const void* key, void* (*cast)(Component*)) const;
+  void IndexAttached(Component* c);
+
   void ReleaseId(ObjectId id);
   void RunPendingStarts();
   void FixedStep();
@@ -200,6 +227,8 @@ class World {
   std::vector<SequenceEntry> sequences_;
   SequenceId nextSequence_ = 1;
   bool componentsDirty_ = false;
+  uint64_t componentRemovals_ = 0;
+  mutable std::vector<std::pair<const void*, std::unique_ptr<TypeIndex>>> typeIndexes_;
   uint64_t nextOrder_ = 1;
   PhaseList phases_[kPhaseCount];
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,55 @@ TEST(World, HandlesReadEmptyAfterDestroyAndSlotReuse) {
   auto* again = w.CreateObject("b");  // may reuse the slot
   EXPECT_FALSE(ho);
   EXPECT_TRUE(Handle<GameObject>(again));
+}
+
+TEST(World, FindObjectsOfTypeFollowsComponentsAsTheyComeAndGo) {
+  struct Special : Recorder {
+    using Recorder::Recorder;
+  };
+  World w;
+  auto tags = [&](bool includeInactive) {
+    std::string out;
+    for (auto* r : w.FindObjectsOfType<Recorder>(includeInactive)) out += r->tag;
+    return out;
+  };
+  auto* a = w.CreateObject("a");
+  a->AddComponent<Recorder>("1");
+  auto* b = w.CreateObject("b", &a->transform);
+  b->AddComponent<Special>("2");
+  EXPECT_EQ(tags(false), "12");  // the first search builds the index
+  EXPECT_EQ(w.FindObjectsOfType<Special>().size(), 1u);
+  auto* three = a->AddComponent<Recorder>("3");  // to an older object: still found in creation order
+  auto* c = w.CreateObject("c");
+  c->AddComponent<Special>("4");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* active;
+    const char* all;
+  };
+  Step steps[] = {
+      {"attached after the first search", [] {}, "1234", "1234"},
+      {"a child's parent deactivated", [&] { a->SetActive(false); }, "4", "1234"},
+      {"reactivated", [&] { a->SetActive(true); }, "1234", "1234"},
+      {"one component destroyed, before the frame ends", [&] { w.Destroy(three); }, "1234", "1234"},
+      {"the frame ended", [&] { w.Frame(0.016f); }, "124", "124"},
+      {"an object destroyed with its child", [&] { w.Destroy(a); w.Frame(0.016f); }, "4", "4"},
+      {"new objects in the freed slots",
+       [&] {
+         w.CreateObject("d")->AddComponent<Recorder>("5");
+         w.CreateObject("e")->AddComponent<Special>("6");
+       },
+       "456", "456"},
+      {"destroyed at once", [&] { w.DestroyImmediate(c); }, "56", "56"},
+  };
+  for (auto& s : steps) {
+    s.act();
+    EXPECT_EQ(tags(false), s.active) << s.what;
+    EXPECT_EQ(tags(true), s.all) << s.what;
+  }
+  ASSERT_NE(w.FindObjectOfType<Special>(), nullptr);
+  EXPECT_EQ(w.FindObjectOfType<Special>()->tag, "6");
 }
 
 TEST(World, DeactivationCallsOnDisableAndReactivationOnEnableWithoutSecondAwakeOrStart) {
