@@ -13,6 +13,7 @@ void RegisterFairyCommands();
 void RegisterMinimapCommands();
 void RegisterRewardCommands();
 void RegisterTutorialCommands();
+void RegisterRetentionCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -30,4 +31,5 @@ void RegisterModuleCommands() {
   RegisterMinimapCommands();
   RegisterRewardCommands();
   RegisterTutorialCommands();
+  RegisterRetentionCommands();
 }

@@ -7,7 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/ui/HudPanels.h"
+#include "game/retention/LoginReward.h"
 
 using eng::Preferences;
 
@@ -75,7 +75,7 @@ void TimeManager::StartCheckLoginReward() {
   }
   gameManager->isLoginRewardOnCooldown = onCooldown;
   loginRewardOnCooldown = onCooldown;
-  eng::Service<HudPanels>().CheckCanShowLoginReward();
+  if (auto* login = eng::FindService<LoginReward>()) login->CheckCanShowLoginReward();
 }
 
 void TimeManager::Update() {

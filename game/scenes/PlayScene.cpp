@@ -32,6 +32,7 @@
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
 #include "game/scenes/MinimapPrefabs.h"
+#include "game/scenes/RetentionPrefabs.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/TutorialPrefab.h"
@@ -344,6 +345,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildMinimap(w, *island, *gc, *player, *hudObj);
   BuildRewardPanels(w, *hud, *gc, *island);
   BuildTutorialGuide(w, *island, *gc, *player);
+  BuildRetention(w, *island, *gc, *hud, tuning);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

@@ -8,4 +8,6 @@ struct RemoteConfig {
   virtual void SetUpConfigData() {}
   virtual float SlimeKingBonus() const { return 0.1f; }
   virtual bool EventIsOpening() const { return false; }
+  // The loader has applied an answer (fresh, cached or default).
+  virtual bool IsLoaded() const { return false; }
 };

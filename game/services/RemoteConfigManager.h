@@ -48,6 +48,7 @@ class RemoteConfigManager : public SingletonBindAlive<RemoteConfigManager>, publ
   void SetUpConfigData() override;
   float SlimeKingBonus() const override { return slimeKingBonus; }
   bool EventIsOpening() const override { return eventIsOpening; }
+  bool IsLoaded() const override { return isLoaded; }
   // Reads every remote key of `config` into its field or catalogue entry; a value that makes no
   // sense is refused with a logged reason and the field keeps what it had. Returns the refusals.
   std::vector<std::string> ReadValues(const nlohmann::json& config);

@@ -22,8 +22,10 @@ class HudPanels {
   virtual void FirstShowChecks() {}
   virtual void ShowGiftPanel(GiftSlime& gift) {}
   virtual void ShowRatePanel(bool directToStore) {}
-  // After the login check at scene start: the login reward button and panel.
-  virtual void CheckCanShowLoginReward() {}
+  // The reload prompt with its message variant (0: the mission window closed).
+  virtual void ShowReloadGame(int message) {}
+  // No rewarded video could be shown.
+  virtual void NoVideo() {}
   // Home island (false) or event island (true).
   virtual void ChangeIsland(bool eventIsland) {}
   // The minigame panels, handed over by the world controller.

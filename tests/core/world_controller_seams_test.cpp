@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/Widget.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/TimeManager.h"
 #include "game/player/CameraController.h"
+#include "game/retention/LoginReward.h"
 #include "game/services/AdService.h"
 #include "game/services/TrackingEvent.h"
 #include "game/specials/MinigameSlime.h"
@@ -18,9 +20,8 @@
 namespace {
 // The HUD side of the world controller's hand-overs, counted.
 struct CountingPanels : HudPanels {
-  int loginChecks = 0, rockEnds = 0, christmasCoins = 0;
+  int rockEnds = 0, christmasCoins = 0;
   std::vector<bool> islands;
-  void CheckCanShowLoginReward() override { ++loginChecks; }
   void ChangeIsland(bool eventIsland) override { islands.push_back(eventIsland); }
   void EndRock() override { ++rockEnds; }
   void ShowChristmasCoin() override { ++christmasCoins; }
@@ -34,7 +35,8 @@ struct RockSlimeStandIn : eng::Component, MinigameSlime {
 };
 }  // namespace
 
-// The login check runs at scene start only while login rewards remain, and ends at the HUD.
+// The login check runs at scene start only while login rewards remain, and ends at the login
+// reward's button.
 TEST(WorldControllerStart, LoginCheckRunsOnlyWhileRewardsRemain) {
   eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
   game::ReloadAllCatalogues();
@@ -46,10 +48,16 @@ TEST(WorldControllerStart, LoginCheckRunsOnlyWhileRewardsRemain) {
     auto served = world.services().ProvideScoped<HudPanels>(panels);
     auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->currentReward = currentReward;
+    gm->tutorialState = 9;
+    gm->isLoginRewardOnCooldown = true;
+    gm->lastDayGetLoginReward = "2026-12-23T10:00:00.0000000+00:00";
+    eng::ui::Widget button;
+    button.SetActive(false);
+    world.CreateObject("LoginReward")->AddComponent<LoginReward>()->loginRewardButton = &button;
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
     world.CreateObject("GameController")->AddComponent<GameController>();
     world.Frame(1.0f / 60);
-    EXPECT_EQ(panels.loginChecks, currentReward < rewards ? 1 : 0) << "currentReward " << currentReward;
+    EXPECT_EQ(button.activeSelf(), currentReward < rewards) << "currentReward " << currentReward;
     EXPECT_EQ(panels.islands, std::vector<bool>{false});
   }
 }

@@ -1,0 +1,68 @@
+// Missions, the login-reward ladder and the free chest as seen from outside: the "missions",
+// "loginReward" and "freeChest" roots of the state dump.
+#include "app/common/StatePaths.h"
+#include "engine/core/World.h"
+#include "engine/ui/PanelKit.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/persistence/TimeManager.h"
+#include "game/retention/FreeChest.h"
+#include "game/retention/LoginReward.h"
+#include "game/retention/MissionController.h"
+#include "game/retention/MissionPanelUI.h"
+
+using nlohmann::json;
+
+namespace {
+
+json MissionsState(eng::World& world) {
+  auto* c = world.FindObjectOfType<MissionController>(true);
+  if (!c) return nullptr;
+  json out = {{"currentMission", c->currentMission}, {"isInitialized", c->isInitialized},
+              {"isShowReload", c->isShowReload}, {"running", c->HasRunningMission()},
+              {"countDown", c->GetCountDownText(c->currentMission)}};
+  if (auto* ui = world.FindObjectOfType<MissionPanelUI>(true)) {
+    out["panelOpen"] = ui->IsOpen();
+    out["buttonShown"] = eng::ui::IsShown(ui->missionButton);
+    out["coinsReward"] = ui->coinsReward;
+    out["paying"] = ui->Paying();
+  }
+  return out;
+}
+
+json LoginRewardState(eng::World& world) {
+  auto* l = world.FindObjectOfType<LoginReward>(true);
+  if (!l) return nullptr;
+  auto* tm = TimeManager::Existing();
+  json out = {{"ready", LoginReward::Ready()},
+              {"panelOpen", l->IsOpen()},
+              {"buttonShown", eng::ui::IsShown(l->loginRewardButton)},
+              {"receiveShown", eng::ui::IsShown(l->receiveButton)},
+              {"rungs", game::RewardData::Instance().rewardInfos.size()},
+              {"timeLeft", tm && tm->IsLoginRewardOnCooldown() ? tm->LoginRewardTimeLeft() : ""}};
+  if (auto* b = world.FindObjectOfType<LoginRewardButton>(true)) out["dot"] = eng::ui::IsShown(b->dot);
+  return out;
+}
+
+json FreeChestState(eng::World& world) {
+  auto* f = world.FindObjectOfType<FreeChest>(true);
+  if (!f) return nullptr;
+  auto* tm = TimeManager::Existing();
+  bool cooldown = tm && tm->IsFreeChestOnCooldown();
+  json out = {{"unlocked", f->Unlocked()},
+              {"onCooldown", cooldown},
+              {"timeLeft", cooldown ? tm->FreeChestTimeLeft() : ""},
+              {"rewardCoinsCount", f->rewardCoinsCount},
+              {"claimShown", eng::ui::IsShown(f->claimButton)},
+              {"videoShowing", f->VideoShowing()},
+              {"paying", f->Paying()}};
+  if (auto* icon = world.FindObjectOfType<ShopButtonUI>(true)) out["shopIcon"] = eng::ui::IsShown(icon->chestIcon);
+  return out;
+}
+
+}  // namespace
+
+void RegisterRetentionCommands() {
+  StatePaths::AddRoot("missions", {MissionsState, nullptr});
+  StatePaths::AddRoot("loginReward", {LoginRewardState, nullptr});
+  StatePaths::AddRoot("freeChest", {FreeChestState, nullptr});
+}

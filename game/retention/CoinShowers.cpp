@@ -1,0 +1,67 @@
+#include "game/retention/CoinShowers.h"
+
+#include "engine/format/Format.h"
+#include "engine/ui/Widget.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/FlyingCoin3D.h"
+#include "game/ranch/FlyingRockUI.h"
+#include "game/ui/PlayCanvas.h"
+
+ShowerSplit SplitShower(float total, int count, int divisor) {
+  ShowerSplit s;
+  s.unit = divisor > 0 ? eng::fmt::RoundHalfEvenF(total / float(divisor)) : 0;
+  s.last = total - s.unit * float(count);
+  return s;
+}
+
+namespace {
+eng::Vec2 CounterOf(const eng::ui::Widget* w, eng::Vec2 fallback) { return w ? w->ScreenRect().Center() : fallback; }
+}  // namespace
+
+FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, CoinType type,
+                        eng::Vec2 from, float value, bool last) {
+  auto* pool = PoolManager::Instance();
+  if (!pool || !coinTemplate) return nullptr;
+  eng::GameObject* o = pool->Spawn(coinTemplate, nullptr, {}, {});
+  auto* coin = o ? o->GetComponent<FlyingCoin>() : nullptr;
+  if (!coin) return nullptr;
+  // A reused coin wakes with its last shower's fields; it starts again with this one's.
+  o->SetActive(false);
+  coin->type = type;
+  coin->playCanvas.Reset(&hud);
+  coin->owner.Reset(&owner);
+  coin->position = from;
+  coin->endPos = CounterOf(hud.coinText, from);
+  coin->coin = value;
+  coin->isLastCoin = last;
+  o->SetActive(true);
+  return coin;
+}
+
+void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from) {
+  auto* pool = PoolManager::Instance();
+  if (!pool || !rockTemplate) return;
+  eng::GameObject* o = pool->Spawn(rockTemplate, nullptr, {}, {});
+  auto* rock = o ? o->GetComponent<FlyingRockUI>() : nullptr;
+  if (!rock) return;
+  o->SetActive(false);
+  rock->playCanvas.Reset(&hud);
+  rock->position = from;
+  rock->endPos = CounterOf(hud.rockImage, from);
+  o->SetActive(true);
+}
+
+void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
+                 bool last) {
+  auto* pool = PoolManager::Instance();
+  if (!pool || !coinTemplate) return;
+  eng::GameObject* o = pool->Spawn(coinTemplate, nullptr, at, {});
+  auto* coin = o ? o->GetComponent<FlyingCoin3D>() : nullptr;
+  if (!coin) return;
+  o->SetActive(false);
+  coin->playCanvas.Reset(&hud);
+  coin->owner.Reset(&owner);
+  coin->coin = value;
+  coin->isLastCoin = last;
+  o->SetActive(true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Prefab.h"
+#include "engine/math/Vec.h"
+#include "game/ranch/FlyingCoin.h"
+
+class PlayCanvas;
+
+// A reward paid as `count` equal pieces of total / divisor (rounded half to even) and one last
+// piece carrying the rest, so that the pieces add up to the total exactly.
+struct ShowerSplit {
+  float unit = 0;
+  float last = 0;
+};
+ShowerSplit SplitShower(float total, int count, int divisor);
+
+// One coin of a HUD shower from a screen point to the coin counter; `owner` (a CoinShowerOwner)
+// answers the shower's total. The counter rises when the coin lands.
+FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, CoinType type,
+                        eng::Vec2 from, float value, bool last);
+// One gem from a screen point to the HUD rock counter, worth 1 rock when it lands.
+void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from);
+// One 3D coin popping out at a world point and flying to the HUD coin counter.
+void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
+                 bool last);

@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Widget.h"
+#include "game/ranch/FlyingCoin.h"
+
+class PlayCanvas;
+
+// The free chest on the shop's chest page: a rewarded video pays coins that grow with the
+// player's level, then the chest closes for TimeManager's cooldown. Locked until the world
+// object that carries UnlockFreeChestOnUnlock is active.
+class FreeChest : public eng::Component, public CoinShowerOwner {
+ public:
+  using W = eng::ui::Widget*;
+  static constexpr const char* kPlacement = "FreeChest";
+  static constexpr int kCoinPieces = 20;
+
+  float rewardBaseCoin = 500;
+  float rewardlevelCoin = 250;
+  float rewardCoinsCount = 0;
+  W page = nullptr;  // the chest section; shown whenever its page is
+  W claimButton = nullptr, claimedButton = nullptr, lockedText = nullptr, closeButton = nullptr;
+  W countDownText = nullptr, playerCoinText = nullptr, rewardText = nullptr, chestImage = nullptr;
+  W shopBackground = nullptr, coinStartPoint = nullptr;
+  eng::ui::Color backgroundNormalColor = eng::ui::Color::White();
+  std::string fullUnopenedChestSprite = "chest_full", emptyOpenedChestSprite = "chest_empty";
+  const eng::Prefab* flyingCoin = nullptr;
+  eng::Handle<PlayCanvas> playCanvas;
+  eng::Handle<eng::GameObject> fishShop;
+  W fishShopIndicator = nullptr;
+  // Closes the shop that hosts the page (the frame sets it; a stand-alone page hides itself).
+  std::function<void()> closeShop;
+
+  bool Unlocked() const { return unlocked; }
+  void UnlockFreeChest();
+  void LockFreeChest();
+  void ClaimFreeChest();
+  void GiveCoinRewards();
+  // What the page shows, by state: run each time the page is shown.
+  void ShowChest();
+  bool VideoShowing() const { return videoShowing_; }
+  bool Paying() const { return paying_; }
+
+  float ShowerTotal() const override { return rewardCoinsCount; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  bool WantsLateUpdate() const override { return false; }
+
+  bool unlocked = false;
+
+ private:
+  void ShowAvailable();
+  void Reward();
+  eng::Sequence Payout();
+  bool pageShown_ = false;
+  bool videoShowing_ = false;
+  bool paying_ = false;
+};
+
+// Unlocks the free chest while its object is active (a part of the world that opens with a plot).
+class UnlockFreeChestOnUnlock : public eng::Component {
+ public:
+  eng::Handle<FreeChest> freeChest;
+  void OnEnable() override;
+  void OnDisable() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
+
+// The chest icon on the HUD's shop button: shown while the chest can be claimed.
+class ShopButtonUI : public eng::Component {
+ public:
+  eng::ui::Widget* chestIcon = nullptr;
+  eng::Handle<FreeChest> freeChest;
+  void Start() override;
+  void OnDestroy() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  void Refresh();
+};

@@ -1,0 +1,173 @@
+#include "game/retention/LoginReward.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/PanelKit.h"
+#include "engine/ui/Widget.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameController.h"
+#include "game/core/GameManager.h"
+#include "game/core/PoolManager.h"
+#include "game/persistence/TimeManager.h"
+#include "game/retention/CoinShowers.h"
+#include "game/services/TrackingEvent.h"
+#include "game/ui/PlayCanvas.h"
+
+using eng::ui::SetShown;
+using eng::ui::SetText;
+
+namespace {
+int Rungs() { return static_cast<int>(game::RewardData::Instance().rewardInfos.size()); }
+bool OnCooldown() {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->isLoginRewardOnCooldown;
+}
+}  // namespace
+
+void LoginReward::Awake() { gameObject().world().services().Provide<LoginReward>(*this); }
+
+void LoginReward::Start() {
+  Events::RegisterListener(EventID::OnLoginRewardReady, this, [this](const std::any&) { LoadUI(); });
+}
+
+void LoginReward::OnDestroy() { Events::RemoveListener(EventID::OnLoginRewardReady, this); }
+
+bool LoginReward::Ready() {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->currentReward >= 0 && gm->currentReward < Rungs() && !OnCooldown();
+}
+
+bool LoginReward::IsOpen() const { return eng::ui::IsShown(loginRewardPanel); }
+
+void LoginReward::CheckCanShowLoginReward() {
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->tutorialState > 7 && gm->currentReward < Rungs()) {
+    SetShown(loginRewardButton, true);
+    if (!gm->isLoginRewardOnCooldown) ShowLoginRewardPanel();
+  } else {
+    SetShown(loginRewardButton, false);
+  }
+}
+
+void LoginReward::CheckLoginRewardIsMax() {
+  GameManager* gm = GameManager::Instance();
+  SetShown(loginRewardButton, gm && gm->tutorialState >= 8 && gm->currentReward < Rungs());
+}
+
+void LoginReward::ShowLoginRewardPanel() {
+  GameManager* gm = GameManager::Instance();
+  // Every rung taken: the ladder is over and the panel never opens again.
+  if (!gm || gm->currentReward >= Rungs()) return;
+  SetShown(loginRewardPanel, true);
+  eng::Preferences::SetInt(kPanelShowed, 1);
+  if (petShowCam) petShowCam->SetActive(true);
+  SetShown(content, true);
+  LoadUI();
+}
+
+void LoginReward::LoadUI() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  bool cooldown = OnCooldown();
+  for (int i = 0; i < static_cast<int>(takenImages.size()); ++i) SetShown(takenImages[size_t(i)], i < gm->currentReward);
+  for (int i = 0; i < static_cast<int>(canTakeImages.size()); ++i)
+    SetShown(canTakeImages[size_t(i)], i == gm->currentReward && !cooldown);
+  SetShown(receiveButton, !cooldown && !paying_);
+  SetShown(closeButton, cooldown);
+}
+
+void LoginReward::FixedUpdate() {
+  if (!IsOpen()) return;
+  auto* tm = TimeManager::Existing();
+  SetText(statusText, OnCooldown() && tm ? "Ready in: " + tm->LoginRewardTimeLeft() : "");
+}
+
+void LoginReward::Receive() {
+  GameManager* gm = GameManager::Instance();
+  // One claim per ready rung: a second press while the cooldown runs, or past the last rung,
+  // grants nothing.
+  if (!Ready() || paying_) return;
+  const game::RewardInfo rung = game::RewardData::Instance().rewardInfos[size_t(gm->currentReward)];
+  switch (rung.rewardType) {
+    case game::RewardType::Coin:
+      coinRewards = rung.coinCount;
+      StartSequence(CoinPayout());
+      break;
+    case game::RewardType::Gem:
+      gemRewards = rung.gemCount;
+      StartSequence(GemPayout());
+      break;
+    case game::RewardType::Costume: {
+      auto& outfits = game::OutfitData::Instance().outfitInfos;
+      for (size_t k : {size_t(1), size_t(2)})
+        if (k < outfits.size()) outfits[k].isBought = true;
+      Events::PostEvent(EventID::OnPlayerChooseOutfit, 1);
+      CloseLoginReward();
+      break;
+    }
+    case game::RewardType::Pet:
+      CloseLoginReward();
+      break;
+  }
+  gm->currentReward += 1;
+  Events::PostEvent(EventID::OnLoginRewardReceived);
+  if (auto* tm = TimeManager::Existing()) tm->SetReceiveLoginRewardTime();
+  LoadUI();
+  CheckLoginRewardIsMax();
+  TrackingEvent::LogEventReceiveLoginReward(gm->currentReward - 1);
+  PublisherAnalytics::Event("DailyReward", {{"Day", std::to_string(gm->currentReward - 1)}});
+}
+
+void LoginReward::CloseLoginReward() {
+  SetShown(loginRewardPanel, false);
+  if (petShowCam) petShowCam->SetActive(false);
+}
+
+eng::Vec3 LoginReward::PayoutPoint() const {
+  eng::Vec3 at{};
+  if (gameController && gameController->player) at = gameController->player->transform.position();
+  return at + eng::Vec3{0, 1, 0};
+}
+
+eng::Sequence LoginReward::CoinPayout() {
+  paying_ = true;
+  SetShown(content, false);
+  const int n = flyingCoin3DCount;
+  ShowerSplit split = SplitShower(coinRewards, n - 5, n);
+  for (int k = 0; k < n - 5; ++k) {
+    if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false);
+    co_await eng::Wait(0.05);
+  }
+  if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.last, true);
+  co_await eng::Wait(0.05);
+  paying_ = false;
+  CloseLoginReward();
+}
+
+eng::Sequence LoginReward::GemPayout() {
+  paying_ = true;
+  SetShown(content, false);
+  const eng::Prefab* gem = gameController ? gameController->rockPlortOpenLand : nullptr;
+  while (gemRewards > 0) {
+    if (auto* pool = PoolManager::Instance(); pool && gem) pool->Spawn(gem, nullptr, PayoutPoint(), {});
+    gemRewards -= 1;
+    co_await eng::Wait(0.05);
+  }
+  co_await eng::Wait(0.05);
+  paying_ = false;
+  CloseLoginReward();
+}
+
+void LoginRewardButton::Start() {
+  SetShown(dot, LoginReward::Ready());
+  Events::RegisterListener(EventID::OnLoginRewardReady, this, [this](const std::any&) { SetShown(dot, true); });
+  Events::RegisterListener(EventID::OnLoginRewardReceived, this, [this](const std::any&) { SetShown(dot, false); });
+}
+
+void LoginRewardButton::OnDestroy() {
+  Events::RemoveListener(EventID::OnLoginRewardReady, this);
+  Events::RemoveListener(EventID::OnLoginRewardReceived, this);
+}

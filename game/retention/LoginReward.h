@@ -1,0 +1,72 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "game/ranch/FlyingCoin.h"
+
+namespace eng::ui {
+class Widget;
+}
+class PlayCanvas;
+class GameController;
+
+// The daily login-reward ladder: rung `currentReward` is claimable once the cooldown of the
+// previous claim has run (TimeManager keeps it); coins fly from the player, gems are rock plorts,
+// the costume rung gives outfits 1 and 2. After the last rung the feature leaves the HUD.
+class LoginReward : public eng::Component, public CoinShowerOwner {
+ public:
+  using W = eng::ui::Widget*;
+  static constexpr const char* kPanelShowed = "LoginRewardPanelShowed";
+
+  W loginRewardPanel = nullptr;  // the panel's root
+  std::vector<W> takenImages, canTakeImages;
+  W statusText = nullptr, receiveButton = nullptr, closeButton = nullptr, content = nullptr;
+  W loginRewardButton = nullptr;  // the HUD's button
+  eng::Handle<eng::GameObject> petShowCam;
+  const eng::Prefab* flyingCoin3D = nullptr;
+  eng::Handle<PlayCanvas> playCanvas;
+  eng::Handle<GameController> gameController;
+  float coinRewards = 0;
+  int gemRewards = 0;
+  int flyingCoin3DCount = 25;
+
+  void Receive();
+  void CloseLoginReward();
+  void LoadUI();
+  void ShowLoginRewardPanel();
+  bool IsOpen() const;
+  // After the login check at scene start: the button shows while rungs remain after the tutorial,
+  // and the panel opens by itself when the next rung is ready.
+  void CheckCanShowLoginReward();
+  // After a claim: the button stays only while rungs remain.
+  void CheckLoginRewardIsMax();
+  static bool Ready();
+
+  float ShowerTotal() const override { return coinRewards; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  eng::Sequence CoinPayout();
+  eng::Sequence GemPayout();
+  eng::Vec3 PayoutPoint() const;
+  bool paying_ = false;
+};
+
+// The red dot on the HUD's login-reward button: on when a rung becomes ready, off once received.
+class LoginRewardButton : public eng::Component {
+ public:
+  eng::ui::Widget* dot = nullptr;
+
+  void Start() override;
+  void OnDestroy() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

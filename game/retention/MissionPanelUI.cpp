@@ -1,0 +1,148 @@
+#include "game/retention/MissionPanelUI.h"
+
+#include "engine/core/World.h"
+#include "engine/format/Format.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/PanelKit.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameManager.h"
+#include "game/retention/CoinShowers.h"
+#include "game/retention/MissionController.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/TrackingEvent.h"
+#include "game/ui/PlayCanvas.h"
+
+using eng::ui::SetShown;
+using eng::ui::SetText;
+
+namespace {
+constexpr const char* kMissionShowed = "EventMissionShowed";
+
+eng::ui::Widget* At(const std::vector<eng::ui::Widget*>& list, int i) {
+  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
+}
+game::MissionInfo* Info(int i) {
+  auto& infos = game::MissionData::Instance().missionInfos;
+  return i >= 0 && static_cast<size_t>(i) < infos.size() ? &infos[static_cast<size_t>(i)] : nullptr;
+}
+}  // namespace
+
+void MissionPanelUI::Awake() { gameObject().world().services().Provide<MissionPanelUI>(*this); }
+
+void MissionPanelUI::Start() {
+  auto& infos = game::MissionData::Instance().missionInfos;
+  for (size_t i = 0; i < infos.size(); ++i)
+    if (auto* s = dynamic_cast<eng::ui::Slider*>(At(sliders, int(i)))) s->SetRange(0, float(infos[i].maxValue));
+  CheckMissionPanelIsReady();
+}
+
+bool MissionPanelUI::IsOpen() const { return eng::ui::IsShown(missionPanel); }
+
+void MissionPanelUI::CheckMissionPanelIsReady() {
+  GameManager* gm = GameManager::Instance();
+  float threshold = playCanvas ? playCanvas->allCoinToShowAds : 5000;
+  if (!gm || gm->tutorialState < 8 || gm->playerAllCoin < threshold || !eng::Service<RemoteConfig>().IsLoaded()) {
+    SetShown(missionButton, false);
+    return;
+  }
+  SetShown(missionButton, true);
+  if (eng::Preferences::GetInt(kMissionShowed, 0) != 1) ShowMissionPanel();
+}
+
+void MissionPanelUI::ShowMissionPanel() {
+  SetShown(missionPanel, true);
+  eng::Preferences::SetInt(kMissionShowed, 1);
+  int current = missionController ? missionController->currentMission : 0;
+  for (auto* page : images) SetShown(page, false);
+  if (auto* page = At(images, current)) {
+    page->SetActive(true);
+    page->localScale = {0, 0};
+    pageTween_.Kill();
+    pageTween_ = eng::To([page] { return page->localScale; }, [page](eng::Vec2 v) { page->localScale = v; }, {1, 1}, 0.7f)
+                     .SetEase(eng::EaseType::OutBack);
+  }
+  LoadPage(current);
+}
+
+void MissionPanelUI::LoadPage(int i) {
+  game::MissionInfo* m = Info(i);
+  GameManager* gm = GameManager::Instance();
+  if (!m || !gm) return;
+  if (auto* s = dynamic_cast<eng::ui::Slider*>(At(sliders, i))) s->SetValue(float(m->count));
+  SetText(At(countTexts, i), std::to_string(m->count) + "/" + std::to_string(m->maxValue));
+  SetShown(At(buttonImages, i), !m->isTake);
+  SetShown(At(receivedText, i), m->isTake);
+  eng::ui::SetSprite(At(buttonImages, i), m->count < m->maxValue ? cantComplete : canComplete);
+  SetText(At(gemsTexts, i), std::to_string(m->gems));
+  coinsReward = m->coinsPerLevel * 1.5f * float(gm->playerLevel);
+  SetText(At(coinsTexts, i), eng::fmt::ThousandsText(coinsReward, 10000));
+  if (missionController) SetText(At(countDownTexts, i), missionController->GetCountDownText(i));
+}
+
+void MissionPanelUI::FixedUpdate() {
+  if (!IsOpen() || !missionController) return;
+  int i = missionController->currentMission;
+  SetText(At(countDownTexts, i), missionController->GetCountDownText(i));
+}
+
+void MissionPanelUI::CompleteMission(int i) {
+  game::MissionInfo* m = Info(i);
+  // Paid once per window: a claim already taken (or under way) pays nothing more.
+  if (!m || m->count < m->maxValue || m->isTake || paying_) return;
+  m->isTake = true;
+  SetShown(At(buttonImages, i), false);
+  SetShown(At(receivedText, i), true);
+  TrackingEvent::LogEventMission(m->missionName);
+  ShowCoin(i);
+}
+
+void MissionPanelUI::ShowCoin(int i) {
+  if (!Info(i) || !playCanvas) return;
+  if (GameManager* gm = GameManager::Instance()) coinsReward = Info(i)->coinsPerLevel * 1.5f * float(gm->playerLevel);
+  StartSequence(Payout(i));
+}
+
+eng::Sequence MissionPanelUI::Payout(int i) {
+  paying_ = true;
+  SetShown(At(closePanelButtons, i), false);
+  eng::ui::Widget* box = At(giftBoxs, i);
+  auto from = [box] { return box ? box->ScreenRect().Center() : eng::Vec2{}; };
+  ShowerSplit split = SplitShower(coinsReward, kCoinPieces, FlyingCoin::Divisor(CoinType::Mission));
+  for (int k = 0; k < kCoinPieces; ++k) {
+    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false);
+    co_await eng::Wait(0.05);
+  }
+  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.last, true);
+  int gems = Info(i) ? Info(i)->gems : 0;
+  for (int k = 0; k < gems; ++k) {
+    if (playCanvas) SpawnUiRock(flyingGem, *playCanvas, from());
+    co_await eng::Wait(0.05);
+  }
+  SetShown(At(closePanelButtons, i), true);
+  paying_ = false;
+}
+
+void MissionPanelUI::ShowRewardInfo(int i) {
+  eng::ui::Widget* info = At(rewardInfo, i);
+  if (!info) return;
+  infoTween_.Kill();
+  infoHide_.Kill();
+  info->SetActive(true);
+  info->localScale = {0, 0};
+  infoTween_ = eng::To([info] { return info->localScale; }, [info](eng::Vec2 v) { info->localScale = v; }, {1, 1}, 0.5f)
+                   .OnComplete([this, info] {
+                     infoHide_ = eng::DelayedCall(1, [info] { info->SetActive(false); }, true);
+                   });
+}
+
+void MissionPanelUI::CloseMissionPanel() {
+  for (auto* page : images) SetShown(page, false);
+  SetShown(missionPanel, false);
+}
+
+void MissionPanelUI::OnDestroy() {
+  pageTween_.Kill();
+  infoTween_.Kill();
+  infoHide_.Kill();
+}

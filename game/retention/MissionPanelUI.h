@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/tween/Tween.h"
+#include "game/ranch/FlyingCoin.h"
+
+namespace eng::ui {
+class Widget;
+}
+class PlayCanvas;
+class MissionController;
+
+// The mission panel: the current mission's page with its countdown, progress and reward, and the
+// claim that pays the reward once per window through flying coins and gems.
+class MissionPanelUI : public eng::Component, public CoinShowerOwner {
+ public:
+  using W = eng::ui::Widget*;
+  static constexpr int kCoinPieces = 50;
+
+  W missionPanel = nullptr;  // the panel's root
+  // One entry per mission, in mission order.
+  std::vector<W> images, countDownTexts, countTexts, gemsTexts, coinsTexts, rewardInfo, giftBoxs, sliders,
+      buttonImages, receivedText, closePanelButtons;
+  std::string canComplete = "mission_claim", cantComplete = "mission_claim_locked";
+  const eng::Prefab* flyingCoin = nullptr;
+  const eng::Prefab* flyingGem = nullptr;
+  eng::Handle<PlayCanvas> playCanvas;
+  eng::Handle<MissionController> missionController;
+  W missionButton = nullptr;  // the HUD's mission button
+  float coinsReward = 0;
+
+  // The panel's buttons.
+  void CompleteMission(int i);
+  void ShowRewardInfo(int i);
+  void ShowCoin(int i);
+  void CloseMissionPanel();
+  // Opening: the mission button, or the first time by itself ("EventMissionShowed").
+  void ShowMissionPanel();
+  bool IsOpen() const;
+  // The mission button's rule: after the tutorial, past the HUD's coin threshold, with the
+  // remote configuration loaded; opens the panel by itself the first time.
+  void CheckMissionPanelIsReady();
+  // A payout under way: its coins and gems are still to land.
+  bool Paying() const { return paying_; }
+
+  float ShowerTotal() const override { return coinsReward; }
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  void LoadPage(int i);
+  eng::Sequence Payout(int i);
+  eng::Tween pageTween_, infoTween_, infoHide_;
+  bool paying_ = false;
+};

@@ -1,0 +1,89 @@
+#include "game/scenes/RetentionPrefabs.h"
+
+#include "engine/core/Prefab.h"
+#include "engine/ui/PanelKit.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameController.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/FlyingCoin.h"
+#include "game/ranch/FlyingCoin3D.h"
+#include "game/ranch/FlyingRockUI.h"
+#include "game/ranch/Land.h"
+#include "game/retention/FreeChest.h"
+#include "game/retention/LoginReward.h"
+#include "game/retention/MissionController.h"
+#include "game/retention/MissionPanelUI.h"
+#include "game/scenes/SceneParts.h"
+#include "game/ui/PlayCanvas.h"
+#include "game/ui/panels/RetentionPanelLayout.h"
+
+namespace {
+using eng::GameObject;
+using eng::Prefab;
+
+const Prefab& FlyingCoinUI() {
+  static const Prefab p{"FlyingCoinUI", [](GameObject& o) {
+                          o.AddComponent<FlyingCoin>()->easeTypes = {eng::EaseType::InOutSine, eng::EaseType::OutQuad};
+                        }};
+  return p;
+}
+const Prefab& FlyingGemUI() {
+  static const Prefab p{"FlyingRockUI", [](GameObject& o) {
+                          o.AddComponent<FlyingRockUI>()->easeTypes = {eng::EaseType::InOutSine, eng::EaseType::OutQuad};
+                        }};
+  return p;
+}
+const Prefab& FlyingCoin3DPrefab() {
+  static const Prefab p{"FlyingCoin3D", [](GameObject& o) {
+                          scene::Look(o, eng::Renderable::Shape::Cylinder, 0xffcb2f, {0.5f, 0.08f, 0.5f}, {}, "coin");
+                          o.AddComponent<FlyingCoin3D>();
+                        }};
+  return p;
+}
+
+GameObject* FindUnlocker(GameController& gc) {
+  for (auto& land : gc.lands) {
+    if (!land) continue;
+    for (auto& o : land->onGroundObj)
+      if (o && o->name.rfind("FreeChestUnlock", 0) == 0) return o.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, PlayCanvas& hud,
+                    const nlohmann::json& tuning) {
+  if (auto* pool = PoolManager::Instance())
+    for (const Prefab* p : {&FlyingCoinUI(), &FlyingGemUI(), &FlyingCoin3DPrefab()}) pool->CreatePool(p, 0);
+
+  auto* controllerObj = w.CreateObject("MissionController", &island.transform);
+  auto* missions = controllerObj->AddComponent<MissionController>();
+
+  if (MissionPanelUI* panel = BuildMissionPanel(hud)) {
+    panel->missionController.Reset(missions);
+    panel->flyingCoin = &FlyingCoinUI();
+    panel->flyingGem = &FlyingGemUI();
+  }
+  if (LoginReward* login = BuildLoginRewardPanel(hud)) {
+    login->gameController.Reset(&gc);
+    login->flyingCoin3D = &FlyingCoin3DPrefab();
+  }
+  if (FreeChest* chest = BuildFreeChestPanel(hud)) {
+    chest->flyingCoin = &FlyingCoinUI();
+    if (tuning.is_object() && tuning.contains("FreeChest") && tuning["FreeChest"].is_object()) {
+      const auto& t = tuning["FreeChest"];
+      chest->rewardBaseCoin = t.value("rewardBaseCoin", chest->rewardBaseCoin);
+      chest->rewardlevelCoin = t.value("rewardlevelCoin", chest->rewardlevelCoin);
+    }
+    if (GameObject* unlocker = FindUnlocker(gc))
+      unlocker->AddComponent<UnlockFreeChestOnUnlock>()->freeChest.Reset(chest);
+    auto* icon = hud.gameObject().AddComponent<ShopButtonUI>();
+    icon->freeChest.Reset(chest);
+    if (hud.shopButton) {
+      icon->chestIcon = eng::ui::AddImage(*hud.shopButton, "chestIcon", {1, 0}, {10, -10}, {64, 64}, "chest_icon");
+      icon->chestIcon->SetActive(false);
+    }
+  }
+  // The start-of-play overlay stays over every panel, so a panel opened at start shows after it.
+  if (hud.touchPanel) hud.touchPanel->SetAsLastSibling();
+}
