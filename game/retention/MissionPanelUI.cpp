@@ -34,6 +34,12 @@ void MissionPanelUI::Start() {
   auto& infos = game::MissionData::Instance().missionInfos;
   for (size_t i = 0; i < infos.size(); ++i)
     if (auto* s = dynamic_cast<eng::ui::Slider*>(At(sliders, int(i)))) s->SetRange(0, float(infos[i].maxValue));
+  StartSequence(FirstCheck());
+}
+
+// The calendar is evaluated when the scene starts; the button waits for it.
+eng::Sequence MissionPanelUI::FirstCheck() {
+  co_await eng::NextFrame();
   CheckMissionPanelIsReady();
 }
 

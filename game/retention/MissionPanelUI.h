@@ -58,6 +58,7 @@ class MissionPanelUI : public eng::Component, public CoinShowerOwner {
  private:
   void LoadPage(int i);
   eng::Sequence Payout(int i);
+  eng::Sequence FirstCheck();
   eng::Tween pageTween_, infoTween_, infoHide_;
   bool paying_ = false;
 };

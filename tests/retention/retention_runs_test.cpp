@@ -1,0 +1,439 @@
+// Missions, the login-reward ladder and the free chest over several runs of the game on one data
+// folder, with the device clock moved between the runs: what the player is offered, what a claim
+// pays, and that it pays once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/Session.h"
+#include "engine/format/DateTimeText.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Storage.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/GameManager.h"
+#include "game/retention/FreeChest.h"
+#include "game/retention/LoginReward.h"
+#include "game/retention/MissionPanelUI.h"
+#include "game/retention/Missions.h"
+#include "game/services/AdService.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A rewarded video the test ends by hand, as a player would: watched, closed early, failed; or
+// none loaded at all.
+struct ScriptedAds : AdService {
+  bool loaded = true;
+  int shown = 0;
+  std::vector<std::string> placements;
+  std::function<void(AdResult)> pending;
+  bool IsFullScreenAdShowing() const override { return pending != nullptr; }
+  void ShowAppOpenAdIfAvailable() override {}
+  bool IsRewardedLoaded(const std::string&) const override { return loaded; }
+  void ShowRewarded(const std::string& placement, std::function<void(AdResult)> done) override {
+    ++shown;
+    placements.push_back(placement);
+    if (!loaded) return done(AdResult::NotLoaded);
+    pending = std::move(done);
+  }
+  void Finish(AdResult r) {
+    auto done = std::move(pending);
+    pending = nullptr;
+    if (done) done(r);
+  }
+};
+
+json RemoteDocument(const json& overrides) {
+  std::ifstream in(std::string(MIRELOT_SOURCE_DIR) + "/content/RemoteConfig.json");
+  json doc = json::parse(in);
+  for (auto& [k, v] : overrides.items()) doc[k] = v;
+  return doc;
+}
+
+struct RetentionRuns : ::testing::Test {
+  std::string dir;
+  std::unique_ptr<Session> session;
+  std::shared_ptr<eng::RecordingHttpClient> http;
+  ScriptedAds ads;
+  eng::ServiceToken adsServed;
+  json remote = json::object();
+
+  void SetUp() override {
+    dir = (std::filesystem::path(::testing::TempDir()) /
+           ("mirelot_retention_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    Quit();
+    game::ReloadAllCatalogues();
+    eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
+    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+    std::filesystem::remove_all(dir);
+  }
+
+  // A new process on the folder with the device clock at `clock`, its remote configuration
+  // answered (with `remote` over the defaults), run until the play scene is up.
+  void Start(const std::string& clock) {
+    Quit();
+    game::ReloadAllCatalogues();
+    Session::Options o;
+    o.dataDir = dir;
+    o.clock = eng::fmt::ParseRoundTrip(clock);
+    o.servicesUrl = "http://services.test/services";
+    json doc = RemoteDocument(remote);
+    o.installPlatform = [this, doc](eng::World& w) {
+      http = std::make_shared<eng::RecordingHttpClient>(w.mainThreadShared());
+      http->SetResponder([doc](const eng::HttpRequest& r) {
+        eng::HttpResponse a;
+        a.status = r.url.find("remote-config") != std::string::npos ? 200 : 404;
+        a.body = a.status == 200 ? doc.dump() : "{}";
+        return a;
+      });
+      w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
+    };
+    session = std::make_unique<Session>(o);
+    Exec({{"cmd", "wait"}, {"path", "missions"}, {"op", "exists"}, {"frames", 1200}});
+    adsServed = session->world().services().ProvideScoped<AdService>(ads);
+    Exec({{"cmd", "tap"}});  // the first tap starts play
+    Frames(2);
+  }
+  void Quit() {
+    if (session) session->Exec({{"cmd", "quit"}});
+    adsServed = {};
+    session.reset();
+  }
+  json Exec(const json& c) {
+    json a = session->Exec(c);
+    EXPECT_TRUE(a.value("ok", false)) << c.dump() << " -> " << a.dump();
+    return a;
+  }
+  void Frames(int n) { Exec({{"cmd", "frames"}, {"n", n}}); }
+  json Get(const std::string& path) { return session->Exec({{"cmd", "get"}, {"path", path}})["value"]; }
+  void Set(const std::string& path, const json& v) { Exec({{"cmd", "set"}, {"path", path}, {"value", v}}); }
+  bool Click(const std::string& widget) {
+    return session->Exec({{"cmd", "click"}, {"widget", "PlayCanvas/" + widget}}).value("ok", false);
+  }
+  double Coins() { return Get("GameManager.playerCoin").get<double>(); }
+  int Rock() { return Get("GameManager.playerRock").get<int>(); }
+  // Until the flying pieces of a payout have all landed.
+  void Settle() { Frames(6 * 60); }
+  // A game past its tutorial, saved, so that the next start offers what comes after it.
+  void FinishedTutorial(const std::string& clock, std::function<void()> more = {}) {
+    Start(clock);
+    Set("GameManager.tutorialState", 9);
+    Set("GameManager.playerAllCoin", 6000);
+    if (more) more();
+    Quit();
+  }
+  static void OpenPlot(const std::string& id) {
+    for (auto& l : game::LandData::Instance().landInfos)
+      if (l.landIndex.id == id) l.landIndex.currentPrice = 0, l.landIndex.currentRock = 0;
+  }
+};
+
+// ---- login reward ----
+
+TEST_F(RetentionRuns, LoginLadderPaysOneRungPerDayAndWaitsThroughAMissedDay) {
+  const auto& rungs = game::RewardData::Instance().rewardInfos;
+  ASSERT_GE(rungs.size(), 3u);
+  ASSERT_EQ(rungs[0].rewardType, game::RewardType::Coin);
+  ASSERT_EQ(rungs[1].rewardType, game::RewardType::Gem);
+  ASSERT_EQ(rungs[2].rewardType, game::RewardType::Coin);
+  ASSERT_EQ(rungs[1].day, 1);
+  ASSERT_EQ(rungs[2].day, 1);
+  const float day1Coins = rungs[0].coinCount, day3Coins = rungs[2].coinCount;
+  const int day2Gems = rungs[1].gemCount;
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00");
+
+  // Day 1, 10:00: the first rung is ready and the panel opens by itself.
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("loginReward.panelOpen"), true);
+  EXPECT_EQ(Get("loginReward.buttonShown"), true);
+  EXPECT_EQ(Get("loginReward.dot"), true);
+  double coins = Coins();
+  ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+  // A second press in the same moment finds the button gone and the rung taken.
+  EXPECT_FALSE(Click("loginRewardPanel/content/receiveButton"));
+  session->world().FindObjectOfType<LoginReward>(true)->Receive();
+  Settle();
+  EXPECT_EQ(Get("GameManager.currentReward"), 1);
+  EXPECT_DOUBLE_EQ(Coins() - coins, day1Coins);
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  EXPECT_EQ(Get("loginReward.dot"), false);
+  Quit();
+
+  // 23 h 59 min later the next rung still waits: the button shows, the panel stays shut.
+  Start("2026-12-24T09:59:00.0000000+01:00");
+  EXPECT_EQ(Get("loginReward.buttonShown"), true);
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  EXPECT_EQ(Get("loginReward.ready"), false);
+  ASSERT_TRUE(Click("loginRewardButton"));
+  EXPECT_EQ(Get("loginReward.receiveShown"), false);
+  Frames(1);
+  const std::string status =
+      session->Exec({{"cmd", "text"}, {"widget", "PlayCanvas/loginRewardPanel/content/statusText"}})["text"];
+  EXPECT_TRUE(status == "Ready in: 00:01:00" || status == "Ready in: 00:00:59") << status;
+  // Still open at 10:00 the same day: the cooldown ends in play, the dot comes back.
+  Frames(60 * 60);
+  EXPECT_EQ(Get("loginReward.ready"), true);
+  EXPECT_EQ(Get("loginReward.dot"), true);
+  EXPECT_EQ(Get("loginReward.receiveShown"), true);
+  int rock = Rock();
+  ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+  Settle();
+  EXPECT_EQ(Rock() - rock, day2Gems);
+  EXPECT_EQ(Get("GameManager.currentReward"), 2);
+  Quit();
+
+  // Two days missed: the ladder does not skip or lose a rung, the third one is simply ready.
+  Start("2026-12-27T18:00:00.0000000+01:00");
+  EXPECT_EQ(Get("loginReward.panelOpen"), true);
+  coins = Coins();
+  ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+  Settle();
+  EXPECT_DOUBLE_EQ(Coins() - coins, day3Coins);
+  EXPECT_EQ(Get("GameManager.currentReward"), 3);
+}
+
+TEST_F(RetentionRuns, EveryRungTakenLeavesNoButtonNoPanelAndNoCooldown) {
+  const int rungs = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", [&] { Set("GameManager.currentReward", rungs); });
+  Start("2026-12-30T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("loginReward.buttonShown"), false);
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  session->world().FindObjectOfType<LoginReward>(true)->ShowLoginRewardPanel();
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  EXPECT_EQ(Get("TimeManager.loginRewardOnCooldown"), false);
+}
+
+TEST_F(RetentionRuns, LoginRewardWaitsForTheEndOfTheTutorial) {
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("loginReward.buttonShown"), false);
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+}
+
+// ---- free chest ----
+
+TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
+  Start("2026-12-23T09:00:00.0000000+01:00");
+  EXPECT_EQ(Get("freeChest.unlocked"), false);  // the tool shop plot is still closed
+  OpenPlot("20/20");
+  Quit();
+
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("freeChest.unlocked"), true);
+  EXPECT_EQ(Get("freeChest.shopIcon"), true);
+  ASSERT_TRUE(Click("shopButton"));
+  Frames(2);
+  const double reward = 500 + 250 * Get("GameManager.playerLevel").get<double>();
+  EXPECT_DOUBLE_EQ(Get("freeChest.rewardCoinsCount").get<double>(), reward);
+  EXPECT_EQ(Get("freeChest.claimShown"), true);
+  const double coins = Coins();
+
+  // No video to show, a video closed early, a video that failed: nothing is paid, the chest stays.
+  ads.loaded = false;
+  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ads.loaded = true;
+  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  // A second press while the video plays asks for no second video.
+  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  EXPECT_EQ(ads.shown, 1);
+  ads.Finish(AdResult::Closed);
+  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ads.Finish(AdResult::Failed);
+  Settle();
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(Get("freeChest.onCooldown"), false);
+  EXPECT_EQ(Get("freeChest.claimShown"), true);
+
+  // Watched to the end: the reward lands, the cooldown starts, the shop icon goes.
+  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ads.Finish(AdResult::Rewarded);
+  Frames(1);
+  EXPECT_EQ(Get("freeChest.onCooldown"), true);
+  EXPECT_EQ(Get("freeChest.shopIcon"), false);
+  // The reward action delivered twice pays once.
+  session->world().FindObjectOfType<FreeChest>(true)->GiveCoinRewards();
+  Settle();
+  EXPECT_DOUBLE_EQ(Coins() - coins, reward);
+  EXPECT_FALSE(session->world().FindObjectOfType<FreeChest>(true)->page->IsVisible());  // closed after the payout
+  for (auto& p : ads.placements) EXPECT_EQ(p, "FreeChest");
+  Quit();
+
+  // Three hours on: still closed, an hour to go, no icon; the page shows it claimed.
+  Start("2026-12-23T13:00:00.0000000+01:00");
+  EXPECT_EQ(Get("freeChest.onCooldown"), true);
+  EXPECT_EQ(Get("freeChest.shopIcon"), false);
+  ASSERT_TRUE(Click("shopButton"));
+  Frames(2);
+  EXPECT_EQ(Get("freeChest.claimShown"), false);
+  const std::string left = Get("freeChest.timeLeft");
+  EXPECT_EQ(left.substr(0, 6), "01:00:") << left;  // claimed a few seconds after 10:00
+  const int shown = ads.shown;
+  session->world().FindObjectOfType<FreeChest>(true)->ClaimFreeChest();
+  EXPECT_EQ(ads.shown, shown);  // no video is offered for a closed chest
+  Quit();
+
+  // Past four hours: open again, the icon is back, another video pays again.
+  Start("2026-12-23T14:30:00.0000000+01:00");
+  EXPECT_EQ(Get("freeChest.onCooldown"), false);
+  EXPECT_EQ(Get("freeChest.shopIcon"), true);
+  ASSERT_TRUE(Click("shopButton"));
+  Frames(2);
+  const double before = Coins();
+  const double nowReward = Get("freeChest.rewardCoinsCount").get<double>();
+  EXPECT_DOUBLE_EQ(nowReward, 500 + 250 * Get("GameManager.playerLevel").get<double>());
+  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ads.Finish(AdResult::Rewarded);
+  Settle();
+  EXPECT_DOUBLE_EQ(Coins() - before, nowReward);
+}
+
+// ---- missions ----
+
+TEST_F(RetentionRuns, AMissionCountsItsKindAtTheMarketAndPaysOncePerWindow) {
+  // 2026-12-23 10:00 +01:00 lies in the BabyBlue window (slime 1) of the content calendar.
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", [] { OpenPlot("20/0"); });
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  ASSERT_EQ(Get("missions.isInitialized"), true);
+  ASSERT_EQ(Get("missions.currentMission"), 3);
+  EXPECT_EQ(Get("missions.buttonShown"), true);
+  EXPECT_EQ(Get("missions.panelOpen"), true);  // the first time by itself
+  const auto& m = game::MissionData::Instance().missionInfos[3];
+  ASSERT_EQ(m.maxValue, 200);
+  Frames(60);  // the page has grown in
+  ASSERT_TRUE(Click("missionPanel/mission3/closeButton"));
+
+  // Plorts of kind 0 sold beside it do not count; the target is reached exactly.
+  Set("GameManager.plortCount.0", 5);
+  Set("GameManager.plortCount.1", 199);
+  Exec({{"cmd", "walk_to"}, {"target", "Market 20/0"}, {"within", 1.5}, {"timeout", 3000}});
+  Exec({{"cmd", "wait"}, {"path", "GameManager.plortCount.1"}, {"op", "equals"}, {"value", 0}, {"frames", 3000}});
+  Settle();
+  EXPECT_EQ(m.count, 199);
+  ASSERT_TRUE(Click("missionButton"));
+  Frames(60);
+  EXPECT_EQ(session->Exec({{"cmd", "text"}, {"widget", "PlayCanvas/missionPanel/mission3/countText"}})["text"], "199/200");
+  // One short of the target: the claim changes nothing.
+  double coins = Coins();
+  ASSERT_TRUE(Click("missionPanel/mission3/claimButton"));
+  Settle();
+  EXPECT_EQ(m.isTake, false);
+  EXPECT_EQ(Coins(), coins);
+  Exec({{"cmd", "teleport"}, {"x", 0}, {"z", 0}});
+  Set("GameManager.plortCount.1", 21);
+  Exec({{"cmd", "walk_to"}, {"target", "Market 20/0"}, {"within", 1.5}, {"timeout", 3000}});
+  Exec({{"cmd", "wait"}, {"path", "GameManager.plortCount.1"}, {"op", "equals"}, {"value", 0}, {"frames", 3000}});
+  Settle();
+  EXPECT_EQ(m.count, 220);  // not capped at the target
+  Exec({{"cmd", "teleport"}, {"x", 0}, {"z", 0}});
+  Frames(30);
+
+  ASSERT_TRUE(Click("missionButton"));
+  Frames(60);
+  EXPECT_EQ(session->Exec({{"cmd", "text"}, {"widget", "PlayCanvas/missionPanel/mission3/countText"}})["text"], "220/200");
+  const double reward = Get("missions.coinsReward").get<double>();
+  EXPECT_DOUBLE_EQ(reward, m.coinsPerLevel * 1.5 * Get("GameManager.playerLevel").get<double>());
+  coins = Coins();
+  int rock = Rock();
+  ASSERT_TRUE(Click("missionPanel/mission3/claimButton"));
+  EXPECT_FALSE(Click("missionPanel/mission3/claimButton"));
+  session->world().FindObjectOfType<MissionPanelUI>(true)->CompleteMission(3);
+  Settle();
+  EXPECT_DOUBLE_EQ(Coins() - coins, reward);
+  EXPECT_EQ(Rock() - rock, m.gems);
+  EXPECT_TRUE(m.isTake);
+  Quit();
+
+  // Later in the same window the claim is still taken and the progress kept.
+  Start("2026-12-23T16:00:00.0000000+01:00");
+  ASSERT_EQ(Get("missions.currentMission"), 3);
+  const auto& kept = game::MissionData::Instance().missionInfos[3];
+  EXPECT_EQ(kept.count, 220);
+  EXPECT_TRUE(kept.isTake);
+  ASSERT_TRUE(Click("missionButton"));
+  Frames(60);
+  EXPECT_FALSE(Click("missionPanel/mission3/claimButton"));
+  coins = Coins();
+  session->world().FindObjectOfType<MissionPanelUI>(true)->CompleteMission(3);
+  Settle();
+  EXPECT_EQ(Coins(), coins);
+  Quit();
+
+  // The same mission one cycle (12 days) later starts again from nothing.
+  Start("2027-01-04T12:00:00.0000000+01:00");
+  ASSERT_EQ(Get("missions.currentMission"), 3);
+  const auto& again = game::MissionData::Instance().missionInfos[3];
+  EXPECT_EQ(again.count, 0);
+  EXPECT_FALSE(again.isTake);
+}
+
+TEST_F(RetentionRuns, AWindowClosingInPlayAsksForAReloadOnceAndTheNextStartTakesTheNextMission) {
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00");
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  ASSERT_EQ(Get("missions.currentMission"), 3);
+  EXPECT_EQ(Get("missions.countDown"), "00:07:59:59");
+  // The phone sleeps past the window's end (18:00): the next frame closes it.
+  Exec({{"cmd", "pause"}});
+  Exec({{"cmd", "clock"}, {"advance", 8 * 3600 + 60}});
+  Exec({{"cmd", "resume"}});
+  Frames(2);
+  EXPECT_EQ(Get("missions.isShowReload"), true);
+  EXPECT_EQ(Get("missions.countDown"), "00:00:00:00");
+  Quit();
+  Start("2026-12-23T18:02:00.0000000+01:00");
+  EXPECT_EQ(Get("missions.currentMission"), 4);
+  EXPECT_EQ(Get("missions.isShowReload"), false);
+}
+
+TEST_F(RetentionRuns, RemoteOverridesMoveTheCalendarAndTheLaterOfTwoOverlappingMissionsIsCurrent) {
+  // Cat laid over BabyBlue's window: both run, the later in the list is current.
+  remote = {{"missionCatDelayStartTime", 6}, {"missionCatLength", 3}};
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00");
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("missions.currentMission"), 4);
+  EXPECT_EQ(Get("missions.countDown"), "01:07:59:59");
+  Quit();
+
+  // A calendar with gaps: between windows nothing runs and no reload prompt comes.
+  remote = {{"daysPerCycle", 30}};
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("missions.running"), false);
+  Frames(120);
+  EXPECT_EQ(Get("missions.isShowReload"), false);
+}
+
+TEST_F(RetentionRuns, WithoutRemoteConfigurationTheCalendarIsNotEvaluatedAndNoMissionButtonShows) {
+  // Offline on a fresh folder: no answer and no kept copy of one.
+  Quit();
+  game::ReloadAllCatalogues();
+  Session::Options o;
+  o.dataDir = dir;
+  o.clock = eng::fmt::ParseRoundTrip("2026-12-23T10:00:00.0000000+01:00");
+  session = std::make_unique<Session>(o);
+  Exec({{"cmd", "wait"}, {"path", "missions"}, {"op", "exists"}, {"frames", 1200}});
+  Set("GameManager.tutorialState", 9);
+  Set("GameManager.playerAllCoin", 6000);
+  // What the guide does when the tutorial ends.
+  eng::Service<Missions>().InitializeDate();
+  session->world().FindObjectOfType<MissionPanelUI>(true)->CheckMissionPanelIsReady();
+  Frames(2);
+  EXPECT_EQ(Get("missions.isInitialized"), false);
+  EXPECT_EQ(Get("missions.buttonShown"), false);
+  EXPECT_EQ(Get("missions.countDown"), "00:00:00:00");
+}
+
+}  // namespace
