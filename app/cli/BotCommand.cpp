@@ -123,6 +123,8 @@ class RanchBot {
   std::string toolShop_;
   Point toolShopAt_;
   float toolPrice_ = 0;  // as the tool shop's panel last showed it; 0 before the first look
+  json login_, chest_, missions_;
+  long chestRest_ = 0;  // no look at the free chest before this frame (after a video that did not pay)
   long lastReroll_ = -1;
   std::vector<BarnSeen> barns_;
   std::set<int> hatched_;
@@ -194,6 +196,9 @@ class RanchBot {
     json state = Field(Do({{"cmd", "state"}}), "state", json::object());
     if (watch_) watch_(frame_ - start_, state, plortsSold_);
     gm_ = Field(state, "GameManager", json::object());
+    login_ = Field(state, "loginReward", json::object());
+    chest_ = Field(state, "freeChest", json::object());
+    missions_ = Field(state, "missions", json::object());
     plots_.clear();
     for (auto& l : Field(state, "lands", json::array()))
       plots_.push_back({l.value("id", ""), l.value("x", 0.f), l.value("z", 0.f), l.value("status", ""),
@@ -377,6 +382,7 @@ class RanchBot {
       for (auto& c : corrals_) states += c.id + "=" + c.state + " ";
       Note("coins " + gm_.value("playerCoin", json(0)).dump() + " corrals " + states);
     }
+    if (ClosePanels() || ClaimLoginReward() || ClaimFreeChest()) return;
     if (guide_.is_object()) return FollowGuide();
     float coins = gm_.value("playerCoin", 0.f);
     if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
@@ -461,6 +467,48 @@ class RanchBot {
     Run(5);
     WalkTo(door);
     Look();
+  }
+
+  // A panel that opened by itself covers the screen the bot holds to hatch: closed once seen.
+  bool ClosePanels() {
+    bool closed = false;
+    if (Field(missions_, "panelOpen", false) && !Field(missions_, "paying", false))
+      closed |= Click("PlayCanvas/missionPanel/mission" + std::to_string(Field(missions_, "currentMission", 0).get<int>()) +
+                      "/closeButton");
+    if (Field(login_, "panelOpen", false) && !Field(login_, "ready", false))
+      closed |= Click("PlayCanvas/loginRewardPanel/content/closeButton");
+    if (closed) Run(2);
+    return closed;
+  }
+
+  // The day's login reward, as soon as the button offers it.
+  bool ClaimLoginReward() {
+    if (!Field(login_, "ready", false) || !Field(login_, "buttonShown", false)) return false;
+    Note("login reward");
+    if (!Field(login_, "panelOpen", false)) Click("PlayCanvas/loginRewardButton");
+    Run(2);
+    Click("PlayCanvas/loginRewardPanel/content/receiveButton");
+    Run(180);  // coins or gems fly in
+    return true;
+  }
+
+  // The free chest when the shop button carries its icon: a rewarded video, then its coins.
+  bool ClaimFreeChest() {
+    if (frame_ < chestRest_ || !Field(chest_, "shopIcon", false)) return false;
+    Note("free chest");
+    Click("PlayCanvas/shopButton");
+    Run(3);
+    double coins = Field(Get("GameManager"), "playerCoin", 0.0).get<double>();
+    Click("PlayCanvas/freeChestPanel/chestPage/claimButton");
+    for (int i = 0; i < 120 && Field(Get("freeChest"), "videoShowing", false); ++i) Run(30);
+    Run(150);  // the coins fly in and the shop closes
+    if (Field(Get("freeChest"), "onCooldown", false) == false ||
+        Field(Get("GameManager"), "playerCoin", 0.0).get<double>() <= coins) {
+      chestRest_ = frame_ + kFramesPerMinute;
+      Click("PlayCanvas/freeChestPanel/closeButton");
+      Run(2);
+    }
+    return true;
   }
 
   // The cheapest plot for sale that the coins and rock cover; a plot dearer than the next tool

@@ -1,5 +1,6 @@
 // Missions, the login-reward ladder and the free chest as seen from outside: the "missions",
 // "loginReward" and "freeChest" roots of the state dump.
+#include "app/common/Session.h"
 #include "app/common/StatePaths.h"
 #include "engine/core/World.h"
 #include "engine/ui/PanelKit.h"
@@ -59,9 +60,27 @@ json FreeChestState(eng::World& world) {
   return out;
 }
 
+// What the tutorial's end and the HUD's checks run, for tools and tests.
+json MissionsCommand(Session& s, const json& c) {
+  auto* controller = s.world().FindObjectOfType<MissionController>(true);
+  if (!controller) return Fail("no mission controller in this scene");
+  std::string op = c.value("op", "");
+  if (op == "InitializeDate")
+    controller->InitializeDate();
+  else if (op == "CheckMissionPanelIsReady") {
+    if (auto* ui = s.world().FindObjectOfType<MissionPanelUI>(true)) ui->CheckMissionPanelIsReady();
+  } else
+    return Fail("op is InitializeDate or CheckMissionPanelIsReady");
+  return Ok({{"missions", MissionsState(s.world())}});
+}
+
 }  // namespace
 
 void RegisterRetentionCommands() {
+  Session::AddCommand("missions", MissionsCommand,
+                      "missions: 'op' InitializeDate (the tutorial's end) or CheckMissionPanelIsReady (the mission "
+                      "button's rule); answers the missions state",
+                      {field::Text("op")});
   StatePaths::AddRoot("missions", {MissionsState, nullptr});
   StatePaths::AddRoot("loginReward", {LoginRewardState, nullptr});
   StatePaths::AddRoot("freeChest", {FreeChestState, nullptr});

@@ -69,9 +69,11 @@ void FreeChest::ShowChest() {
     SetShown(lockedText, true);
     SetShown(claimButton, false);
     SetShown(claimedButton, false);
+    SetShown(rewardText, false);  // no reward to promise before the chest opens
     eng::Log::Info("enabled shop, free chest locked");
     return;
   }
+  SetShown(rewardText, true);
   if (ChestOnCooldown()) {
     SetShown(claimButton, false);
     SetShown(lockedText, false);

@@ -84,6 +84,9 @@ void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, 
       icon->chestIcon->SetActive(false);
     }
   }
-  // The start-of-play overlay stays over every panel, so a panel opened at start shows after it.
+  // The panels cover the HUD's buttons, and the start-of-play overlay covers every panel, so a
+  // panel opened at start shows after the first tap.
+  for (const char* name : {"missionPanel", "loginRewardPanel", "freeChestPanel"})
+    if (auto* panel = hud.canvas ? hud.canvas->Find(name) : nullptr) panel->SetAsLastSibling();
   if (hud.touchPanel) hud.touchPanel->SetAsLastSibling();
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -434,6 +435,20 @@ TEST_F(RetentionRuns, WithoutRemoteConfigurationTheCalendarIsNotEvaluatedAndNoMi
   EXPECT_EQ(Get("missions.isInitialized"), false);
   EXPECT_EQ(Get("missions.buttonShown"), false);
   EXPECT_EQ(Get("missions.countDown"), "00:00:00:00");
+}
+
+}  // namespace
+
+namespace {
+
+// The headless player continues a saved game past its tutorial: it takes the day's login reward.
+TEST_F(RetentionRuns, TheBotClaimsTheLoginRewardWhenItIsReady) {
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00");
+  std::string cmd = std::string(MIRELOT_BIN) + " bot --minutes 1 --data-dir " + dir + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  EXPECT_EQ(Get("GameManager.currentReward"), 1);
+  EXPECT_EQ(Get("TimeManager.loginRewardOnCooldown"), true);
 }
 
 }  // namespace

@@ -89,7 +89,37 @@ function banner(text: string, a: string, b: string): string {
 <text x="400" y="96" font-family="system-ui,sans-serif" font-size="64" font-weight="900" fill="#fff" text-anchor="middle" stroke="rgba(0,0,0,.25)" stroke-width="4" paint-order="stroke">${text}</text>`, '0 0 800 150');
 }
 
+const GIFT = svg(`<rect x="8" y="26" width="48" height="30" rx="4" fill="#ff5d73" stroke="#b8324a" stroke-width="3"/><rect x="5" y="18" width="54" height="12" rx="3" fill="#ff8095" stroke="#b8324a" stroke-width="3"/>
+<rect x="28" y="18" width="8" height="38" fill="#ffd23f"/><path d="M32 18c-6-10-18-10-16-2 1 3 8 3 16 2zM32 18c6-10 18-10 16-2-1 3-8 3-16 2z" fill="#ffd23f" stroke="#d98b00" stroke-width="2.5"/>`);
+
+function chest(open: boolean): string {
+  const lid = open
+    ? '<path d="M8 22 14 6h36l6 16z" fill="#8d5a2b" stroke="#5b3714" stroke-width="3" stroke-linejoin="round"/><rect x="10" y="24" width="44" height="6" fill="#3b2410"/>'
+    : '<path d="M8 30V20c0-8 8-12 24-12s24 4 24 12v10z" fill="#a86a32" stroke="#5b3714" stroke-width="3"/><circle cx="24" cy="16" r="3" fill="#ffe680"/><circle cx="40" cy="14" r="2.5" fill="#ffe680"/>';
+  return svg(`${lid}<rect x="8" y="30" width="48" height="26" rx="3" fill="#c07a3a" stroke="#5b3714" stroke-width="3"/>
+<rect x="8" y="30" width="48" height="6" fill="#ffcb2f" stroke="#5b3714" stroke-width="2"/><rect x="27" y="32" width="10" height="12" rx="2" fill="#ffcb2f" stroke="#5b3714" stroke-width="2"/>`);
+}
+
+const CALENDAR = svg(`<rect x="8" y="12" width="48" height="44" rx="6" fill="#fff" stroke="#3a6fb0" stroke-width="3"/><rect x="8" y="12" width="48" height="12" rx="6" fill="#e5484d"/>
+<path d="M20 6v12M44 6v12" stroke="#3a6fb0" stroke-width="4" stroke-linecap="round"/><path d="M22 40l7 7 14-16" fill="none" stroke="#2f9e44" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>`);
+
+const SCROLL = svg(`<rect x="12" y="8" width="40" height="48" rx="5" fill="#fff3d6" stroke="#a0743f" stroke-width="3"/><path d="M20 20h24M20 30h24M20 40h14" stroke="#a0743f" stroke-width="3.5" stroke-linecap="round"/>
+<path d="M40 44l4 4 8-10" fill="none" stroke="#2f9e44" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>`);
+
+const SHIRT = svg(`<path d="M22 8 8 16l6 12 6-3v31h24V25l6 3 6-12-14-8c-1 5-5 8-10 8s-9-3-10-8z" fill="#7e57c2" stroke="#4a2f82" stroke-width="3" stroke-linejoin="round"/>`);
+
+const FAIRY = svg(`<ellipse cx="18" cy="26" rx="12" ry="16" fill="#cdefff" stroke="#7fb8d8" stroke-width="2.5" transform="rotate(-25 18 26)"/><ellipse cx="46" cy="26" rx="12" ry="16" fill="#cdefff" stroke="#7fb8d8" stroke-width="2.5" transform="rotate(25 46 26)"/>
+<circle cx="32" cy="38" r="14" fill="#ff8fc7" stroke="#c2457f" stroke-width="2.5"/><circle cx="27" cy="37" r="2.2" fill="#2b2440"/><circle cx="37" cy="37" r="2.2" fill="#2b2440"/>`);
+
 const BY_NAME: Record<string, string> = {
+  gift_box: GIFT,
+  chest_full: chest(false),
+  chest_icon: chest(false),
+  chest_empty: chest(true),
+  calendar_icon: CALENDAR,
+  mission_icon: SCROLL,
+  outfit_icon: SHIRT,
+  pet_icon: FAIRY,
   coin_icon: COIN,
   gem_icon: GEM,
   level_star: STAR,

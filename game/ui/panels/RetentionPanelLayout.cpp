@@ -30,10 +30,10 @@ Text* Ink(Text* t) {
   return t;
 }
 
-// A whole page inside a panel: hidden until its panel shows it.
-Widget* Page(Widget& panel, const std::string& name) {
+// A page at the middle of its panel, the size of its card: hidden until its panel shows it.
+Widget* Page(Widget& panel, const std::string& name, Vec2 size) {
   auto* page = panel.CreateChild<Widget>(name);
-  page->Place(kCenter, {0, 0}, {1080, 1920});
+  page->Place(kCenter, {0, 0}, size);
   page->SetActive(false);
   return page;
 }
@@ -76,7 +76,7 @@ MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
   for (size_t n = 0; n < infos.size(); ++n) {
     const int i = static_cast<int>(n);
     const auto& m = infos[n];
-    Widget* page = Page(*panel, "mission" + std::to_string(i));
+    Widget* page = Page(*panel, "mission" + std::to_string(i), {920, 1120});
     ui->images.push_back(page);
     AddImage(*page, "card", kCenter, {0, 0}, {920, 1120}, "mission_card")->color = kCard;
     Ink(AddText(*page, "title", kCenter, {0, -470}, {800, 100}, "Mission", 72));
@@ -133,7 +133,7 @@ LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
   Widget* panel = eng::ui::AddBackdrop(c, "loginRewardPanel");
   login->loginRewardPanel = panel;
   Widget* content = panel->CreateChild<Widget>("content");
-  content->Place(kCenter, {0, 0}, {1080, 1920});
+  content->Place(kCenter, {0, 0}, {940, 1180});
   login->content = content;
   AddImage(*content, "card", kCenter, {0, 0}, {940, 1180}, "login_card")->color = kCard;
   Ink(AddText(*content, "title", kCenter, {0, -500}, {800, 100}, "Daily reward", 72));
@@ -203,7 +203,7 @@ FreeChest* BuildFreeChestPanel(PlayCanvas& hud) {
   Widget* panel = eng::ui::AddBackdrop(*hud.canvas, "freeChestPanel");
   auto* card = AddImage(*panel, "card", kCenter, {0, 0}, {900, 1040}, "chest_card");
   card->color = kCard;
-  Widget* page = Page(*panel, "chestPage");
+  Widget* page = Page(*panel, "chestPage", {900, 1040});
   page->SetActive(true);
   FreeChest* chest = BuildFreeChestPage(hud, *page, card);
   chest->closeShop = [panel] { panel->SetActive(false); };

@@ -1,0 +1,122 @@
+// What brings a player back, in the built page on a phone (390x844): the login-reward panel and
+// the mission panel, each shown by the game's own rules and screenshotted in one page load. The
+// game is set up through `window.mirelot.exec`; every wait counts game frames.
+import { mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/startServer.mjs';
+
+const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
+const artifacts = join(here, 'artifacts');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const OUTER = { timeout: 300000 }; // generous bound on wall time; the waits themselves count frames
+
+let server;
+let browser;
+let page;
+const errors = [];
+
+async function exec(command) {
+  const a = await page.evaluate((c) => window.mirelot.exec(c), command);
+  assert.equal(a.ok, true, `${JSON.stringify(command)} -> ${JSON.stringify(a)}`);
+  return a;
+}
+const get = async (path) => (await exec({ cmd: 'get', path })).value;
+const set = (path, value) => exec({ cmd: 'set', path, value });
+const seconds = (s) => exec({ cmd: 'seconds', s });
+async function drawn(n = 3) {
+  const f0 = await page.evaluate(() => window.mirelot.frames);
+  await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
+}
+async function shot(name) {
+  await drawn();
+  await page.screenshot({ path: join(artifacts, `${name}.png`) });
+}
+// The box the page draws a widget in, in CSS pixels.
+const box = (path) => page.locator(`[data-path="${path}"]`).boundingBox();
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  const started = await startServer(root);
+  server = started.child;
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: CHROMIUM, args });
+  const context = await browser.newContext(PHONE);
+  page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  await page.goto(started.url + '?seed=5');
+  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
+  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
+  await exec({ cmd: 'tap' });
+  await exec({ cmd: 'frames', n: 3 });
+  // A player past the tutorial and the HUD's coin threshold.
+  await set('GameManager.tutorialState', 9);
+  await set('GameManager.playerAllCoin', 6000);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+describe('coming back on a phone', () => {
+  test('the login reward opens by itself with the first day ready and pays it', OUTER, async () => {
+    await exec({ cmd: 'timers', op: 'StartCheckLoginReward' });
+    await seconds(0.2);
+    const login = await get('loginReward');
+    assert.equal(login.panelOpen, true, JSON.stringify(login));
+    assert.equal(login.receiveShown, true);
+    const card = await box('PlayCanvas/loginRewardPanel/content/card');
+    assert.ok(card && card.width > 250 && card.x >= 0 && card.x + card.width <= 390, JSON.stringify(card));
+    const receive = await box('PlayCanvas/loginRewardPanel/content/receiveButton');
+    assert.ok(receive && receive.y + receive.height <= 844, JSON.stringify(receive));
+    await shot('login-reward');
+    const coins = await get('GameManager.playerCoin');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/loginRewardPanel/content/receiveButton' });
+    await seconds(5);
+    assert.equal(await get('GameManager.currentReward'), 1);
+    const ladder = JSON.parse(readFileSync(join(here, '../../content/RewardData.json'), 'utf8'));
+    assert.equal((await get('GameManager.playerCoin')) - coins, ladder.rewardInfos[0].coinCount);
+    assert.equal(await get('loginReward.panelOpen'), false);
+  });
+
+  test('the mission button opens the current mission with its countdown and reward', OUTER, async () => {
+    const m = await exec({ cmd: 'missions', op: 'InitializeDate' });
+    assert.equal(m.missions.isInitialized, true, JSON.stringify(m));
+    await exec({ cmd: 'missions', op: 'CheckMissionPanelIsReady' });
+    // the first time the panel opens by itself; closed, the button opens it again
+    assert.equal(await get('missions.panelOpen'), true);
+    const i = await get('missions.currentMission');
+    await seconds(1);
+    await exec({ cmd: 'click', widget: `PlayCanvas/missionPanel/mission${i}/closeButton` });
+    assert.equal(await get('missions.panelOpen'), false);
+    await exec({ cmd: 'click', widget: 'PlayCanvas/missionButton' });
+    await seconds(1);
+    const page0 = `PlayCanvas/missionPanel/mission${i}/`;
+    assert.match((await exec({ cmd: 'text', widget: page0 + 'countDownText' })).text, /^\d\d:\d\d:\d\d:\d\d$/);
+    assert.match((await exec({ cmd: 'text', widget: page0 + 'countText' })).text, /^\d+\/\d+$/);
+    const card = await box(page0 + 'card');
+    assert.ok(card && card.width > 250 && card.x >= 0 && card.x + card.width <= 390, JSON.stringify(card));
+    await shot('mission-panel');
+    await exec({ cmd: 'click', widget: page0 + 'closeButton' });
+  });
+
+  test('the shop button opens the free chest, locked until the tool shop plot opens', OUTER, async () => {
+    await exec({ cmd: 'click', widget: 'PlayCanvas/shopButton' });
+    await seconds(0.2);
+    const chest = await get('freeChest');
+    assert.equal(chest.unlocked, false, JSON.stringify(chest));
+    assert.equal(chest.claimShown, false);
+    assert.equal((await exec({ cmd: 'text', widget: 'PlayCanvas/freeChestPanel/chestPage/lockedText' })).text.length > 0, true);
+    await shot('free-chest');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/freeChestPanel/closeButton' });
+    assert.deepEqual(errors, []);
+  });
+});
