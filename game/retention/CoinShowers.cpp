@@ -1,5 +1,8 @@
 #include "game/retention/CoinShowers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/format/Format.h"
 #include "engine/ui/Widget.h"
 #include "game/core/PoolManager.h"
@@ -10,7 +13,8 @@
 ShowerSplit SplitShower(float total, int count, int divisor) {
   ShowerSplit s;
   s.unit = divisor > 0 ? eng::fmt::RoundHalfEvenF(total / float(divisor)) : 0;
-  s.last = total - s.unit * float(count);
+  s.pieces = s.unit > 0 ? std::min(count, int(std::floor(total / s.unit))) : 0;
+  s.last = total - s.unit * float(s.pieces);
   return s;
 }
 

@@ -5,9 +5,11 @@
 
 class PlayCanvas;
 
-// A reward paid as `count` equal pieces of total / divisor (rounded half to even) and one last
-// piece carrying the rest, so that the pieces add up to the total exactly.
+// A reward paid as up to `count` equal pieces of total / divisor (rounded half to even) and one
+// last piece carrying the rest, so that the pieces add up to the total exactly. A small total
+// sends fewer pieces: `count` rounded pieces could pay more than it and leave the last negative.
 struct ShowerSplit {
+  int pieces = 0;
   float unit = 0;
   float last = 0;
 };

@@ -106,10 +106,6 @@ void FreeChest::ClaimFreeChest() {
   if (!unlocked || ChestOnCooldown() || videoShowing_ || paying_) return;
   auto& ads = eng::Service<AdService>();
   TrackingEvent::LogEventAdRewardOffer(kPlacement);
-  if (!ads.IsRewardedLoaded(kPlacement)) {
-    eng::Service<HudPanels>().NoVideo();
-    return;
-  }
   videoShowing_ = true;
   eng::Handle<FreeChest> self(this);
   ads.ShowRewarded(kPlacement, [self](AdResult result) {
@@ -154,7 +150,7 @@ eng::Sequence FreeChest::Payout() {
     return p ? p->ScreenRect().Center() : eng::Vec2{};
   };
   ShowerSplit split = SplitShower(rewardCoinsCount, kCoinPieces, FlyingCoin::Divisor(CoinType::DailyReward));
-  for (int k = 0; k < kCoinPieces; ++k) {
+  for (int k = 0; k < split.pieces; ++k) {
     if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.unit, false);
     co_await eng::Wait(0.05);
   }

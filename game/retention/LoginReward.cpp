@@ -63,6 +63,18 @@ void LoginReward::ShowLoginRewardPanel() {
   if (!gm || gm->currentReward >= Rungs()) return;
   SetShown(loginRewardPanel, true);
   eng::Preferences::SetInt(kPanelShowed, 1);
+  Opened();
+}
+
+// The panel may be shown by the HUD's own rules too: its opening is noticed here.
+void LoginReward::Update() {
+  bool open = IsOpen();
+  if (open && !wasOpen_) Opened();
+  wasOpen_ = open;
+}
+
+void LoginReward::Opened() {
+  wasOpen_ = true;
   if (petShowCam) petShowCam->SetActive(true);
   SetShown(content, true);
   LoadUI();
@@ -137,7 +149,7 @@ eng::Sequence LoginReward::CoinPayout() {
   SetShown(content, false);
   const int n = flyingCoin3DCount;
   ShowerSplit split = SplitShower(coinRewards, n - 5, n);
-  for (int k = 0; k < n - 5; ++k) {
+  for (int k = 0; k < split.pieces; ++k) {
     if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false);
     co_await eng::Wait(0.05);
   }

@@ -48,11 +48,13 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  void Opened();
+  bool wasOpen_ = false;
   eng::Sequence CoinPayout();
   eng::Sequence GemPayout();
   eng::Vec3 PayoutPoint() const;

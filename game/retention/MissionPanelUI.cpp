@@ -59,6 +59,18 @@ void MissionPanelUI::CheckMissionPanelIsReady() {
 void MissionPanelUI::ShowMissionPanel() {
   SetShown(missionPanel, true);
   eng::Preferences::SetInt(kMissionShowed, 1);
+  Opened();
+}
+
+// The panel may be shown by the HUD's own rules too: its opening is noticed here.
+void MissionPanelUI::Update() {
+  bool open = IsOpen();
+  if (open && !wasOpen_) Opened();
+  wasOpen_ = open;
+}
+
+void MissionPanelUI::Opened() {
+  wasOpen_ = true;
   int current = missionController ? missionController->currentMission : 0;
   for (auto* page : images) SetShown(page, false);
   if (auto* page = At(images, current)) {
@@ -115,7 +127,7 @@ eng::Sequence MissionPanelUI::Payout(int i) {
   eng::ui::Widget* box = At(giftBoxs, i);
   auto from = [box] { return box ? box->ScreenRect().Center() : eng::Vec2{}; };
   ShowerSplit split = SplitShower(coinsReward, kCoinPieces, FlyingCoin::Divisor(CoinType::Mission));
-  for (int k = 0; k < kCoinPieces; ++k) {
+  for (int k = 0; k < split.pieces; ++k) {
     if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false);
     co_await eng::Wait(0.05);
   }

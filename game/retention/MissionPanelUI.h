@@ -50,15 +50,18 @@ class MissionPanelUI : public eng::Component, public CoinShowerOwner {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  // The page of the current mission grows in and is filled; whoever showed the panel.
+  void Opened();
   void LoadPage(int i);
   eng::Sequence Payout(int i);
   eng::Sequence FirstCheck();
   eng::Tween pageTween_, infoTween_, infoHide_;
   bool paying_ = false;
+  bool wasOpen_ = false;
 };

@@ -6,14 +6,13 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/FlyingCoin.h"
-#include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/FlyingRockUI.h"
 #include "game/ranch/Land.h"
 #include "game/retention/FreeChest.h"
 #include "game/retention/LoginReward.h"
 #include "game/retention/MissionController.h"
 #include "game/retention/MissionPanelUI.h"
-#include "game/scenes/SceneParts.h"
+#include "game/scenes/RanchPrefabs.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/panels/RetentionPanelLayout.h"
 
@@ -33,14 +32,6 @@ const Prefab& FlyingGemUI() {
                         }};
   return p;
 }
-const Prefab& FlyingCoin3DPrefab() {
-  static const Prefab p{"FlyingCoin3D", [](GameObject& o) {
-                          scene::Look(o, eng::Renderable::Shape::Cylinder, 0xffcb2f, {0.5f, 0.08f, 0.5f}, {}, "coin");
-                          o.AddComponent<FlyingCoin3D>();
-                        }};
-  return p;
-}
-
 GameObject* FindUnlocker(GameController& gc) {
   for (auto& land : gc.lands) {
     if (!land) continue;
@@ -54,7 +45,7 @@ GameObject* FindUnlocker(GameController& gc) {
 void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, PlayCanvas& hud,
                     const nlohmann::json& tuning) {
   if (auto* pool = PoolManager::Instance())
-    for (const Prefab* p : {&FlyingCoinUI(), &FlyingGemUI(), &FlyingCoin3DPrefab()}) pool->CreatePool(p, 0);
+    for (const Prefab* p : {&FlyingCoinUI(), &FlyingGemUI()}) pool->CreatePool(p, 0);
 
   auto* controllerObj = w.CreateObject("MissionController", &island.transform);
   auto* missions = controllerObj->AddComponent<MissionController>();
@@ -66,7 +57,7 @@ void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, 
   }
   if (LoginReward* login = BuildLoginRewardPanel(hud)) {
     login->gameController.Reset(&gc);
-    login->flyingCoin3D = &FlyingCoin3DPrefab();
+    login->flyingCoin3D = &RanchPrefabs::FlyCoin3D();
   }
   if (FreeChest* chest = BuildFreeChestPanel(hud)) {
     chest->flyingCoin = &FlyingCoinUI();

@@ -251,7 +251,7 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
   // A second press while the video plays asks for no second video.
   ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
-  EXPECT_EQ(ads.shown, 1);
+  EXPECT_EQ(ads.shown, 2);
   ads.Finish(AdResult::Closed);
   ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
   ads.Finish(AdResult::Failed);

@@ -55,6 +55,10 @@ eng::ui::Slider* ProgressBar(Widget& parent, const std::string& name, Vec2 pos, 
   return s;
 }
 
+// The HUD may already hold a slot of that name (the navigation panels make the buttons and panel
+// slots whose showing they rule); the content then goes into it.
+Widget* Existing(Widget& canvas, const std::string& name) { return canvas.Find(name); }
+
 // The right edge below the shop button, where the retention buttons line up.
 constexpr float kSideX = -40, kSideY = 470, kSideStep = 160, kSideSize = 140;
 
@@ -65,12 +69,16 @@ MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
   auto* ui = hud.gameObject().AddComponent<MissionPanelUI>();
   ui->playCanvas.Reset(&hud);
   Widget& c = *hud.canvas;
-  ui->missionButton = AddButton(c, "missionButton", kTopRight, {kSideX, kSideY}, {kSideSize, kSideSize}, "",
-                                [ui] { ui->ShowMissionPanel(); });
-  AddImage(*ui->missionButton, "icon", kCenter, {0, -10}, {90, 90}, "mission_icon");
-  AddText(*ui->missionButton, "label", kCenter, {0, 50}, {140, 40}, "Missions", 26);
+  ui->missionButton = Existing(c, "missionButton");
+  if (!ui->missionButton) {
+    ui->missionButton = AddButton(c, "missionButton", kTopRight, {kSideX, kSideY}, {kSideSize, kSideSize}, "",
+                                  [ui] { ui->ShowMissionPanel(); });
+    AddImage(*ui->missionButton, "icon", kCenter, {0, -10}, {90, 90}, "mission_icon");
+    AddText(*ui->missionButton, "label", kCenter, {0, 50}, {140, 40}, "Missions", 26);
+  }
 
-  Widget* panel = eng::ui::AddBackdrop(c, "missionPanel");
+  Widget* panel = Existing(c, "missionPanel");
+  if (!panel) panel = eng::ui::AddBackdrop(c, "missionPanel");
   ui->missionPanel = panel;
   auto& infos = game::MissionData::Instance().missionInfos;
   for (size_t n = 0; n < infos.size(); ++n) {
@@ -122,15 +130,19 @@ LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
   auto* login = hud.gameObject().AddComponent<LoginReward>();
   login->playCanvas.Reset(&hud);
   Widget& c = *hud.canvas;
-  login->loginRewardButton = AddButton(c, "loginRewardButton", kTopRight, {kSideX, kSideY + kSideStep},
-                                       {kSideSize, kSideSize}, "", [login] { login->ShowLoginRewardPanel(); });
-  AddImage(*login->loginRewardButton, "icon", kCenter, {0, -10}, {90, 90}, "calendar_icon");
-  AddText(*login->loginRewardButton, "label", kCenter, {0, 50}, {140, 40}, "Daily", 26);
+  login->loginRewardButton = Existing(c, "loginRewardButton");
+  if (!login->loginRewardButton) {
+    login->loginRewardButton = AddButton(c, "loginRewardButton", kTopRight, {kSideX, kSideY + kSideStep},
+                                         {kSideSize, kSideSize}, "", [login] { login->ShowLoginRewardPanel(); });
+    AddImage(*login->loginRewardButton, "icon", kCenter, {0, -10}, {90, 90}, "calendar_icon");
+    AddText(*login->loginRewardButton, "label", kCenter, {0, 50}, {140, 40}, "Daily", 26);
+  }
   auto* dotHolder = hud.gameObject().AddComponent<LoginRewardButton>();
   dotHolder->dot = AddImage(*login->loginRewardButton, "dot", kTopRight, {0, 0}, {44, 44}, "red_dot");
   static_cast<Image*>(dotHolder->dot)->color = eng::ui::Color::Hex(0xe5484d);
 
-  Widget* panel = eng::ui::AddBackdrop(c, "loginRewardPanel");
+  Widget* panel = Existing(c, "loginRewardPanel");
+  if (!panel) panel = eng::ui::AddBackdrop(c, "loginRewardPanel");
   login->loginRewardPanel = panel;
   Widget* content = panel->CreateChild<Widget>("content");
   content->Place(kCenter, {0, 0}, {940, 1180});
