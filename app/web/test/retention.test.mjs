@@ -8,31 +8,21 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
+import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
 const artifacts = join(here, 'artifacts');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const OUTER = { timeout: 300000 }; // generous bound on wall time; the waits themselves count frames
 
 let server;
 let browser;
 let page;
+let exec, get, drawn;
 const errors = [];
 
-async function exec(command) {
-  const a = await page.evaluate((c) => window.mirelot.exec(c), command);
-  assert.equal(a.ok, true, `${JSON.stringify(command)} -> ${JSON.stringify(a)}`);
-  return a;
-}
-const get = async (path) => (await exec({ cmd: 'get', path })).value;
 const set = (path, value) => exec({ cmd: 'set', path, value });
 const seconds = (s) => exec({ cmd: 'seconds', s });
-async function drawn(n = 3) {
-  const f0 = await page.evaluate(() => window.mirelot.frames);
-  await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
-}
 async function shot(name) {
   await drawn();
   await page.screenshot({ path: join(artifacts, `${name}.png`) });
@@ -44,11 +34,11 @@ before(async () => {
   mkdirSync(artifacts, { recursive: true });
   const started = await startServer(root);
   server = started.child;
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const args = [...CHROMIUM_ARGS];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  const context = await browser.newContext(PHONE);
-  page = await context.newPage();
+  page = await (await browser.newContext(PHONE)).newPage();
+  ({ exec, get, drawn } = driver(page));
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(started.url + '?seed=5');
