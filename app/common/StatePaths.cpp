@@ -7,6 +7,7 @@
 #include "engine/render/Renderable.h"
 #include "game/core/GameFloat.h"
 #include "game/core/GameManager.h"
+#include "game/ui/LookKind.h"
 
 using nlohmann::json;
 
@@ -92,6 +93,7 @@ json StatePaths::RenderObject(const eng::Renderable& r) {
   eng::Quat q = t.rotation();
   json o = {{"id", r.id().index},
             {"name", r.gameObject().name},
+            {"look", game::LookKindName(r.look)},
             {"shape", eng::Renderable::ShapeName(r.shape)},
             {"color", r.color},
             {"size", Vec(r.size)},
@@ -134,7 +136,7 @@ void RenderStream::Update(eng::World& world) {
     Look& l = k.look;
     bool same = !fresh && k.generation == id.generation && l.shape == int(r->shape) && l.color == r->color &&
                 Same3(l.size, r->size) && Same3(l.offset, r->offset) && l.opacity == r->opacity && l.text == r->text &&
-                l.style == r->style && l.name == name;
+                l.style == r->style && l.look == r->look && l.name == name;
     if (!same) {
       k.generation = id.generation;
       k.serial = ++nextSerial_;
@@ -145,6 +147,7 @@ void RenderStream::Update(eng::World& world) {
       l.opacity = r->opacity;
       l.text = r->text;
       l.style = r->style;
+      l.look = r->look;
       l.name = name;
       changed_.push_back(StatePaths::RenderObject(*r));
     }

@@ -59,6 +59,7 @@ class RenderStream {
     uint32_t color = 0;
     float size[3]{}, offset[3]{};
     float opacity = 1;
+    uint16_t look = 0;
     std::string text, style, name;
   };
   struct Known {

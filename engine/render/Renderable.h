@@ -17,7 +17,8 @@ class Renderable : public Component {
   Vec3 offset{};              // from the object's origin
   float opacity = 1;
   std::string text;           // for labels
-  std::string style;          // free hint for the renderer ("grass", "water", "glossy", ...)
+  std::string style;          // free hint for the renderer's materials ("glossy", "glow", ...)
+  uint16_t look = 0;          // the model the shell draws: a kind of the game's look table; 0 = the bare shape
   bool visible = true;
   bool castShadow = true;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderable.h"
+#include "game/ui/LookKind.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameEnums.h"
 #include "game/player/PlayerController.h"
@@ -46,15 +47,8 @@ void CharacterBoy::PlayUpgradeVfx() {
 void CharacterBoy::Start() {}
 
 namespace {
-
-eng::Renderable* Look(eng::GameObject& o, eng::Renderable::Shape shape, uint32_t color, eng::Vec3 size, eng::Vec3 offset = {}) {
-  auto* r = o.AddComponent<eng::Renderable>();
-  r->shape = shape;
-  r->color = color;
-  r->size = size;
-  r->offset = offset;
-  return r;
-}
+using game::AddLook;
+using game::LookKind;
 
 uint32_t OutfitColor(int id) {
   static const uint32_t colors[] = {0x3d7a3a, 0x8b5a2b, 0xc9a227, 0x6b8e9e, 0x9aa0a6, 0x5b3f9e, 0x2b2b2b};
@@ -65,7 +59,7 @@ uint32_t OutfitColor(int id) {
 // and four carrot release points in a fan ahead of the character.
 void BuildModel(eng::GameObject& o, int outfitId) {
   auto* boy = o.AddComponent<CharacterBoy>();
-  Look(o, eng::Renderable::Shape::Capsule, OutfitColor(outfitId), {0.7f, 1.4f, 0.7f}, {0, 0.7f, 0});
+  AddLook(o, LookKind::Player, eng::Renderable::Shape::Capsule, OutfitColor(outfitId), {0.7f, 1.4f, 0.7f}, {0, 0.7f, 0});
   eng::World& w = o.world();
   auto* gunObj = w.CreateObject("Gun", &o.transform);
   // At the hip: carrots leave just over the corral fence, low enough not to fly over a slime in
@@ -73,7 +67,7 @@ void BuildModel(eng::GameObject& o, int outfitId) {
   gunObj->transform.localPosition = {0.3f, 0.35f, 0.5f};
   auto* gun = gunObj->AddComponent<Gun>();
   auto* mesh = w.CreateObject("GunMesh", &gunObj->transform);
-  Look(*mesh, eng::Renderable::Shape::Cylinder, 0x3fb6ff, {0.25f, 0.7f, 0.25f});
+  AddLook(*mesh, LookKind::Gun, eng::Renderable::Shape::Cylinder, 0x3fb6ff, {0.25f, 0.7f, 0.25f});
   mesh->transform.localRotation = eng::Quat::Euler(90, 0, 0);
   gun->gunMeshRenderer.Reset(mesh);
   auto* spawn = w.CreateObject("spawnPoint", &gunObj->transform);
@@ -93,7 +87,7 @@ void BuildModel(eng::GameObject& o, int outfitId) {
   auto* cone = tornado->AddComponent<eng::SphereCollider>(2.5f);
   cone->isTrigger = true;
   cone->center = {0, 0, 2.0f};
-  auto* fx = Look(*tornado, eng::Renderable::Shape::Cone, 0xbfe9ff, {1.6f, 3.0f, 1.6f}, {0, 0, 1.6f});
+  auto* fx = AddLook(*tornado, LookKind::Tornado, eng::Renderable::Shape::Cone, 0xbfe9ff, {1.6f, 3.0f, 1.6f}, {0, 0, 1.6f});
   fx->opacity = 0.35f;
   fx->castShadow = false;
   auto* harvest = w.CreateObject("HarvestPoint", &tornado->transform);
@@ -111,7 +105,7 @@ void BuildModel(eng::GameObject& o, int outfitId) {
     boy->carrotSpawnPos[size_t(i)].Reset(p);
   }
   auto* vfx = w.CreateObject("upgradeVfx", &o.transform);
-  Look(*vfx, eng::Renderable::Shape::Ring, 0xffe066, {2, 0.1f, 2});
+  AddLook(*vfx, LookKind::Ring, eng::Renderable::Shape::Ring, 0xffe066, {2, 0.1f, 2});
   vfx->SetActive(false);
   boy->upgradeVfx.Reset(vfx);
   for (const char* name : {"fishingRod", "hook", "fishingLine"}) {

@@ -8,6 +8,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/scenes/RanchPrefabs.h"
+#include "game/ui/LookKind.h"
 
 namespace {
 const char* TileStyle(MinimapTile t) {
@@ -77,6 +78,7 @@ void MinimapView::Refresh() {
       r->size = kindMark ? eng::Vec3{4, 4, 4} : eng::Vec3{10, 3, 0};
       r->color = kindMark ? RanchPrefabs::KindColor(farm->farmInfo->slimeType) : 0xffffff;
       r->style = kindMark ? "minimap_kind" : "minimap_building bubble";
+      game::SetLook(*r, kindMark ? game::LookKind::MapPlort : game::LookKind::MapName);
       r->text = text;
     }
   }

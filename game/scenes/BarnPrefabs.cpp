@@ -34,7 +34,8 @@ using RanchPrefabs::KindColor;
 using RanchPrefabs::Tune;
 using scene::Child;
 using scene::Kinds;
-using scene::Look;
+using scene::AddLook;
+using scene::LookKind;
 
 namespace BarnPrefabs {
 
@@ -66,7 +67,7 @@ const Prefab& FlyingPlort(std::vector<const Prefab*>& cache, int id, const char*
       body->mass = 0.5f;
       body->drag = 0.5f;
       o.AddComponent<eng::SphereCollider>(0.18f);
-      Look(o, Renderable::Shape::Crystal, KindColor(kind), {0.36f, 0.36f, 0.36f}, {}, "glossy");
+      AddLook(o, LookKind::Plort, Renderable::Shape::Crystal, KindColor(kind), {0.36f, 0.36f, 0.36f}, {}, "glossy");
       auto* f = o.AddComponent<T>();
       f->flySpeed = Tune(tune, "flySpeed", 18);
       f->rotateSpeed = Tune(tune, "rotateSpeed", 12);
@@ -118,7 +119,7 @@ Worker* BuildWorker(eng::World& w, GameObject& barnObj, int number, const game::
     }
   }
   auto* sign = Child(w, *o, "fullCanvas", {0, 2.6f, 0});
-  Look(*sign, Renderable::Shape::Label, 0xff5252, {2.4f, 0.9f, 0}, {}, "bubble")->text = "Full!";
+  AddLook(*sign, LookKind::Bubble, Renderable::Shape::Label, 0xff5252, {2.4f, 0.9f, 0}, {}, "bubble")->text = "Full!";
   sign->SetActive(false);
   worker->fullCanvas.Reset(sign);
   auto* near = Child(w, *o, "nearWorker");
@@ -157,7 +158,7 @@ GameObject* BuildBarn(eng::World& w, GameObject& plot, const std::string& name, 
   IgnoreWorkerLayers();
   auto* b = Child(w, plot, name, {0, 0, 4});
   b->layer = Layer(LayerIngame::Barn);
-  Look(*b, Renderable::Shape::Box, 0xb5483b, {8, 5, 6}, {0, 2.5f, 0}, "barn");
+  AddLook(*b, LookKind::Barn, Renderable::Shape::Box, 0xb5483b, {8, 5, 6}, {0, 2.5f, 0}, "barn");
   // Walking in through the doors: the volume covers the building and its doorstep.
   auto* volume = b->AddComponent<eng::BoxCollider>(Vec3{8, 3, 8});
   volume->isTrigger = true;
@@ -175,7 +176,7 @@ GameObject* BuildBarn(eng::World& w, GameObject& plot, const std::string& name, 
   // stand clear of the HUD, and well out from the wall: it faces the camera, so it leans back
   // and would sink into the loft and the roof.
   auto* board = Child(w, *b, "barnInfoCanvas", {0, 3.1f, -4.8f});
-  Look(*board, Renderable::Shape::Label, 0xffffff, {3.4f, 1.9f, 0}, {}, "barn_board");
+  AddLook(*board, LookKind::BarnBoard, Renderable::Shape::Label, 0xffffff, {3.4f, 1.9f, 0}, {}, "barn_board");
   board->SetActive(false);
   barn->barnInfoCanvas.Reset(board);
   barn->boardLabel.Reset(board);
@@ -188,7 +189,7 @@ GameObject* BuildBarn(eng::World& w, GameObject& plot, const std::string& name, 
   checker->barn.Reset(barn);
 
   auto* vfx = Child(w, *b, "vfxUpgrade", {0, 0.2f, -3});
-  Look(*vfx, Renderable::Shape::Ring, 0xffe066, {5, 0.1f, 5})->castShadow = false;
+  AddLook(*vfx, LookKind::Ring, Renderable::Shape::Ring, 0xffe066, {5, 0.1f, 5})->castShadow = false;
   vfx->SetActive(false);
   barn->vfxUpgrade.Reset(vfx);
 

@@ -22,7 +22,7 @@ void BuildFairy(eng::World& w, eng::GameObject& island, GameController& gc, eng:
   model->transform.localPosition = {0.6f, 1.7f, 0};
   fairy->fairyModel.Reset(model);
   auto* pink = w.CreateObject("fairyPink", &model->transform);
-  scene::Look(*pink, eng::Renderable::Shape::Sphere, 0xff8fc7, {0.35f, 0.35f, 0.35f}, {}, "fairy glow");
+  scene::AddLook(*pink, scene::LookKind::Fairy, eng::Renderable::Shape::Sphere, 0xff8fc7, {0.35f, 0.35f, 0.35f}, {}, "fairy glow");
   pink->SetActive(false);
   fairy->fairyPink.Reset(pink);
   o->SetActive(false);

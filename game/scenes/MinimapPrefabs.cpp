@@ -17,8 +17,9 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::ui::Button;
 
-eng::Renderable* Flat(eng::GameObject& o, eng::Renderable::Shape shape, uint32_t color, Vec3 size, const char* style) {
-  auto* r = scene::Look(o, shape, color, size, {}, style);
+eng::Renderable* Flat(eng::GameObject& o, scene::LookKind kind, eng::Renderable::Shape shape, uint32_t color, Vec3 size,
+                      const char* style) {
+  auto* r = scene::AddLook(o, kind, shape, color, size, {}, style);
   r->castShadow = false;
   return r;
 }
@@ -87,16 +88,16 @@ void BuildMinimap(eng::World& w, eng::GameObject& island, GameController& gc, en
     t.land.Reset(land);
     auto* tile = w.CreateObject("minimapTile " + land->landId, &minimap->transform);
     tile->transform.localPosition = {at.x, MinimapView::kHeight, at.z};
-    Flat(*tile, eng::Renderable::Shape::Plane, 0x7ccf4f, {19, 0, 19}, "minimap_open");
+    Flat(*tile, scene::LookKind::MapTile, eng::Renderable::Shape::Plane, 0x7ccf4f, {19, 0, 19}, "minimap_open");
     t.tile.Reset(tile);
     auto* marker = w.CreateObject("minimapMarker " + land->landId, &minimap->transform);
     marker->transform.localPosition = {at.x, MinimapView::kHeight + 0.3f, at.z};
-    Flat(*marker, eng::Renderable::Shape::Plane, 0xffffff, {7, 0, 7}, "minimap_building");
+    Flat(*marker, scene::LookKind::MapName, eng::Renderable::Shape::Plane, 0xffffff, {7, 0, 7}, "minimap_building");
     t.marker.Reset(marker);
     view->tiles.push_back(t);
   }
   auto* me = w.CreateObject("minimapPlayer", &minimap->transform);
-  Flat(*me, eng::Renderable::Shape::Cone, 0xff3d3d, {3, 3, 3}, "minimap_player");
+  Flat(*me, scene::LookKind::MapPlayer, eng::Renderable::Shape::Cone, 0xff3d3d, {3, 3, 3}, "minimap_player");
   view->playerMarker.Reset(me);
   minimap->SetActive(false);
 

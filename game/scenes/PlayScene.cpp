@@ -48,7 +48,8 @@ constexpr float kVolumeReach = 2;
 
 using scene::Child;
 using scene::Kinds;
-using scene::Look;
+using scene::AddLook;
+using scene::LookKind;
 
 eng::Vec3 Vec(const json& a, eng::Vec3 fallback = {}) {
   if (!a.is_array() || a.size() < 3) return fallback;
@@ -83,7 +84,7 @@ eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::st
   auto* o = Child(w, land, name, {0, 0, 0});
   o->layer = Layer(LayerIngame::Shop);
   bool fish = name.rfind("FishShop", 0) == 0;
-  Look(*o, eng::Renderable::Shape::Box, BuildingColor("Market"), {5, 3, 4}, {0, 1.5f, 2}, fish ? "fishshop" : "market");
+  AddLook(*o, fish ? LookKind::FishShop : LookKind::Market, eng::Renderable::Shape::Box, BuildingColor("Market"), {5, 3, 4}, {0, 1.5f, 2}, fish ? "fishshop" : "market");
   auto* volume = o->AddComponent<eng::BoxCollider>(eng::Vec3{6, 3, 6});
   volume->isTrigger = true;
   volume->center = {0, 1.5f, 0};
@@ -108,9 +109,9 @@ eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::st
   for (size_t i = 0; i < shop->slimeInfos.size(); ++i) {
     const float x = left + gap * static_cast<float>(i);
     auto* icon = Child(w, *info, "plortImage" + std::to_string(i), {x, 0.75f, 0});
-    Look(*icon, eng::Renderable::Shape::Crystal, RanchPrefabs::KindColor(shop->slimeInfos[i].sId), {0.5f, 0.5f, 0.5f}, {}, "glossy");
+    AddLook(*icon, LookKind::Plort, eng::Renderable::Shape::Crystal, RanchPrefabs::KindColor(shop->slimeInfos[i].sId), {0.5f, 0.5f, 0.5f}, {}, "glossy");
     auto* label = Child(w, *info, "plortPrice" + std::to_string(i), {x, 0, 0});
-    Look(*label, eng::Renderable::Shape::Label, 0xffffff, {1.8f, 0.9f, 0}, {}, "bubble plort_price");
+    AddLook(*label, LookKind::PriceSign, eng::Renderable::Shape::Label, 0xffffff, {1.8f, 0.9f, 0}, {}, "bubble plort_price");
     shop->plortPriceObjects.emplace_back(label);
   }
   info->SetActive(false);
@@ -139,7 +140,7 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
 
   auto* ground = Child(w, *o, "ground");
   ground->layer = Layer(LayerIngame::Walkable);
-  Look(*ground, eng::Renderable::Shape::Box, 0x6cc24a, {kPlotSize, 1, kPlotSize}, {0, -0.5f, 0}, "grass");
+  AddLook(*ground, LookKind::Island, eng::Renderable::Shape::Box, 0x6cc24a, {kPlotSize, 1, kPlotSize}, {0, -0.5f, 0}, "grass");
   ground->AddComponent<eng::BoxCollider>(eng::Vec3{kPlotSize, 1, kPlotSize})->center = {0, -0.5f, 0};
   land->groundObj.Reset(ground);
 
@@ -151,10 +152,10 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   land->landCollider.Reset(volume);
 
   auto* sign = Child(w, *o, "sign", {0, 2, 0});
-  Look(*sign, eng::Renderable::Shape::Label, 0xffd54f, {4, 1.5f, 0}, {}, "price");
+  AddLook(*sign, LookKind::PriceSign, eng::Renderable::Shape::Label, 0xffd54f, {4, 1.5f, 0}, {}, "price");
   // The plot for sale shows its edge while its sign does.
   auto* outline = Child(w, *sign, "outline", {0, -1.95f, 0});
-  Look(*outline, eng::Renderable::Shape::Plane, 0xfff3c4, {kPlotSize - 0.6f, 0, kPlotSize - 0.6f}, {}, "plot_outline")->castShadow = false;
+  AddLook(*outline, LookKind::PlotOutline, eng::Renderable::Shape::Plane, 0xfff3c4, {kPlotSize - 0.6f, 0, kPlotSize - 0.6f}, {}, "plot_outline")->castShadow = false;
   land->coinImage.Reset(Child(w, *sign, "coinImage"));
   land->rockImage.Reset(Child(w, *sign, "rockImage"));
   land->textObj.Reset(sign);
@@ -175,7 +176,7 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   std::string building = plot.value("building", "");
   if (building == "ToolShop") {
     auto* t = Child(w, *o, "ToolShop " + id);
-    Look(*t, eng::Renderable::Shape::Box, BuildingColor("ToolShop"), {5, 4, 4}, {0, 2, 3}, "toolshop");
+    AddLook(*t, LookKind::ToolShop, eng::Renderable::Shape::Box, BuildingColor("ToolShop"), {5, 4, 4}, {0, 2, 3}, "toolshop");
     auto* door = t->AddComponent<eng::BoxCollider>(eng::Vec3{4, 3, 3});
     door->isTrigger = true;
     door->center = {0, 1.5f, 0};
@@ -183,13 +184,13 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     land->onGroundObj.push_back(t);
   } else if (!building.empty() && building != "FishShop") {
     auto* b = Child(w, *o, building + " " + id);
-    Look(*b, eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0}, StyleOf(building));
+    AddLook(*b, game::BuildingLook(building), eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0}, StyleOf(building));
     land->onGroundObj.push_back(b);
   }
   if (plot.contains("barn")) land->onGroundObj.push_back(BarnPrefabs::BuildBarn(w, *o, "Barn " + id, plot["barn"]));
   for (auto& extra : plot.value("onGround", json::array())) {
     auto* e = Child(w, *o, extra.get<std::string>() + " " + id, {-6, 0, -6});
-    Look(*e, eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0},
+    AddLook(*e, game::BuildingLook(extra.get<std::string>()), eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0},
          StyleOf(extra.get<std::string>()));
     land->onGroundObj.push_back(e);
   }
@@ -197,7 +198,7 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     auto* s = Child(w, *o, plot["miniGameSlime"].get<std::string>() + " " + id);
     std::string kind = plot["miniGameSlime"].get<std::string>();
     uint32_t tint = kind == "FireflySlime" ? 0xc6ff4a : kind == "BunnySlime" ? 0xf5f5f5 : 0x9b8ba6;
-    Look(*s, eng::Renderable::Shape::Blob, tint, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + StyleOf(kind));
+    AddLook(*s, game::MinigameSlimeLook(kind), eng::Renderable::Shape::Blob, tint, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + StyleOf(kind));
     s->SetActive(false);
     land->miniGameSlime.Reset(s);
   }
@@ -275,7 +276,7 @@ CameraController* BuildCameras(eng::World& w, eng::GameObject& island, eng::Game
   // The firefly gun rides under the main camera and shows only while the firefly minigame shoots.
   auto* gun = w.CreateObject("fireflyGun", &main->transform);
   gun->transform.localPosition = {0.6f, -0.5f, 1.2f};
-  Look(*gun, eng::Renderable::Shape::Box, 0xff8a1c, {0.3f, 0.3f, 0.9f});
+  AddLook(*gun, LookKind::Plain, eng::Renderable::Shape::Box, 0xff8a1c, {0.3f, 0.3f, 0.9f});
   auto* muzzle = w.CreateObject("gunSpawner", &gun->transform);
   muzzle->transform.localPosition = {0, 0, 0.6f};
   gun->SetActive(false);

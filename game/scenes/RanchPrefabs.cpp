@@ -6,6 +6,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderable.h"
+#include "game/ui/LookKind.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEnums.h"
@@ -30,6 +31,8 @@ using eng::GameObject;
 using eng::Prefab;
 using eng::Renderable;
 using eng::Vec3;
+using game::AddLook;
+using game::LookKind;
 
 namespace RanchPrefabs {
 
@@ -43,15 +46,6 @@ const nlohmann::json& Tuning() {
 const game::SlimeInfo* Kind(int id) {
   auto& infos = game::SlimeData::Instance().slimeInfos;
   return id >= 0 && id < static_cast<int>(infos.size()) ? &infos[static_cast<size_t>(id)] : nullptr;
-}
-
-Renderable* Look(GameObject& o, Renderable::Shape shape, uint32_t color, Vec3 size, Vec3 offset = {}) {
-  auto* r = o.AddComponent<Renderable>();
-  r->shape = shape;
-  r->color = color;
-  r->size = size;
-  r->offset = offset;
-  return r;
 }
 
 eng::Rigidbody* Body(GameObject& o, float mass = 1) {
@@ -99,7 +93,7 @@ void BuildSlime(GameObject& o, int kind, SlimeState stage) {
   float r = big ? 0.45f : 0.28f;
   Body(o);
   o.AddComponent<eng::SphereCollider>(r)->center = {0, r, 0};
-  Look(o, Renderable::Shape::Blob, KindColor(kind), {2 * r, 2 * r, 2 * r}, {0, r, 0})->style = "glossy";
+  AddLook(o, LookKind::Slime, Renderable::Shape::Blob, KindColor(kind), {2 * r, 2 * r, 2 * r}, {0, r, 0})->style = "glossy";
   // A pull round the slime: a carrot passing near is drawn into it, so one aimed at a slime hits
   // it from right beside it (over its head) to across the pen, and a small one on the gun's side.
   GameObject* magnet = o.world().CreateObject("CarrotMagnet", &o.transform);
@@ -111,7 +105,7 @@ void BuildSlime(GameObject& o, int kind, SlimeState stage) {
     eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::CarrotMagnet), other, other != Layer(LayerIngame::Carrot));
   // How far it is from bursting, in carrots.
   GameObject* progress = o.world().CreateObject("FeedProgress", &o.transform);
-  auto* label = Look(*progress, Renderable::Shape::Label, 0xffffff, {0.9f, 0.4f, 0});
+  auto* label = AddLook(*progress, LookKind::Label, Renderable::Shape::Label, 0xffffff, {0.9f, 0.4f, 0});
   label->style = "feed";
   label->castShadow = false;
   auto* s = o.AddComponent<Slime>();
@@ -123,8 +117,8 @@ void BuildSlime(GameObject& o, int kind, SlimeState stage) {
   s->explosion = &Explosion();
 }
 
-void BuildEffect(GameObject& o, uint32_t color, Renderable::Shape shape, float size, float life) {
-  Look(o, shape, color, {size, size, size})->castShadow = false;
+void BuildEffect(GameObject& o, LookKind kind, uint32_t color, Renderable::Shape shape, float size, float life) {
+  AddLook(o, kind, shape, color, {size, size, size})->castShadow = false;
   o.AddComponent<AutoRecycle>()->liveTime = life;
 }
 
@@ -162,7 +156,7 @@ const Prefab& Plort(int id) {
     o.layer = Layer(LayerIngame::Plort);
     Body(o, 0.5f);
     o.AddComponent<eng::SphereCollider>(0.18f);
-    Look(o, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
+    AddLook(o, LookKind::Plort, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
     auto* p = o.AddComponent<::Plort>();
     p->expSpeed = Tune("Plort", "expSpeed", 100);
     p->vacuumSpeed = Tune("Plort", "vacuumSpeed", 12);
@@ -176,7 +170,7 @@ const Prefab& GroundPlort(int id) {
     o.layer = Layer(LayerIngame::GroundPlort);
     Body(o, 0.5f);
     o.AddComponent<eng::SphereCollider>(0.18f);
-    Look(o, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
+    AddLook(o, LookKind::Plort, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
     auto* p = o.AddComponent<::GroundPlort>();
     p->slimeType = k;
     p->isWaitEvent = true;  // drops of the minigames wait for their panel to close
@@ -192,7 +186,7 @@ void BuildSalePlort(GameObject& o, int k, bool bundle) {
   b->isKinematic = true;
   b->useGravity = false;
   o.AddComponent<eng::SphereCollider>(0.2f)->isTrigger = true;
-  Look(o, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
+  AddLook(o, LookKind::Plort, Renderable::Shape::Crystal, KindColor(k), {0.36f, 0.36f, 0.36f})->style = "glossy";
   ::FlyPlort* sale = bundle ? o.AddComponent<::LastFlyPlort>() : o.AddComponent<::FlyPlort>();
   sale->slimeInfo = Kind(k);
 }
@@ -214,7 +208,7 @@ const Prefab* MakeRock(bool openLand) {
     o.layer = Layer(LayerIngame::GroundPlort);
     Body(o, 0.5f);
     o.AddComponent<eng::SphereCollider>(0.2f);
-    Look(o, Renderable::Shape::Crystal, 0x4fc3f7, {0.4f, 0.4f, 0.4f})->style = "gem";
+    AddLook(o, LookKind::Gem, Renderable::Shape::Crystal, 0x4fc3f7, {0.4f, 0.4f, 0.4f})->style = "gem";
     auto* r = o.AddComponent<::RockPlort>();
     r->isFromOpenLand = openLand;
     r->flySpeed = Tune("RockPlort", "flySpeed", 25);
@@ -234,7 +228,7 @@ const Prefab& RockPlortOpenLand() {
 
 const Prefab& Egg() {
   static const Prefab* p = store().Make("Egg", [](GameObject& o) {
-    Look(o, Renderable::Shape::Sphere, 0xfff3d6, {0.7f, 0.9f, 0.7f}, {0, 0.45f, 0})->style = "egg";
+    AddLook(o, LookKind::Egg, Renderable::Shape::Sphere, 0xfff3d6, {0.7f, 0.9f, 0.7f}, {0, 0.45f, 0})->style = "egg";
     o.AddComponent<::Egg>()->explosion = &Explosion();
   });
   return *p;
@@ -243,7 +237,7 @@ const Prefab& Egg() {
 namespace {
 const Prefab* MakeHatchable(bool eventEgg) {
   return store().Make(eventEgg ? "EventHatchableEgg" : "HatchableEgg", [eventEgg](GameObject& o) {
-    Look(o, Renderable::Shape::Sphere, eventEgg ? 0xb3e5fc : 0xffe0b2, {1.0f, 1.3f, 1.0f}, {0, 0.65f, 0})->style =
+    AddLook(o, LookKind::BigEgg, Renderable::Shape::Sphere, eventEgg ? 0xb3e5fc : 0xffe0b2, {1.0f, 1.3f, 1.0f}, {0, 0.65f, 0})->style =
         "speckled";
     auto* e = o.AddComponent<::HatchableEgg>();
     e->isEventEgg = eventEgg;
@@ -271,7 +265,7 @@ const Prefab* MakeCarrot(bool rain) {
     // speed below is per unit of this mass.
     Body(o, kCarrotMass);
     o.AddComponent<eng::SphereCollider>(0.15f);
-    Look(o, Renderable::Shape::Cone, 0xff8a1f, {0.2f, 0.45f, 0.2f})->style = "carrot";
+    AddLook(o, LookKind::Carrot, Renderable::Shape::Cone, 0xff8a1f, {0.2f, 0.45f, 0.2f})->style = "carrot";
     auto* c = o.AddComponent<::Carrot>();
     // The gun's carrots leave level at hip height and land about three units past the muzzle,
     // inside the pen the player stands at; rain carrots just fall.
@@ -295,11 +289,11 @@ const Prefab& GiftSlime() {
     o.layer = Layer(LayerIngame::GiftSlime);
     Body(o);
     o.AddComponent<eng::SphereCollider>(0.45f)->center = {0, 0.45f, 0};
-    Look(o, Renderable::Shape::Blob, 0xffd700, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0})->style = "gold";
+    AddLook(o, LookKind::GiftSlime, Renderable::Shape::Blob, 0xffd700, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0})->style = "gold";
     // What it is and how long it stays, over its head; carrots pass through it to the slimes.
     GameObject* tag = o.world().CreateObject("GiftLabel", &o.transform);
     tag->transform.localPosition = {0, 1.3f, 0};
-    auto* label = Look(*tag, Renderable::Shape::Label, 0xffe066, {1.6f, 0.42f, 0});
+    auto* label = AddLook(*tag, LookKind::Label, Renderable::Shape::Label, 0xffe066, {1.6f, 0.42f, 0});
     label->style = "gift";
     label->castShadow = false;
     eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::GiftSlime), Layer(LayerIngame::Carrot));
@@ -331,24 +325,21 @@ const Prefab& FlyCoin3D() {
 const Prefab& Explosion() {
   static const Prefab* p =
       store().Make("Explosion", [](GameObject& o) {
-        BuildEffect(o, 0xffffff, Renderable::Shape::Ring, 1.5f, 0.6f);
-        o.GetComponent<Renderable>()->style = "burst";
+        BuildEffect(o, LookKind::Burst, 0xffffff, Renderable::Shape::Ring, 1.5f, 0.6f);
       });
   return *p;
 }
 const Prefab& Heart() {
   static const Prefab* p =
       store().Make("Heart", [](GameObject& o) {
-        BuildEffect(o, 0xff4f81, Renderable::Shape::Sphere, 0.3f, 0.6f);
-        o.GetComponent<Renderable>()->style = "heart";
+        BuildEffect(o, LookKind::Heart, 0xff4f81, Renderable::Shape::Sphere, 0.3f, 0.6f);
       });
   return *p;
 }
 const Prefab& Confetti() {
   static const Prefab* p =
       store().Make("Confetti", [](GameObject& o) {
-        BuildEffect(o, 0xffeb3b, Renderable::Shape::Ring, 3.f, 2.f);
-        o.GetComponent<Renderable>()->style = "confetti";
+        BuildEffect(o, LookKind::Confetti, 0xffeb3b, Renderable::Shape::Ring, 3.f, 2.f);
       });
   return *p;
 }
@@ -412,7 +403,7 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
   GameObject* floor = child("Floor", {0, -0.25f, 0});
   floor->layer = Layer(LayerIngame::Walkable);
   floor->AddComponent<eng::BoxCollider>(Vec3(2 * h, 0.5f, 2 * h));
-  Look(*floor, Renderable::Shape::Box, 0xc8a165, {2 * h, 0.5f, 2 * h})->style = "dirt";
+  AddLook(*floor, LookKind::CorralFloor, Renderable::Shape::Box, 0xc8a165, {2 * h, 0.5f, 2 * h})->style = "dirt";
   // Low fences: carrots and the vacuum pass over them, and carrots that fall short of the far
   // fence bounce back in. A small slime's hop on appearing clears them, so each carries a tall
   // see-through part that only slimes meet. That part is thicker than the rails: a slime growing
@@ -432,7 +423,7 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
     GameObject* o = child(w.name, w.at);
     o->layer = Layer(LayerIngame::FarmWall);
     o->AddComponent<eng::BoxCollider>(w.size);
-    Look(*o, Renderable::Shape::Box, 0x8d6e63, w.size)->style = "wood";
+    AddLook(*o, LookKind::Fence, Renderable::Shape::Box, 0x8d6e63, w.size)->style = "wood";
     GameObject* hold = world.CreateObject("SlimeFence", &o->transform);
     hold->layer = kSlimeOnlyLayer;
     Vec3 holdSize{w.size.x == t ? holdT : w.size.x, holdH, w.size.z == t ? holdT : w.size.z};
@@ -441,15 +432,15 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
   GameObject* slimes = child("SlimeContainer", {});
   GameObject* plorts = child("PlortContainer", {});
   GameObject* sign = child("Sign", {0, 1.4f, -h - 0.4f});
-  auto* board = Look(*sign, Renderable::Shape::Label, 0xfff8e1, {1.6f, 0.8f, 0.1f});
+  auto* board = AddLook(*sign, LookKind::Board, Renderable::Shape::Label, 0xfff8e1, {1.6f, 0.8f, 0.1f});
   board->style = "board_nothing";
   GameObject* fog = child("Fog", {0, 1, 0});
-  auto* fogLook = Look(*fog, Renderable::Shape::Box, 0xe0e0e0, {2 * h + 0.5f, 2, 2 * h + 0.5f});
+  auto* fogLook = AddLook(*fog, LookKind::Fog, Renderable::Shape::Box, 0xe0e0e0, {2 * h + 0.5f, 2, 2 * h + 0.5f});
   fogLook->opacity = 0.6f;
   fogLook->style = "fog";
   fogLook->castShadow = false;
   GameObject* cloud = child("Cloud", {0, 6, 0});
-  auto* cloudLook = Look(*cloud, Renderable::Shape::Blob, 0xffffff, {4, 1.2f, 4});
+  auto* cloudLook = AddLook(*cloud, LookKind::Cloud, Renderable::Shape::Blob, 0xffffff, {4, 1.2f, 4});
   cloudLook->style = "cloud";
   auto* cc = cloud->AddComponent<CloudCarrot>();
   cc->carrot = &CarrotInRain();

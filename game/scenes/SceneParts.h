@@ -9,19 +9,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderable.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/ui/LookKind.h"
 
 namespace scene {
 
-inline eng::Renderable* Look(eng::GameObject& o, eng::Renderable::Shape shape, uint32_t color, eng::Vec3 size,
-                             eng::Vec3 offset = {}, const std::string& style = "") {
-  auto* r = o.AddComponent<eng::Renderable>();
-  r->shape = shape;
-  r->color = color;
-  r->size = size;
-  r->offset = offset;
-  r->style = style;
-  return r;
-}
+using game::AddLook;
+using game::LookKind;
 
 inline eng::GameObject* Child(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Vec3 local = {}) {
   auto* o = w.CreateObject(name, &parent.transform);

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderable.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/LookKind.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -17,27 +18,29 @@ bool Overlap(const eng::ui::Rect& a, const eng::ui::Rect& b) {
 
 // Width over height of the picture the shell draws for a label: a price tag is a fixed pill,
 // speech bubbles and plain labels grow with their text (bold glyphs about 0.6 of the font).
+bool IsBubble(game::LookKind k) { return k == game::LookKind::Bubble || k == game::LookKind::MapName; }
+
 float Aspect(const eng::Renderable& r) {
   float chars = float(r.text.size());
-  if (r.style.find("price") != std::string::npos) return r.text.find("gems") != std::string::npos ? 3.56f : 2.22f;
+  game::LookKind kind = game::LookOf(r);
+  if (kind == game::LookKind::PriceSign) return r.text.find("gems") != std::string::npos ? 3.56f : 2.22f;
   // A barn's board is a fixed width with one row per kind.
-  if (r.style.find("barn_board") != std::string::npos)
-    return 512.f / (40 + 76 * float(std::count(r.text.begin(), r.text.end(), '\n') + 1));
-  if (r.style.find("bubble") != std::string::npos) return std::max(96.f, 32 * chars + 72) / 120;
+  if (kind == game::LookKind::BarnBoard) return 512.f / (40 + 76 * float(std::count(r.text.begin(), r.text.end(), '\n') + 1));
+  if (IsBubble(kind)) return std::max(96.f, 32 * chars + 72) / 120;
   return std::max(96.f, 32 * chars + 32) / 84;
 }
 
 // The drawn height as a share of the label's size: tags and bubbles are drawn a little smaller.
 float HeightShare(const eng::Renderable& r) {
-  if (r.style.find("price") != std::string::npos) return 0.75f;
-  if (r.style.find("bubble") != std::string::npos) return 0.9f;
+  if (game::LookOf(r) == game::LookKind::PriceSign) return 0.75f;
+  if (IsBubble(game::LookOf(r))) return 0.9f;
   return 1;
 }
 
 }  // namespace
 
 bool IsFloatingLabel(const eng::Renderable& r) {
-  return r.shape == eng::Renderable::Shape::Label && r.style.rfind("board_", 0) != 0;
+  return r.shape == eng::Renderable::Shape::Label && game::LookOf(r) != game::LookKind::Board;
 }
 
 eng::ui::Rect WorldLabelGuard::ScreenBox(const eng::Renderable& label, eng::World& world) {

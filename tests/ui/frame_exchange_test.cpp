@@ -77,6 +77,7 @@ TEST_F(RenderStreamTest, OnlyObjectsWhoseLookChangedAreDescribedAgain) {
       {"opacity", [r] { r->opacity = r->opacity < 1 ? 1.f : 0.5f; }},
       {"text", [r] { r->text += "!"; }},
       {"style", [r] { r->style += "x"; }},
+      {"look", [r] { r->look = r->look == 1 ? 2 : 1; }},
       {"name", [r] { r->gameObject().name += "'"; }},
       {"shape", [r] { r->shape = r->shape == eng::Renderable::Shape::Box ? eng::Renderable::Shape::Sphere : eng::Renderable::Shape::Box; }},
   };

@@ -1,12 +1,13 @@
-// What each object of the game's scene looks like. The game gives a shape, a colour, a size and
-// a style hint; these builders turn them into small low-poly models. Coordinates are three.js
-// ones: the game's forward (+z) is -z here, and the side facing the default camera is +z.
+// What each object of the game's scene looks like. The game names each object's look kind (its
+// table is game/ui/LookKind.h) and gives a shape, a colour, a size and a material hint; the
+// builder of that kind turns them into a small low-poly model. Coordinates are three.js ones:
+// the game's forward (+z) is -z here, and the side facing the default camera is +z.
 import * as THREE from 'three';
 import { Kit, hash, mix, shade } from './kit';
 import { boardTexture, bubbleTexture, capacityBoardTexture, priceSign, speckles, stripes } from './textures';
 
 export interface LookInput {
-  name: string;
+  look: string;
   shape: string;
   color: number;
   size: [number, number, number];
@@ -86,37 +87,71 @@ function sprite(tex: THREE.Texture, height: number, opacity = 1): THREE.Sprite {
   return s;
 }
 
+type Builder = (o: LookInput, x: number, y: number, z: number) => Look;
+
+const props3 = (key: string, build: (k: Kit, x: number, y: number, z: number) => void): Builder => (_o, x, y, z) => ({
+  object: props(`${key}:${x}:${y}:${z}`, (k) => build(k, x, y, z)),
+  anim: 'none',
+});
+const buildingOf = (kind: BuildingKind): Builder => (o, x, y, z) => building(kind, o.color, x, y, z);
+const slimeOf = (kind: SlimeKind): Builder => (o, x, y, z) => slime(o.color, x, y, z, kind);
+
+// One builder per look kind of the game; a kind the page does not know is drawn as its bare shape.
+export const builders: Record<string, Builder> = {
+  plain: (o, x, y, z) => plain(o, x, y, z),
+  label: (o, x, y) => textLabel(o, y, false),
+  bubble: (o, x, y) => textLabel(o, y, true),
+  board: (o) => board(o),
+  barnBoard: (o, x, y) => barnBoard(o, y),
+  priceSign: (o, x, y) => priceLabel(o, y),
+  island: (o, x, y, z) => island(x, y, z),
+  plotOutline: (o, x, y, z) => outline(o.color, x, z),
+  corralFloor: props3('dirt', dirt),
+  fence: props3('fence', fence),
+  fog: (o, x, y, z) => fog(x, y, z),
+  cloud: (o, x, y, z) => cloud(x, y, z),
+  slime: slimeOf('plain'),
+  rockSlime: slimeOf('rock'),
+  bunnySlime: slimeOf('bunny'),
+  fireflySlime: slimeOf('firefly'),
+  giftSlime: slimeOf('gold'),
+  plort: (o, x, y, z) => crystal(o.color, x, y, z, false),
+  gem: (o, x, y, z) => crystal(o.color, x, y, z, true),
+  egg: (o, x, y, z) => egg(o.color, x, y, z, false),
+  bigEgg: (o, x, y, z) => egg(o.color, x, y, z, true),
+  carrot: (o, x, y) => ({ object: props(`carrot:${x}:${y}`, (k) => carrot(k, x, y)), anim: 'none' }),
+  heart: (o, x) => heart(o.color, x),
+  fairy: (o, x) => fairy(o.color, x),
+  guideArrow: (o, x, y) => guideArrow(o.color, x, y),
+  shopMarker: (o, x) => shopMarker(o.color, x),
+  ring: (o, x, y, z) => ring(o.color, x, y, z, 'ring'),
+  burst: (o, x, y, z) => ring(o.color, x, y, z, 'burst'),
+  confetti: (o, x) => confetti(x),
+  tornado: (o, x, y) => tornado(o.color, x, y, o.opacity),
+  player: (o, x, y, z) => player(o.color, x, y, z),
+  gun: (o, x, y) => ({ object: props(`gun:${o.color}:${x}:${y}`, (k) => gun(k, o.color, x, y)), anim: 'none' }),
+  market: buildingOf('market'),
+  fishShop: buildingOf('fishShop'),
+  toolShop: buildingOf('toolShop'),
+  barn: buildingOf('barn'),
+  brickShop: buildingOf('brickShop'),
+  statueSite: buildingOf('statueSite'),
+  christmasTree: buildingOf('christmasTree'),
+  freeChest: buildingOf('freeChest'),
+  beach: buildingOf('beach'),
+  portal: buildingOf('portal'),
+  mapTile: (o, x, y, z) => plain(o, x, y, z),
+  mapPlayer: (o, x, y, z) => plain(o, x, y, z),
+  mapPlort: (o, x, y, z) => crystal(o.color, x, y, z, false),
+  mapName: (o, x, y) => textLabel(o, y, true),
+};
+
+// Kinds seen only by the minimap's overhead camera.
+export const mapKinds: ReadonlySet<string> = new Set(['mapTile', 'mapPlayer', 'mapPlort', 'mapName']);
+
 export function buildLook(o: LookInput): Look {
   const [x, y, z] = o.size.map((v) => (Number.isFinite(v) && Math.abs(v) > 1e-6 ? v : 1e-6)) as [number, number, number];
-  const style = o.style;
-  if (o.shape === 'label') return label(o, x, y);
-  if (o.shape === 'blob') {
-    if (/cloud/.test(style)) return cloud(x, y, z);
-    return slime(o.color, x, y, z, style);
-  }
-  if (o.shape === 'crystal') return crystal(o.color, x, y, z, style);
-  if (o.shape === 'plane' && /plot_outline/.test(style)) return outline(o.color, x, z);
-  if (o.shape === 'box') {
-    if (/grass/.test(style)) return island(x, y, z);
-    if (/fog/.test(style)) return fog(x, y, z);
-    if (/dirt/.test(style)) return { object: props(`dirt:${x}:${y}:${z}`, (k) => dirt(k, x, y, z)), anim: 'none' };
-    if (/wood/.test(style)) return { object: props(`fence:${x}:${y}:${z}`, (k) => fence(k, x, y, z)), anim: 'none' };
-    const b = building(style, o.color, x, y, z);
-    if (b) return b;
-  }
-  if (o.shape === 'capsule' && /^outfit_/.test(o.name)) return player(o.color, x, y, z);
-  if (o.shape === 'cylinder' && o.name === 'GunMesh') return { object: props(`gun:${o.color}:${x}:${y}`, (k) => gun(k, o.color, x, y)), anim: 'none' };
-  if (o.shape === 'cone' && (o.name === 'Tornado' || o.opacity < 0.6)) return tornado(o.color, x, y, o.opacity);
-  if (o.shape === 'cone' && /carrot/.test(style)) return { object: props(`carrot:${x}:${y}`, (k) => carrot(k, x, y)), anim: 'none' };
-  if (o.shape === 'sphere' && /egg/.test(style)) return egg(o.color, x, y, z, false);
-  if (o.shape === 'sphere' && /speckled/.test(style)) return egg(o.color, x, y, z, true);
-  if (o.shape === 'sphere' && /heart/.test(style)) return heart(o.color, x);
-  if (o.shape === 'sphere' && /fairy/.test(style)) return fairy(o.color, x);
-  if (o.shape === 'cone' && /guide_arrow/.test(style)) return guideArrow(o.color, x, y);
-  if (o.shape === 'ring' && /shop_marker/.test(style)) return shopMarker(o.color, x);
-  if (o.shape === 'ring' && /confetti/.test(style)) return confetti(x);
-  if (o.shape === 'ring') return ring(o.color, x, y, z, /burst/.test(style) ? 'burst' : 'ring');
-  return plain(o, x, y, z);
+  return (Object.prototype.hasOwnProperty.call(builders, o.look) ? builders[o.look] : builders.plain)(o, x, y, z);
 }
 
 // ------------------------------------------------------------------ generic shapes
@@ -179,33 +214,36 @@ function blobGeometry(): THREE.BufferGeometry {
 
 // ------------------------------------------------------------------ labels
 
-function label(o: LookInput, _x: number, y: number): Look {
+// A corral's board: the style names the kind's picture ("board_pink"), the text its caption.
+function board(o: LookInput): Look {
   const style = o.style;
-  if (/^board_/.test(style)) {
-    const root = new THREE.Group();
-    const key = `board:${style}:${o.text}`;
-    const front = mat(key, () => new THREE.MeshStandardMaterial({ map: boardTexture(style, o.text), roughness: 0.9 }));
-    const wood = standard(0x8a5a32, { flatShading: true });
-    const board = new THREE.Mesh(geo('boardBox', () => new THREE.BoxGeometry(1.6, 0.8, 0.1)), [wood, wood, wood, wood, front, wood]);
-    board.castShadow = true;
-    root.add(board);
-    root.add(props('boardPosts', (k) => {
-      k.box(0.12, 1.5, 0.12, 0x7a4a26, [-0.65, -0.65, -0.02]);
-      k.box(0.12, 1.5, 0.12, 0x7a4a26, [0.65, -0.65, -0.02]);
-    }));
-    return { object: root, anim: 'none' };
-  }
-  if (/barn_board/.test(style)) {
-    const tex = mat(`barnBoard:${o.text}`, () => new THREE.SpriteMaterial({ map: capacityBoardTexture(o.text), transparent: true, depthWrite: false })).map!;
-    return { object: sprite(tex, y), anim: 'none' };
-  }
-  if (/price/.test(style)) {
-    const root = new THREE.Group();
-    const s = sprite(mat(`price:${o.text}`, () => new THREE.SpriteMaterial({ map: priceSign(o.text), transparent: true, depthWrite: false })).map!, y * 0.75);
-    root.add(s);
-    return { object: root, anim: 'none' };
-  }
-  const bubble = /bubble/.test(style);
+  const root = new THREE.Group();
+  const key = `board:${style}:${o.text}`;
+  const front = mat(key, () => new THREE.MeshStandardMaterial({ map: boardTexture(style, o.text), roughness: 0.9 }));
+  const wood = standard(0x8a5a32, { flatShading: true });
+  const board = new THREE.Mesh(geo('boardBox', () => new THREE.BoxGeometry(1.6, 0.8, 0.1)), [wood, wood, wood, wood, front, wood]);
+  board.castShadow = true;
+  root.add(board);
+  root.add(props('boardPosts', (k) => {
+    k.box(0.12, 1.5, 0.12, 0x7a4a26, [-0.65, -0.65, -0.02]);
+    k.box(0.12, 1.5, 0.12, 0x7a4a26, [0.65, -0.65, -0.02]);
+  }));
+  return { object: root, anim: 'none' };
+}
+
+function barnBoard(o: LookInput, y: number): Look {
+  const tex = mat(`barnBoard:${o.text}`, () => new THREE.SpriteMaterial({ map: capacityBoardTexture(o.text), transparent: true, depthWrite: false })).map!;
+  return { object: sprite(tex, y), anim: 'none' };
+}
+
+function priceLabel(o: LookInput, y: number): Look {
+  const root = new THREE.Group();
+  const s = sprite(mat(`price:${o.text}`, () => new THREE.SpriteMaterial({ map: priceSign(o.text), transparent: true, depthWrite: false })).map!, y * 0.75);
+  root.add(s);
+  return { object: root, anim: 'none' };
+}
+
+function textLabel(o: LookInput, y: number, bubble: boolean): Look {
   const hex = '#' + o.color.toString(16).padStart(6, '0');
   const s = sprite(bubbleTexture(o.text, hex, bubble), bubble ? y * 0.9 : y, o.opacity);
   return { object: s, anim: 'none', fade: [s.material] };
@@ -326,9 +364,11 @@ function fence(k: Kit, x: number, y: number, z: number): void {
 
 // ------------------------------------------------------------------ creatures
 
-function slimeMaterial(color: number, style: string): THREE.Material {
-  return mat(`slime:${color}:${style}`, () => {
-    const gold = /gold/.test(style);
+type SlimeKind = 'plain' | 'rock' | 'bunny' | 'firefly' | 'gold';
+
+function slimeMaterial(color: number, kind: SlimeKind): THREE.Material {
+  return mat(`slime:${color}:${kind}`, () => {
+    const gold = kind === 'gold';
     const m = new THREE.MeshPhysicalMaterial({
       color,
       roughness: gold ? 0.25 : 0.32,
@@ -338,7 +378,7 @@ function slimeMaterial(color: number, style: string): THREE.Material {
       sheen: 0.6,
       sheenColor: new THREE.Color(mix(color, 0xffffff, 0.6)),
       emissive: new THREE.Color(color),
-      emissiveIntensity: /firefly/.test(style) ? 0.45 : 0.08,
+      emissiveIntensity: kind === 'firefly' ? 0.45 : 0.08,
     });
     return m;
   });
@@ -354,29 +394,28 @@ function face(k: Kit, r: number, frontZ: number, yFace: number): void {
   k.add(new THREE.TorusGeometry(r * 0.1, r * 0.025, 4, 8, Math.PI), eye, [0, yFace - r * 0.12, frontZ - r * 0.02], [0, 0, Math.PI]);
 }
 
-function slime(color: number, x: number, y: number, z: number, style: string): Look {
+function slime(color: number, x: number, y: number, z: number, kind: SlimeKind): Look {
   const root = new THREE.Group();
   const body = new THREE.Group();
   root.add(body);
-  body.add(mesh(geo(`blob:${x}:${y}:${z}`, () => blobGeometry().scale(x, y, z)), slimeMaterial(color, style)));
+  body.add(mesh(geo(`blob:${x}:${y}:${z}`, () => blobGeometry().scale(x, y, z)), slimeMaterial(color, kind)));
   const r = Math.min(x, z) / 2;
   // the face on the slime's front (the game's forward)
   body.add(props(`slimeface:${r}:${y}`, (k) => face(k, r * 1.15, -r * 0.98, y * 0.1), false));
-  if (/rockslime/.test(style)) body.add(props(`rocks:${r}`, (k) => {
+  if (kind === 'rock') body.add(props(`rocks:${r}`, (k) => {
     for (let i = 0; i < 5; i++) k.sphere(r * 0.28, 0x8d8494, [Math.cos(i * 1.3) * r * 0.45, y * 0.42, Math.sin(i * 1.3) * r * 0.45], [1, 0.8, 1], 0);
   }));
-  if (/bunnyslime/.test(style)) body.add(props(`ears:${r}`, (k) => {
+  if (kind === 'bunny') body.add(props(`ears:${r}`, (k) => {
     for (const s of [-1, 1]) k.sphere(r * 0.2, 0xffffff, [s * r * 0.35, y * 0.6, 0], [0.7, 2.2, 0.5], 1);
   }));
-  if (/fireflyslime/.test(style)) body.add(props(`antenna:${r}`, (k) => {
+  if (kind === 'firefly') body.add(props(`antenna:${r}`, (k) => {
     k.cylinder(0.03, 0.03, r * 0.5, 0x3a3a3a, [0, y * 0.55, 0]);
     k.sphere(r * 0.12, 0xfff59d, [0, y * 0.8, 0], [1, 1, 1], 1);
   }));
-  return { object: root, anim: /gold/.test(style) ? 'gift' : 'slime', body };
+  return { object: root, anim: kind === 'gold' ? 'gift' : 'slime', body };
 }
 
-function crystal(color: number, x: number, y: number, z: number, style: string): Look {
-  const gem = /gem/.test(style);
+function crystal(color: number, x: number, y: number, z: number, gem: boolean): Look {
   const g = geo(`crystal:${gem}:${x}:${y}:${z}`, () =>
     (gem ? new THREE.OctahedronGeometry(0.5, 0).scale(0.8, 1.25, 0.8) : new THREE.IcosahedronGeometry(0.5, 0)).scale(x, y, z),
   );
@@ -634,26 +673,28 @@ function gun(k: Kit, color: number, x: number, y: number): void {
 
 // ------------------------------------------------------------------ buildings
 
-function building(style: string, color: number, x: number, y: number, z: number): Look | null {
-  const s = style.toLowerCase();
+type BuildingKind =
+  | 'market' | 'fishShop' | 'toolShop' | 'barn' | 'brickShop' | 'statueSite' | 'christmasTree' | 'freeChest' | 'beach' | 'portal';
+
+function building(s: BuildingKind, color: number, x: number, y: number, z: number): Look {
   const key = `${s}:${color}:${x}:${y}:${z}`;
-  let object: THREE.Object3D | null = null;
+  let object: THREE.Object3D;
   let anim: Anim = 'none';
   let body: THREE.Object3D | undefined;
-  if (s === 'market' || s === 'fishshop') {
-    const fish = s === 'fishshop';
+  if (s === 'market' || s === 'fishShop') {
+    const fish = s === 'fishShop';
     const g = new THREE.Group();
     g.add(props(`stall:${key}`, (k) => stall(k, color, x, y, z, fish)));
     g.add(awning(x, y, z, fish));
     object = g;
-  } else if (s === 'toolshop') object = props(`tool:${key}`, (k) => house(k, x, y, z, 0xc98d54, 0x6d8fd8, true));
+  } else if (s === 'toolShop') object = props(`tool:${key}`, (k) => house(k, x, y, z, 0xc98d54, 0x6d8fd8, true));
   else if (s === 'barn') object = props(`barn:${key}`, (k) => barn(k, color, x, y, z));
-  else if (s === 'brickshop') object = props(`brick:${key}`, (k) => brickShop(k, color, x, y, z));
-  else if (s === 'statuesite') object = props(`statue:${key}`, (k) => statueSite(k, x, y, z));
-  else if (s === 'christmastree') object = props(`tree:${key}`, (k) => xmasTree(k, x, y));
-  else if (s === 'freechestunlock') object = props(`chest:${key}`, (k) => chest(k, x, y, z));
+  else if (s === 'brickShop') object = props(`brick:${key}`, (k) => brickShop(k, color, x, y, z));
+  else if (s === 'statueSite') object = props(`statue:${key}`, (k) => statueSite(k, x, y, z));
+  else if (s === 'christmasTree') object = props(`tree:${key}`, (k) => xmasTree(k, x, y));
+  else if (s === 'freeChest') object = props(`chest:${key}`, (k) => chest(k, x, y, z));
   else if (s === 'beach') object = props(`beach:${key}`, (k) => beach(k, x, y, z));
-  else if (s === 'portal') {
+  else {
     const g = new THREE.Group();
     g.add(props(`portal:${key}`, (k) => portalFrame(k, x, y)));
     const swirl = new THREE.Mesh(
@@ -666,7 +707,6 @@ function building(style: string, color: number, x: number, y: number, z: number)
     anim = 'portal';
     body = swirl;
   }
-  if (!object) return null;
   return { object, anim, body };
 }
 

@@ -6,11 +6,13 @@
 import * as THREE from 'three';
 import { Environment } from './environment';
 import { FRAME_HEADER, FrameData, RECORD_WORDS } from './bridge';
-import { Anim, buildLook, plotDecor } from './looks';
+import { Anim, buildLook, mapKinds, plotDecor } from './looks';
 
 export interface SceneObject {
   id: number;
   name: string;
+  // the game's look kind: which model builder draws it
+  look?: string;
   shape: string;
   color: number;
   size: [number, number, number];
@@ -198,7 +200,7 @@ export class SceneView {
       this.scene.add(e.root);
     }
     this.move(e, o.position[0], o.position[1], o.position[2], o.rotation[0], o.rotation[1], o.rotation[2], o.rotation[3], o.scale[0], o.scale[1], o.scale[2], gen, fresh);
-    if (fresh && e.anim === 'none' && o.style === 'grass') {
+    if (fresh && o.look === 'island') {
       const decor = plotDecor(o.position[0], o.position[2], o.size[0], o.size[2]);
       decor.position.y = o.offset[1] + o.size[1] / 2;
       e.root.add(decor);
@@ -327,7 +329,7 @@ export class SceneView {
 
   private build(o: SceneObject, look: string, gen: number, now: number): Entry {
     const l = buildLook({
-      name: o.name,
+      look: o.look ?? 'plain',
       shape: o.shape,
       color: o.color,
       size: o.size,
@@ -340,7 +342,7 @@ export class SceneView {
     l.object.position.set(o.offset[0], o.offset[1], -o.offset[2]);
     root.add(l.object);
     // the minimap's tiles and markers are for the map camera only
-    if (/^minimap/.test(o.style ?? '')) root.traverse((c) => c.layers.set(MAP_LAYER));
+    if (mapKinds.has(o.look ?? '')) root.traverse((c) => c.layers.set(MAP_LAYER));
     return {
       root,
       part: l.object,
@@ -487,5 +489,5 @@ function nz(v: number): number {
 }
 
 function lookKey(o: SceneObject): string {
-  return [o.shape, o.color, o.size.join(','), o.offset.join(','), o.opacity ?? 1, o.style ?? '', o.text ?? '', o.shape === 'capsule' || o.shape === 'cylinder' || o.shape === 'cone' ? o.name : ''].join('|');
+  return [o.look ?? '', o.shape, o.color, o.size.join(','), o.offset.join(','), o.opacity ?? 1, o.style ?? '', o.text ?? ''].join('|');
 }
