@@ -106,15 +106,13 @@ const CommandTable::Command* CommandTable::Find(std::string_view name) const {
 }
 
 std::optional<json> CommandTable::Check(const Command& command, const json& input, std::string& error) {
-  if (command.checked) {
-    for (auto& [key, _] : input.items()) {
-      if (key == "cmd") continue;
-      bool known = false;
-      for (auto& f : command.fields) known = known || f.name == key;
-      if (!known) {
-        error = "'" + Shorten(key) + "' is not a field of '" + command.name + "'";
-        return std::nullopt;
-      }
+  for (auto& [key, _] : input.items()) {
+    if (key == "cmd") continue;
+    bool known = false;
+    for (auto& f : command.fields) known = known || f.name == key;
+    if (!known) {
+      error = "'" + Shorten(key) + "' is not a field of '" + command.name + "'";
+      return std::nullopt;
     }
   }
   json out = input;
@@ -161,9 +159,7 @@ json CommandTable::Help() const {
       if (!f.about.empty()) what += ": " + f.about;
       fields[f.name] = what;
     }
-    json entry = {{"about", c.about}};
-    if (c.checked) entry["fields"] = fields;
-    t[name] = entry;
+    t[name] = {{"about", c.about}, {"fields", fields}};
   }
   return t;
 }
@@ -202,3 +198,9 @@ std::string ShortenEchoes(std::string error, const json& command) {
 
 long long WholeField(const json& command, const char* name) { return command.at(name).get<long long>(); }
 double NumberField(const json& command, const char* name) { return command.at(name).get<double>(); }
+double NumberField(const json& command, const char* name, double absent) {
+  auto it = command.find(name);
+  return it == command.end() ? absent : it->get<double>();
+}
+bool FlagField(const json& command, const char* name) { return command.at(name).get<bool>(); }
+const std::string& TextField(const json& command, const char* name) { return command.at(name).get_ref<const std::string&>(); }

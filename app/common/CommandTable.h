@@ -55,7 +55,6 @@ class CommandTable {
     std::string about;
     std::vector<CommandField> fields;
     Handler handler;
-    bool checked = true;  // false for commands added without a field list: any fields pass
   };
 
   static CommandTable& Get();
@@ -81,3 +80,7 @@ std::string ShortenEchoes(std::string error, const nlohmann::json& command);
 // Readers of checked fields, for handlers.
 long long WholeField(const nlohmann::json& command, const char* name);
 double NumberField(const nlohmann::json& command, const char* name);
+// A number field that is optional and has no fixed default.
+double NumberField(const nlohmann::json& command, const char* name, double absent);
+bool FlagField(const nlohmann::json& command, const char* name);
+const std::string& TextField(const nlohmann::json& command, const char* name);

@@ -1,6 +1,7 @@
 #include "app/common/Modules.h"
 
 // One line per module: declare its registration function and call it below.
+void RegisterSessionCommands();
 void RegisterPersistenceCommands();
 void RegisterUiCommands();
 void RegisterPlayerCommands();
@@ -19,6 +20,7 @@ void RegisterModuleCommands() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterSessionCommands();
   RegisterPersistenceCommands();
   RegisterUiCommands();
   RegisterPlayerCommands();

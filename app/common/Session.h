@@ -35,6 +35,9 @@ class Session {
   // One frame of exactly 1/60 s (the headless runner) or of the given length (the browser).
   void Step(float dt = 1.0f / 60.0f);
   bool quitRequested() const { return quit_; }
+  // Runs the quit hooks (saves); the session takes no more frames.
+  void Quit();
+  class HeadlessClock& clock() { return *clock_; }
   eng::World& world() { return *world_; }
 
   // A command may run at most this many frames (four hours of play).
@@ -45,8 +48,6 @@ class Session {
   // table checks them before the handler runs and `help` lists them.
   static void AddCommand(const std::string& name, Handler handler, std::string help,
                          std::vector<CommandField> fields);
-  // A command whose fields are not declared: it is handed whatever it is sent.
-  static void AddCommand(const std::string& name, Handler handler, std::string help);
 
   // Analytics events not yet answered by `events`; `wait` looks through them without losing any.
   std::vector<AnalyticsEvent>& PendingEvents();
@@ -56,7 +57,6 @@ class Session {
   std::shared_ptr<class HeadlessClock> clock_;
   std::vector<AnalyticsEvent> pendingEvents_;
   bool quit_ = false;
-  friend struct SessionCommands;
 };
 
 // The device clock of a session: a start moment moved by real frame time and by hand.
