@@ -311,8 +311,7 @@ const Prefab& GiftSlime() {
 const Prefab& FlyCoin3D() {
   static const Prefab* p = store().Make("FlyCoin3D", [](GameObject& o) {
     // Flies on its own path to the coin counter: no body, nothing to collide with.
-    auto* look = Look(o, Renderable::Shape::Cylinder, 0xffc83d, {0.45f, 0.08f, 0.45f});
-    look->style = "coin";
+    auto* look = AddLook(o, LookKind::Coin, Renderable::Shape::Cylinder, 0xffc83d, {0.45f, 0.08f, 0.45f}, {}, "coin");
     look->castShadow = false;
     auto* c = o.AddComponent<::FlyingCoin3D>();
     c->coinCount = static_cast<int>(Tune("FlyingCoin3D", "coinCount", 25));

@@ -36,6 +36,7 @@ namespace game {
   X(Egg, "egg")                                                                                \
   X(BigEgg, "bigEgg")           /* the speckled egg of a special slime or an event */          \
   X(Carrot, "carrot")                                                                          \
+  X(Coin, "coin")               /* a coin flying to the counter */                             \
   X(Heart, "heart")                                                                            \
   X(Fairy, "fairy")                                                                            \
   X(GuideArrow, "guideArrow")   /* the tutorial's arrow */                                     \

@@ -119,6 +119,7 @@ export const builders: Record<string, Builder> = {
   gem: (o, x, y, z) => crystal(o.color, x, y, z, true),
   egg: (o, x, y, z) => egg(o.color, x, y, z, false),
   bigEgg: (o, x, y, z) => egg(o.color, x, y, z, true),
+  coin: (o, x, y, z) => coin(o.color, x, y, z),
   carrot: (o, x, y) => ({ object: props(`carrot:${x}:${y}`, (k) => carrot(k, x, y)), anim: 'none' }),
   heart: (o, x) => heart(o.color, x),
   fairy: (o, x) => fairy(o.color, x),
@@ -466,6 +467,12 @@ function egg(color: number, x: number, y: number, z: number, big: boolean): Look
 function carrot(k: Kit, x: number, y: number): void {
   k.cone(x / 2, y * 0.8, 0xff8a1f, [0, -y * 0.1, 0], [Math.PI, 0, 0], 7);
   for (const a of [-0.4, 0, 0.4]) k.cone(x * 0.18, y * 0.4, 0x4caf50, [Math.sin(a) * x * 0.2, y * 0.45, 0], [0, 0, a], 4);
+}
+
+// A gold coin: a thin disc, metallic so it glints as it turns.
+function coin(color: number, x: number, y: number, z: number): Look {
+  const g = geo(`coin:${x}:${y}:${z}`, () => new THREE.CylinderGeometry(0.5, 0.5, 1, 20).scale(x, y, z));
+  return { object: mesh(g, standard(color, { metalness: 0.7, roughness: 0.3 }), false), anim: 'none' };
 }
 
 function heart(color: number, s: number): Look {

@@ -10,6 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/ui/PlayCanvas.h"
+#include "game/ui/LookKind.h"
 #include "game/ui/RewardPanels.h"
 
 namespace {
@@ -95,11 +96,7 @@ RewardPanels* BuildRewardPanels(eng::World& world, PlayCanvas& hud, GameControll
 
   // The rain cloud shown over the player while the offer is up.
   auto* cloud = world.CreateObject("carrotRain", &island.transform);
-  auto* look = cloud->AddComponent<eng::Renderable>();
-  look->shape = eng::Renderable::Shape::Blob;
-  look->color = 0xffffff;
-  look->size = {9, 2.2f, 9};
-  look->style = "cloud";
+  game::AddLook(*cloud, game::LookKind::Cloud, eng::Renderable::Shape::Blob, 0xffffff, {9, 2.2f, 9}, {}, "cloud");
   cloud->SetActive(false);
   panels->carrotRain.Reset(cloud);
   gc.carrotRain.Reset(cloud);
