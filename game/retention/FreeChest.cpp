@@ -159,10 +159,7 @@ eng::Sequence FreeChest::Payout() {
   SetShown(closeButton, true);
   SetColor(shopBackground, backgroundNormalColor);
   paying_ = false;
-  if (!fishShop || !fishShop->activeInHierarchy()) {
-    if (closeShop) closeShop();
-    SetShown(fishShopIndicator, true);
-  }
+  if ((!fishShop || !fishShop->activeInHierarchy()) && closeShop) closeShop();
 }
 
 void UnlockFreeChestOnUnlock::OnEnable() {

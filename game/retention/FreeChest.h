@@ -29,8 +29,9 @@ class FreeChest : public eng::Component, public CoinShowerOwner {
   std::string fullUnopenedChestSprite = "chest_full", emptyOpenedChestSprite = "chest_empty";
   const eng::Prefab* flyingCoin = nullptr;
   eng::Handle<PlayCanvas> playCanvas;
+  // The fish shop's building: while it is not open yet the payout closes the shop, so the player
+  // goes and finds it.
   eng::Handle<eng::GameObject> fishShop;
-  W fishShopIndicator = nullptr;
   // Closes the shop that hosts the page (the frame sets it; a stand-alone page hides itself).
   std::function<void()> closeShop;
 

@@ -75,7 +75,6 @@ void LoginReward::Update() {
 
 void LoginReward::Opened() {
   wasOpen_ = true;
-  if (petShowCam) petShowCam->SetActive(true);
   SetShown(content, true);
   LoadUI();
 }
@@ -135,7 +134,6 @@ void LoginReward::Receive() {
 
 void LoginReward::CloseLoginReward() {
   SetShown(loginRewardPanel, false);
-  if (petShowCam) petShowCam->SetActive(false);
 }
 
 eng::Vec3 LoginReward::PayoutPoint() const {

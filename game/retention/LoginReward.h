@@ -23,7 +23,6 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
   std::vector<W> takenImages, canTakeImages;
   W statusText = nullptr, receiveButton = nullptr, closeButton = nullptr, content = nullptr;
   W loginRewardButton = nullptr;  // the HUD's button
-  eng::Handle<eng::GameObject> petShowCam;
   const eng::Prefab* flyingCoin3D = nullptr;
   eng::Handle<PlayCanvas> playCanvas;
   eng::Handle<GameController> gameController;

@@ -32,11 +32,12 @@ const Prefab& FlyingGemUI() {
                         }};
   return p;
 }
-GameObject* FindUnlocker(GameController& gc) {
+// A building of the layout by the start of its name ("FreeChestUnlock 20/20", "FishShop -40/20").
+GameObject* FindOnGround(GameController& gc, const std::string& prefix) {
   for (auto& land : gc.lands) {
     if (!land) continue;
     for (auto& o : land->onGroundObj)
-      if (o && o->name.rfind("FreeChestUnlock", 0) == 0) return o.get();
+      if (o && o->name.rfind(prefix, 0) == 0) return o.get();
   }
   return nullptr;
 }
@@ -66,7 +67,8 @@ void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, 
       chest->rewardBaseCoin = t.value("rewardBaseCoin", chest->rewardBaseCoin);
       chest->rewardlevelCoin = t.value("rewardlevelCoin", chest->rewardlevelCoin);
     }
-    if (GameObject* unlocker = FindUnlocker(gc))
+    chest->fishShop.Reset(FindOnGround(gc, "FishShop"));
+    if (GameObject* unlocker = FindOnGround(gc, "FreeChestUnlock"))
       unlocker->AddComponent<UnlockFreeChestOnUnlock>()->freeChest.Reset(chest);
     auto* icon = hud.gameObject().AddComponent<ShopButtonUI>();
     icon->freeChest.Reset(chest);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/retention/FreeChest.h"
 #include "game/retention/LoginReward.h"
@@ -220,6 +222,30 @@ TEST_F(RetentionRuns, EveryRungTakenLeavesNoButtonNoPanelAndNoCooldown) {
   EXPECT_EQ(Get("TimeManager.loginRewardOnCooldown"), false);
 }
 
+TEST_F(RetentionRuns, TheCostumeRungOwnsOutfitsOneAndTwoAndPutsOutfitOneOnEachTime) {
+  const auto& rungs = game::RewardData::Instance().rewardInfos;
+  ASSERT_EQ(rungs.at(3).rewardType, game::RewardType::Costume);
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", [&] { Set("GameManager.currentReward", 3); });
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  std::vector<int> worn;
+  Events::RegisterListener(EventID::OnPlayerChooseOutfit, this,
+                           [&](const std::any& v) { worn.push_back(std::any_cast<int>(v)); });
+  auto* login = session->world().FindObjectOfType<LoginReward>(true);
+  ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+  Frames(2);
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  // The same kind of rung again (as a second costume rung would be): still both owned, outfit 1 on.
+  Set("GameManager.currentReward", 3);
+  Set("GameManager.isLoginRewardOnCooldown", false);
+  login->Receive();
+  const auto& outfits = game::OutfitData::Instance().outfitInfos;
+  ASSERT_GE(outfits.size(), 3u);
+  EXPECT_TRUE(outfits[1].isBought);
+  EXPECT_TRUE(outfits[2].isBought);
+  EXPECT_EQ(worn, (std::vector<int>{1, 1}));
+  Events::RemoveListener(EventID::OnPlayerChooseOutfit, this);
+}
+
 TEST_F(RetentionRuns, LoginRewardWaitsForTheEndOfTheTutorial) {
   Start("2026-12-23T10:00:00.0000000+01:00");
   EXPECT_EQ(Get("loginReward.buttonShown"), false);
@@ -286,9 +312,11 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   const int shown = ads.shown;
   session->world().FindObjectOfType<FreeChest>(true)->ClaimFreeChest();
   EXPECT_EQ(ads.shown, shown);  // no video is offered for a closed chest
+  OpenPlot("-40/20");           // the fish shop
   Quit();
 
-  // Past four hours: open again, the icon is back, another video pays again.
+  // Past four hours: open again, the icon is back, another video pays again; with the fish shop
+  // open the shop stays open after the payout.
   Start("2026-12-23T14:30:00.0000000+01:00");
   EXPECT_EQ(Get("freeChest.onCooldown"), false);
   EXPECT_EQ(Get("freeChest.shopIcon"), true);
@@ -301,6 +329,7 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   ads.Finish(AdResult::Rewarded);
   Settle();
   EXPECT_DOUBLE_EQ(Coins() - before, nowReward);
+  EXPECT_TRUE(session->world().FindObjectOfType<FreeChest>(true)->page->IsVisible());
 }
 
 // ---- missions ----
