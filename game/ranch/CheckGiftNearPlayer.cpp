@@ -24,6 +24,8 @@ eng::Sequence CheckGiftNearPlayer::Arm() {
 
 void CheckGiftNearPlayer::OnTriggerEnter(eng::Collider& other) {
   if (other.gameObject().layer != playerLayer || !gift) return;
-  eng::Service<HudPanels>().ShowGiftPanel(*gift);
-  if (col) col->SetEnabled(false);
+  HudPanels& panels = eng::Service<HudPanels>();
+  panels.ShowGiftPanel(*gift);
+  // Touched while the panel could not open (a hatch, another offer): the next touch may open it.
+  if (col && panels.IsGiftPanelOpen()) col->SetEnabled(false);
 }

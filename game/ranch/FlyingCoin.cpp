@@ -4,10 +4,18 @@
 #include "engine/random/Random.h"
 #include "game/core/PoolManager.h"
 #include "game/ui/PlayCanvas.h"
+#include "engine/ui/Widget.h"
 
 int FlyingCoin::Divisor(CoinType type) { return type == CoinType::DailyReward ? 25 : 55; }
 
-void FlyingCoin::OnEnable() {
+// Spawning wakes a piece before its owner has set it up (start, end, kind, payer), so it takes
+// its path and its value on its first frame instead.
+void FlyingCoin::OnEnable() { flying_ = false; begun_ = false; }
+
+void FlyingCoin::Begin() {
+  begun_ = true;
+  if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
+  if (endPos == eng::Vec2{} && playCanvas && playCanvas->coinText) endPos = playCanvas->coinText->ScreenRect().Center();
   auto& rng = eng::GlobalRandom();
   auto pick = [&] {
     return easeTypes.empty() ? eng::kDefaultEase : easeTypes[size_t(rng.Range(0, int(easeTypes.size())))];
@@ -28,9 +36,11 @@ void FlyingCoin::OnDisable() {
   coin = 0;
   isLastCoin = false;
   flying_ = false;
+  begun_ = false;
 }
 
 void FlyingCoin::Update() {
+  if (!begun_) Begin();
   if (!flying_) return;
   float dt = gameObject().world().time.deltaTime;
   auto step = [dt](Axis& a) {

@@ -41,6 +41,8 @@ class FlyingCoin : public eng::Component {
     float from = 0, to = 0, duration = 1, t = 0;
     eng::EaseType ease{};
   };
+  void Begin();
   Axis ax_, ay_, as_;
   bool flying_ = false;
+  bool begun_ = false;
 };

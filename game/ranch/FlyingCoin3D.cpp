@@ -17,11 +17,7 @@ void FlyingCoin3D::OnEnable() {
   followTime = world.time.time + 1.5;
   // Pooled coins outlive a scene; each wakes with the HUD that is up now.
   if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
-  if (!isLastCoin && coin == 0 && coinCount > 0) {
-    auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
-    float total = payer ? payer->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);
-    coin = eng::fmt::RoundHalfEvenF(total / float(coinCount));
-  }
+  valued_ = false;
   auto& rng = eng::GlobalRandom();
   velocity = {rng.Range(-1.f, 1.f) * 25, rng.Range(0.f, 1.f) * 5, rng.Range(-1.f, 1.f) * 5};
 }
@@ -29,6 +25,17 @@ void FlyingCoin3D::OnEnable() {
 void FlyingCoin3D::OnDisable() {
   coin = 0;
   isLastCoin = false;
+  valued_ = false;
+}
+
+// Spawning wakes the piece before its owner has said whose shower it is (or that it is the last
+// piece with a value of its own), so it takes its value on its first step.
+void FlyingCoin3D::TakeValue() {
+  valued_ = true;
+  if (isLastCoin || coin != 0 || coinCount <= 0) return;
+  auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
+  float total = payer ? payer->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);
+  coin = eng::fmt::RoundHalfEvenF(total / float(coinCount));
 }
 
 eng::Vec3 FlyingCoin3D::Target() const {
@@ -40,6 +47,7 @@ eng::Vec3 FlyingCoin3D::Target() const {
 }
 
 void FlyingCoin3D::FixedUpdate() {
+  if (!valued_) TakeValue();
   auto& world = gameObject().world();
   float dt = world.time.fixedDeltaTime;
   eng::Vec3 pos = transform().position();

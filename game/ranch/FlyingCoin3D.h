@@ -26,4 +26,6 @@ class FlyingCoin3D : public eng::Component {
 
  private:
   eng::Vec3 Target() const;
+  void TakeValue();
+  bool valued_ = false;
 };

@@ -5,8 +5,15 @@
 #include "engine/random/Random.h"
 #include "game/core/PoolManager.h"
 #include "game/ui/PlayCanvas.h"
+#include "engine/ui/Widget.h"
 
-void FlyingRockUI::OnEnable() {
+// Woken by the spawn before its owner sets its start and end: it takes its path on its first frame.
+void FlyingRockUI::OnEnable() { begun_ = false; }
+
+void FlyingRockUI::Begin() {
+  begun_ = true;
+  if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
+  if (endPos == eng::Vec2{} && playCanvas && playCanvas->rockImage) endPos = playCanvas->rockImage->ScreenRect().Center();
   auto& rng = eng::GlobalRandom();
   auto pick = [&] {
     return easeTypes.empty() ? eng::kDefaultEase : easeTypes[size_t(rng.Range(0, int(easeTypes.size())))];
@@ -16,6 +23,7 @@ void FlyingRockUI::OnEnable() {
 }
 
 void FlyingRockUI::Update() {
+  if (!begun_) Begin();
   float dt = gameObject().world().time.deltaTime;
   auto step = [dt](Axis& a) {
     a.t = std::min(a.duration, a.t + dt);
@@ -25,7 +33,8 @@ void FlyingRockUI::Update() {
 }
 
 void FlyingRockUI::FixedUpdate() {
-  if ((position - endPos).Length() >= 0.1f) return;
+  if (!begun_ || (position - endPos).Length() >= 0.1f) return;
+  begun_ = false;
   if (playCanvas) playCanvas->OnFlyRockTouchRockContainer();
   PoolManager::Instance()->Recycle(&gameObject());
 }

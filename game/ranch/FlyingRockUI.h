@@ -24,5 +24,7 @@ class FlyingRockUI : public eng::Component {
     float from = 0, to = 0, duration = 1, t = 0;
     eng::EaseType ease{};
   };
+  void Begin();
   Axis ax_, ay_;
+  bool begun_ = false;
 };

@@ -20,6 +20,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
+#include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/GiftSlime.h"
@@ -43,16 +44,18 @@ eng::Vec3 AbovePlayer() {
 }
 }  // namespace
 
-void RewardPanels::Awake() { gameObject().world().services().Provide<HudPanels>(*this); }
-
-void RewardPanels::Start() {
-  // A remote delay of 0 would put the offer up at every check.
+// The remote values are in before the play scene loads; set here, before any Start reads them
+// (the plots take the coin threshold when they start).
+void RewardPanels::Awake() {
+  gameObject().world().services().Provide<HudPanels>(*this);
   if (auto* rc = RemoteConfigManager::Existing()) {
+    // A remote delay of 0 would put the offer up at every check.
     if (rc->rainDelayTime != 0) rainDelay = rc->rainDelayTime;
     if (playCanvas) playCanvas->allCoinToShowAds = rc->coinToShowAd;
   }
-  rainShowTime = gameObject().world().time.time + rainDelay;
 }
+
+void RewardPanels::Start() { rainShowTime = gameObject().world().time.time + rainDelay; }
 
 std::string RewardPanels::CoinText(float coins) { return "+" + eng::fmt::CounterText(coins); }
 
@@ -67,7 +70,10 @@ int RewardPanels::ShowerPieces(float total, int count) {
 
 // ---------------------------------------------------------------- rain offer
 
-bool RewardPanels::CanShowAds() const { return gameObject().world().time.time >= holdUntil_; }
+// The HUD's own flag stays for screens that hold the offer while they are up (the shop frame).
+bool RewardPanels::CanShowAds() const {
+  return (!playCanvas || playCanvas->canShowAds) && gameObject().world().time.time >= holdUntil_;
+}
 
 // Overlapping holds extend one another instead of the first one's end cutting the later short.
 void RewardPanels::HoldRainPrompt(float seconds) {
@@ -77,12 +83,22 @@ void RewardPanels::HoldRainPrompt(float seconds) {
 bool RewardPanels::IsRainPanelOpen() const { return IsShown(rainPanel); }
 bool RewardPanels::IsGiftPanelOpen() const { return IsShown(giftPanel); }
 bool RewardPanels::IsOpenLandPanelOpen() const { return IsShown(openLandPanel); }
+// The barn's panel is its own; the HUD asks about it through this seam.
+bool RewardPanels::IsBarnPanelOpen() const {
+  auto* barn = eng::FindService<BarnUpgradeUI>();
+  return barn && barn->IsOpen();
+}
 
 void RewardPanels::RainPromptCheck() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !playCanvas || !CanShowAds()) return;
   if (gm->playerAllCoin <= playCanvas->allCoinToShowAds || gm->gameState != GameState::Playing) return;
   if (gameObject().world().time.time <= rainShowTime || IsRainPanelOpen() || gm->shopFrameOpen) return;
+  // Never over another of the HUD's panels: the offer waits for the next check after it closes.
+  for (W w : {playCanvas->toolShopPanel, playCanvas->rerollPanel, playCanvas->tutorialRerollPanel,
+              playCanvas->avatarSelectionPanel, playCanvas->hatchPanel})
+    if (IsShown(w)) return;
+  if (IsBarnPanelOpen()) return;
   ShowRainPanel();
   if (PlayerController* p = eng::FindService<PlayerController>()) p->canMove = false;
 }
@@ -142,9 +158,12 @@ void RewardPanels::AskVideo(const char* placement, void (RewardPanels::*onReward
 
 // ---------------------------------------------------------------- gift
 
+// Only over free play: a hatch or a minigame holds its own state, and the rain offer is up in
+// play but keeps the player still.
 void RewardPanels::ShowGiftPanel(GiftSlime& gift) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || IsGiftPanelOpen() || IsOpenLandPanelOpen()) return;
+  if (!gm || gm->gameState != GameState::Playing || IsGiftPanelOpen() || IsOpenLandPanelOpen() || IsRainPanelOpen())
+    return;
   gm->gameState = GameState::Gift;
   if (playCanvas) SetShown(playCanvas->playButtons, false);
   giftObj.Reset(&gift);
@@ -239,14 +258,9 @@ eng::Sequence RewardPanels::CoinShower() {
   }
   co_await eng::NextFrame();
   const int sent = ShowerPieces(total, count);
-  // The last piece goes out inactive so it wakes knowing it is the last and what it carries.
-  if (auto* o = pool->Spawn(flyCoinModel, AbovePlayer())) {
-    o->SetActive(false);
-    if (auto* last = o->GetComponent<FlyingCoin3D>()) {
-      last->isLastCoin = true;
-      last->coin = total - each * float(sent);
-    }
-    o->SetActive(true);
+  if (auto* last = pool->Spawn<FlyingCoin3D>(flyCoinModel, nullptr, AbovePlayer())) {
+    last->isLastCoin = true;
+    last->coin = total - each * float(sent);
   }
   co_await eng::Wait(1.0);
   co_await eng::Wait(0.5);

@@ -50,6 +50,7 @@ class RewardPanels : public eng::Component, public HudPanels {
   // --- HudPanels ---
   bool IsGiftPanelOpen() const override;
   bool IsRainPanelOpen() const override;
+  bool IsBarnPanelOpen() const override;
   void HoldRainPrompt(float seconds) override;
   void RainPromptCheck() override;
   void ShowGiftPanel(GiftSlime& gift) override;

@@ -105,6 +105,26 @@ TEST_F(Rewards, GiftOffersItsCoinsAndTheRefuseButtonWaitsTwoSeconds) {
   EXPECT_EQ(gm->gameState, GameState::Playing);
 }
 
+TEST_F(Rewards, GiftTouchedDuringAHatchWaitsForTheNextTouch) {
+  gm->gameState = GameState::Hatch;
+  Farm* farm = collision->farm.get();
+  ASSERT_NE(farm, nullptr);
+  eng::GameObject* at = w().CreateObject("GiftSpot");
+  at->transform.SetPosition(Pos() + eng::Vec3{0.3f, 0.5f, 0});
+  gc->SpawnGiftSlime(*farm, at->transform);
+  Frames(120);
+  EXPECT_FALSE(panels->IsGiftPanelOpen());
+  EXPECT_EQ(gm->gameState, GameState::Hatch);
+  gm->gameState = GameState::Playing;
+  GiftSlime* gift = w().FindObjectOfType<GiftSlime>(false);
+  ASSERT_NE(gift, nullptr);
+  const eng::Vec3 here = Pos();
+  Exec({{"cmd", "teleport"}, {"x", here.x + 8}, {"z", here.z}});
+  Frames(3);
+  Exec({{"cmd", "teleport"}, {"x", gift->transform().position().x}, {"z", gift->transform().position().z}});
+  EXPECT_TRUE(FramesUntil([&] { return panels->IsGiftPanelOpen(); }, 30));
+}
+
 struct VideoCase {
   AdResult result;
   bool pays;
@@ -260,6 +280,12 @@ TEST_F(Rewards, RainOfferStaysAwayAtTheCoinThresholdAndForThreeSecondsAfterAPane
   EXPECT_FALSE(panels->IsRainPanelOpen());
 
   gm->playerAllCoin = 5001;
+  // Not over another HUD panel either: it waits until the tool shop closes.
+  eng::ui::SetShown(hud->toolShopPanel, true);
+  Frames(200);
+  EXPECT_FALSE(panels->IsRainPanelOpen());
+  eng::ui::SetShown(hud->toolShopPanel, false);
+
   panels->ShowOpenNewLandPanel();
   Frames(130);
   Click("PlayCanvas/openLandPanel/loseItButton");
