@@ -11,6 +11,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/GiftSlime.h"
+#include "game/ranch/Land.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/services/AdService.h"
 #include "game/ui/RewardPanels.h"
@@ -241,6 +242,36 @@ TEST_F(Rewards, OpenLandRewardIsARockOrCoinsAndOnlyAFinishedVideoPaysIt) {
   }
   EXPECT_TRUE(sawRock);
   EXPECT_TRUE(sawCoins);
+}
+
+// A plot bought by standing on it offers the bonus, once the player's lifetime coins pass 5000.
+TEST_F(Rewards, BuyingAPlotOffersTheOpenLandRewardPastTheCoinThreshold) {
+  for (float lifetime : {4000.f, 6000.f}) {
+    SCOPED_TRACE(lifetime);
+    // A plot for sale and the edge of its open neighbour, inside the plot's purchase volume.
+    Land* plot = nullptr;
+    eng::Vec3 edge;
+    auto lands = w().FindObjectsOfType<Land>(true);
+    for (auto* l : lands) {
+      if (plot || l->Status() != "forSale" || l->basePrice <= 0) continue;
+      for (auto* n : lands) {
+        eng::Vec3 d = l->transform().position() - n->transform().position();
+        if (n->Status() != "open" || std::abs(d.Length() - 20) > 0.1f) continue;
+        plot = l;
+        edge = n->transform().position() + d * (8.8f / 20);
+        break;
+      }
+    }
+    ASSERT_NE(plot, nullptr);
+    gm->playerCoin = 100000;
+    gm->playerRock = 100;
+    gm->playerAllCoin = lifetime;
+    Exec({{"cmd", "teleport"}, {"x", edge.x}, {"z", edge.z}});
+    ASSERT_TRUE(FramesUntil([&] { return plot->Status() == "open"; }, 900));
+    Frames(150);
+    EXPECT_EQ(panels->IsOpenLandPanelOpen(), lifetime > 5000);
+    if (panels->IsOpenLandPanelOpen()) EXPECT_EQ(gm->gameState, GameState::Gift);
+  }
 }
 
 TEST_F(Rewards, RainOfferComesOnItsTimerAndTheRainFillsTheNearCorrals) {
