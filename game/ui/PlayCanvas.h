@@ -52,6 +52,9 @@ class PlayCanvas : public eng::Component {
   bool canShowAds = true;
   bool isBannerShowed = false;
   float allCoinToShowAds = 5000;
+  // Lifetime coins when the first rain was taken (before the event panel was ever shown); the
+  // event and mission panels first open 1000 coins past it.
+  float coinAfterFirstInter = 1000000;
   // Coins of the gift reward (the gift slime's and the open-land showers' total).
   float giftCoins = 0;
 

@@ -133,7 +133,7 @@ void RewardPanels::TakeRain() {
   ShowPlayButtons();
   Events::PostEvent(EventID::OnRain);
   if (eng::Preferences::GetInt(PreferenceKeys::EVENT_PANEL_SHOWED, 0) != 1)
-    if (GameManager* gm = GameManager::Instance()) coinAfterFirstInter = gm->playerAllCoin;
+    if (GameManager* gm = GameManager::Instance(); gm && playCanvas) playCanvas->coinAfterFirstInter = gm->playerAllCoin;
 }
 
 // ---------------------------------------------------------------- videos

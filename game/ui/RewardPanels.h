@@ -41,8 +41,6 @@ class RewardPanels : public eng::Component, public HudPanels {
   eng::Handle<eng::GameObject> carrotRain;
   float rainDelay = 120;
   double rainShowTime = 0;
-  // Set once the first rain is taken before the event panel was ever shown.
-  float coinAfterFirstInter = 1000000;
 
   // Whether a rewarded video asked for by one of these panels is still showing.
   bool videoShowing = false;

@@ -294,6 +294,8 @@ TEST_F(Rewards, RainOfferComesOnItsTimerAndTheRainFillsTheNearCorrals) {
   EXPECT_TRUE(player->canMove);
   EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "camera.shot"}})["value"], "vcam1");
   EXPECT_NEAR(panels->rainShowTime - w().time.time, 120, 0.2);
+  // The first rain before the event panel was ever shown marks the lifetime coins.
+  EXPECT_EQ(hud->coinAfterFirstInter, 6000);
   if (farm->state() != FarmState::ReadyHatch && farm->state() != FarmState::Plort) EXPECT_TRUE(farm->cloud->activeSelf());
   bool logged = false;
   auto ev = Exec({{"cmd", "events"}});
