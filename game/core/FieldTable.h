@@ -148,6 +148,24 @@ Field<R> IntList(const char* name, const char* save, std::vector<int> R::*m, siz
           [m](const R& a, R& b) { b.*m = a.*m; }, [m](const R& r, std::string& out) { AppendInts(out, r.*m); }};
 }
 
+// A field read from the record and never written through the table (the running state).
+template <class R>
+Field<R> ReadOnly(const char* name, std::function<json(const R&)> get) {
+  return {name, nullptr, std::move(get), nullptr, nullptr};
+}
+
+// The field of a base record, as a field of a record built on it: one table can then list the
+// base's fields and the derived record's own.
+template <class Derived, class Base>
+Field<Derived> Widen(const Field<Base>& f) {
+  Field<Derived> d{f.name, f.saveName, nullptr, nullptr, nullptr};
+  d.get = [g = f.get](const Derived& r) { return g(r); };
+  if (f.set) d.set = [s = f.set](Derived& r, const json& v, Source source, std::string& why) { return s(r, v, source, why); };
+  if (f.copy) d.copy = [c = f.copy](const Derived& a, Derived& b) { c(a, b); };
+  if (f.write) d.write = [w = f.write](const Derived& r, std::string& out) { w(r, out); };
+  return d;
+}
+
 template <class R>
 const Field<R>* Find(const std::vector<Field<R>>& table, const std::string& name) {
   for (auto& f : table)

@@ -90,13 +90,21 @@ void GameManager::OnApplicationPause(bool paused) {
   ads.ShowAppOpenAdIfAvailable();
 }
 
-nlohmann::json GameManager::ToJson() const {
-  nlohmann::json j = fields::ToJson(GameRecordFields(), static_cast<const GameRecord&>(*this));
-  j["gameController"] = static_cast<bool>(gameController);
-  j["attribution"] = attribution;
-  return j;
+const std::vector<fields::Field<GameManager>>& GameManager::Fields() {
+  static const std::vector<fields::Field<GameManager>> table = [] {
+    std::vector<fields::Field<GameManager>> t;
+    for (auto& f : GameRecordFields()) t.push_back(fields::Widen<GameManager>(f));
+    // The running game's own state, beside the record's.
+    t.push_back(fields::ReadOnly<GameManager>("gameController", [](const GameManager& m) { return nlohmann::json(bool(m.gameController)); }));
+    t.push_back(fields::ReadOnly<GameManager>("attribution", [](const GameManager& m) { return nlohmann::json(m.attribution); }));
+    t.push_back(fields::Bool<GameManager>("shopFrameOpen", nullptr, &GameManager::shopFrameOpen));
+    return t;
+  }();
+  return table;
 }
 
+nlohmann::json GameManager::ToJson() const { return fields::ToJson(Fields(), *this); }
+
 bool GameManager::SetField(const std::string& name, const nlohmann::json& v, std::string& error) {
-  return fields::Set(GameRecordFields(), static_cast<GameRecord&>(*this), name, v, "GameManager", error);
+  return fields::Set(Fields(), *this, name, v, "GameManager", error);
 }

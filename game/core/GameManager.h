@@ -30,7 +30,10 @@ class GameManager : public SingletonBindAlive<GameManager>, public GameRecord {
 
   // Every change of coins, rock and bricks goes through the wallet.
   Wallet wallet{*this};
-  // Every field by its name, for tools and tests (the field list of GameRecord).
+  // The record's fields and the running game's own, listed once: `get`, `set` and the state view
+  // read this table.
+  static const std::vector<fields::Field<GameManager>>& Fields();
+  // Every field by its name, for tools and tests.
   nlohmann::json ToJson() const;
   // Sets one field by name from JSON through the same checks as the save reader; false with a
   // reason when the name or value does not fit.

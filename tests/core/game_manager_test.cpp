@@ -189,3 +189,33 @@ TEST(Singletons, PersistentSingletonKeepsTheFirstInstanceWhenASceneBringsAnother
   EXPECT_FALSE(second);
   EXPECT_TRUE(first->gameObject().persistent());
 }
+
+// The running game's own fields go through the same table as the record's: read by name, and
+// written only where the table lets them be.
+TEST(GameManagerFields, RunningStateIsReadAndWrittenThroughTheTable) {
+  World world;
+  auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  nlohmann::json all = gm->ToJson();
+  for (auto& f : GameManager::Fields()) EXPECT_TRUE(all.contains(f.name)) << f.name;
+  EXPECT_EQ(all.size(), GameManager::Fields().size());
+  EXPECT_EQ(all["gameController"], false);
+  world.CreateObject("GameController")->AddComponent<GameController>();
+  gm->gameController.Reset(GameController::Instance());
+  EXPECT_EQ(gm->ToJson()["gameController"], true);
+
+  struct Case {
+    const char* field;
+    nlohmann::json value;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"shopFrameOpen", true, true}, {"shopFrameOpen", 1, false}, {"gameController", false, false},
+      {"attribution", false, false}, {"playerCoin", 5, true},     {"nothing", 1, false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(gm->SetField(c.field, c.value, error), c.fits) << c.field << " " << error;
+  }
+  EXPECT_TRUE(gm->shopFrameOpen);
+  EXPECT_EQ(gm->ToJson()["gameController"], true);
+}
