@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,15 +33,33 @@ std::vector<json> RunMirelot(const std::string& input, int& exitCode, const std:
   for (std::string line; std::getline(ss, line);) lines.push_back(json::parse(line));
   return lines;
 }
+
+// One input line of a run, under the name its answer is read by.
+struct Line {
+  std::string name;
+  std::string text;
+};
+
+// Runs the lines and gives each answer under its line's name; a run that answers a different
+// number of lines fails the test instead of pairing answers with the wrong commands.
+std::map<std::string, json> AnswersByName(const std::vector<Line>& script, int& exitCode) {
+  std::string input;
+  for (auto& l : script) input += l.text + "\n";
+  std::vector<json> lines = RunMirelot(input, exitCode);
+  std::map<std::string, json> answers;
+  EXPECT_EQ(lines.size(), script.size()) << "one answer per line";
+  for (size_t i = 0; i < script.size() && i < lines.size(); ++i) answers[script[i].name] = lines[i];
+  return answers;
+}
 }  // namespace
 
 TEST(RunCommand, AnswersOneLinePerCommandAndStateHoldsEveryGameRecordField) {
   int code = -1;
-  auto lines = RunMirelot("{\"cmd\":\"frames\",\"n\":120}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n", code);
-  ASSERT_EQ(lines.size(), 3u);
+  auto a = AnswersByName({{"frames", R"({"cmd":"frames","n":120})"}, {"state", R"({"cmd":"state"})"}, {"quit", R"({"cmd":"quit"})"}},
+                         code);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(lines[0]["frame"], 120);
-  const json& gm = lines[1]["state"]["GameManager"];
+  EXPECT_EQ(a["frames"]["frame"], 120);
+  const json& gm = a["state"]["state"]["GameManager"];
   for (const char* field :
        {"gameState", "firstRerollGems", "nextRerollGems", "playAgainGemsCount", "playerPosition", "playerLevel",
         "playerCoin", "playerRock", "playerBrick", "playerBrickDuringEvent", "toolLevel", "playerAllCoin",
@@ -51,24 +70,26 @@ TEST(RunCommand, AnswersOneLinePerCommandAndStateHoldsEveryGameRecordField) {
     EXPECT_TRUE(gm.contains(field)) << field;
   EXPECT_EQ(gm["plortCount"].size(), 16u);
   EXPECT_GE(gm["coinRequireToUpLevel"].size(), 20u);
-  EXPECT_EQ(lines[1]["state"]["scene"], "Menu");
-  EXPECT_EQ(lines[2], json({{"ok", true}}));
+  EXPECT_EQ(a["state"]["state"]["scene"], "Menu");
+  EXPECT_EQ(a["quit"], json({{"ok", true}}));
 }
 
 TEST(RunCommand, BadCommandsAreAnsweredAndTheRunGoesOn) {
   int code = -1;
-  auto lines = RunMirelot(
-      "not json\n{\"cmd\":\"nope\"}\n{\"cmd\":\"frames\"}\n{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":\"x\"}\n"
-      "{\"cmd\":\"set\",\"path\":\"GameManager.playerCoin\",\"value\":12.5}\n{\"cmd\":\"get\",\"path\":\"GameManager.playerCoin\"}\n"
-      "{\"cmd\":\"get\",\"path\":\"GameManager.nothing\"}\n",
-      code);
-  ASSERT_EQ(lines.size(), 7u);
-  for (int i : {0, 1, 2, 3, 6}) {
-    EXPECT_EQ(lines[i]["ok"], false) << i;
-    EXPECT_TRUE(lines[i]["error"].is_string()) << i;
+  auto a = AnswersByName({{"not json", "not json"},
+                          {"unknown", R"({"cmd":"nope"})"},
+                          {"frames without n", R"({"cmd":"frames"})"},
+                          {"set a text coin", R"({"cmd":"set","path":"GameManager.playerCoin","value":"x"})"},
+                          {"set", R"({"cmd":"set","path":"GameManager.playerCoin","value":12.5})"},
+                          {"get", R"({"cmd":"get","path":"GameManager.playerCoin"})"},
+                          {"get nothing", R"({"cmd":"get","path":"GameManager.nothing"})"}},
+                         code);
+  for (const char* refused : {"not json", "unknown", "frames without n", "set a text coin", "get nothing"}) {
+    EXPECT_EQ(a[refused]["ok"], false) << refused;
+    EXPECT_TRUE(a[refused]["error"].is_string()) << refused;
   }
-  EXPECT_EQ(lines[4]["ok"], true);
-  EXPECT_EQ(lines[5]["value"], 12.5);
+  EXPECT_EQ(a["set"]["ok"], true);
+  EXPECT_EQ(a["get"]["value"], 12.5);
   EXPECT_EQ(code, 0);  // the end of input quits cleanly
 }
 
