@@ -76,4 +76,6 @@ void FlyingCoin3D::FixedUpdate() {
     velocity.y -= 9.81f * dt;
   }
   transform().SetPosition(pos + velocity * dt);
+  // Turns about the vertical as it flies, so the coin glints.
+  transform().localRotation = transform().localRotation * eng::Quat::AngleAxis(spinSpeed * dt, eng::Vec3::Up());
 }

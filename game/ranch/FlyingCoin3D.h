@@ -15,6 +15,7 @@ class FlyingCoin3D : public eng::Component {
   eng::Handle<eng::Component> owner;
   float flySpeed = 25;
   float rotateSpeed = 15;
+  float spinSpeed = 540;  // degrees per second about the vertical, for the look
   eng::Vec3 velocity;
   double followTime = 0;
 

@@ -469,9 +469,9 @@ function carrot(k: Kit, x: number, y: number): void {
   for (const a of [-0.4, 0, 0.4]) k.cone(x * 0.18, y * 0.4, 0x4caf50, [Math.sin(a) * x * 0.2, y * 0.45, 0], [0, 0, a], 4);
 }
 
-// A gold coin: a thin disc, metallic so it glints as it turns.
+// A gold coin: a thin disc standing on its edge, metallic so it glints as the game turns it.
 function coin(color: number, x: number, y: number, z: number): Look {
-  const g = geo(`coin:${x}:${y}:${z}`, () => new THREE.CylinderGeometry(0.5, 0.5, 1, 20).scale(x, y, z));
+  const g = geo(`coin:${x}:${y}:${z}`, () => new THREE.CylinderGeometry(0.5, 0.5, 1, 20).scale(x, y, z).rotateX(Math.PI / 2));
   return { object: mesh(g, standard(color, { metalness: 0.7, roughness: 0.3 }), false), anim: 'none' };
 }
 
