@@ -66,7 +66,7 @@ void CheckCommand(const std::string& text) {
     if (key == "cmd") continue;
     bool declared = false;
     for (auto& f : c->fields) declared = declared || f.name == key;
-    Expect(declared || !c->checked, "'" + Shorten(key) + "' is a field of '" + c->name + "'");
+    Expect(declared, "'" + Shorten(key) + "' is a field of '" + c->name + "'");
   }
   for (const CommandField& f : c->fields) {
     auto sent = line.find(f.name);
