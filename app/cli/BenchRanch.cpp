@@ -76,7 +76,8 @@ BenchRanch::BenchRanch(int scale) {
                             [layout](eng::World& w) { BuildPlayScene(w, layout); });
     stagger_ = std::max(1, kStagger / scale);  // every corral started within the warm-up
   }
-  s.Exec({{"cmd", "frames"}, {"n", 10}});
+  // Through the loader, whose waits are game seconds, to the play scene.
+  s.Exec({{"cmd", "wait"}, {"path", "Intro"}, {"op", "absent"}, {"frames", 1800}});
   s.Exec({{"cmd", "tap"}});
   eng::World& w = s.world();
   // Every plot open, as if bought.

@@ -322,7 +322,8 @@ class RanchBot {
   // ------------------------------------------------------------------ the game
 
   void StartPlaying() {
-    Run(10);
+    // The loader's waits are game seconds; the bot looks for its end as a player sees it go.
+    Do({{"cmd", "wait"}, {"path", "Intro"}, {"op", "absent"}, {"frames", 1800}});
     for (int i = 0; i < 20 && !Over(); ++i) {
       if (Get("GameManager.gameState") == "Playing" && !Get("player").is_null()) break;
       Do({{"cmd", "tap"}});

@@ -5,7 +5,9 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/AdvertismentSynthetic.h"
 #include "game/services/AnalyticsUploader.h"
+#include "game/services/HouseAdPlayer.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/RemoteFlagsManager.h"
 #include "game/ui/Intro.h"
@@ -58,6 +60,34 @@ json Device(Session& s, const json& c) {
   }
   return Ok(out);
 }
+
+json AdsJson() {
+  auto* ads = AdvertismentSynthetic::Existing();
+  return ads ? ads->ToJson() : json();
+}
+
+// A rewarded video asked for the way a panel asks (its outcome lands in `requests`), or the
+// ad card's close button pressed.
+json Ads(Session&, const json& c) {
+  const std::string op = c["op"].get<std::string>();
+  if (op == "show") {
+    const std::string placement = c["placement"].get<std::string>();
+    const std::string network = c["network"].get<std::string>();
+    auto& ads = eng::Service<AdService>();
+    if (network == "rotation") ads.ShowRewarded(placement, nullptr);
+    else if (network == "primary") ads.ShowRewardedOn(TypeAds::Primary, placement, nullptr);
+    else if (network == "video") ads.ShowRewardedOn(TypeAds::Video, placement, nullptr);
+    else return Fail("'network' is rotation, primary or video");
+  } else if (op == "close") {
+    auto* player = HouseAdPlayer::Existing();
+    if (!player || !player->showing()) return Fail("no full-screen ad is showing");
+    if (!player->closable()) return Fail("the ad cannot be closed yet");
+    player->Close();
+  } else if (op != "state") {
+    return Fail("'op' is state, show or close");
+  }
+  return Ok({{"ads", AdsJson()}});
+}
 }  // namespace
 
 void RegisterServicesCommands() {
@@ -68,6 +98,14 @@ void RegisterServicesCommands() {
                         auto* u = AnalyticsUploader::Existing();
                         return u ? u->ToJson() : json();
                       }, nullptr});
+  StatePaths::AddRoot("ads", {[](eng::World&) { return AdsJson(); }, nullptr});
+  Session::AddCommand("ads", Ads,
+                      "the ad layer: 'op' state (default), show (a rewarded video for 'placement', on 'network' "
+                      "rotation (the HUD's), primary or video first; its outcome lands in ads.requests), close (the "
+                      "ad card's close button); the networks, the player and every request with its result",
+                      {field::Text("op", "state, show or close").Default("state"),
+                       field::Text("placement", "the offer's name, for show").Default("Test"),
+                       field::Text("network", "rotation, primary or video").Default("rotation")});
   StatePaths::AddRoot("services", {[](eng::World& w) { return ServicesJson(w); }, nullptr});
   Session::AddCommand("device", Device,
                       "the device: 'op' info (default), copy ('text' to the clipboard), open ('url', web or mailto "

@@ -9,7 +9,13 @@
 #include "game/core/PoolManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/TimeManager.h"
+#include "game/services/AdvertismentSynthetic.h"
 #include "game/services/AnalyticsUploader.h"
+#include "game/services/AppOpenAdManager.h"
+#include "game/services/HouseAdPlayer.h"
+#include "game/services/MediationAdNetwork.h"
+#include "game/services/PrimaryAdNetwork.h"
+#include "game/services/VideoAdNetwork.h"
 #include "game/services/PlayerDeviceData.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/RemoteFlagsManager.h"
@@ -30,6 +36,16 @@ void BuildIntro(eng::World& world) {
   if (!AudioManager::HasInstance()) world.CreateObject("AudioManager")->AddComponent<AudioManager>();
   if (!RemoteConfigManager::HasInstance()) world.CreateObject("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
   if (!RemoteFlagsManager::HasInstance()) world.CreateObject("RemoteFlagsManager")->AddComponent<RemoteFlagsManager>();
+  // The ad layer: the player first, as the networks show through it; they start loading at once.
+  if (!AdvertismentSynthetic::HasInstance()) {
+    eng::GameObject* ads = world.CreateObject("Ads");
+    ads->AddComponent<HouseAdPlayer>();
+    ads->AddComponent<MediationAdNetwork>();
+    ads->AddComponent<PrimaryAdNetwork>();
+    ads->AddComponent<VideoAdNetwork>();
+    ads->AddComponent<AppOpenAdManager>();
+    ads->AddComponent<AdvertismentSynthetic>();
+  }
   PoolManager::Instance();
   // Fetches the remote configuration, then loads the play scene.
   world.CreateObject("Intro")->AddComponent<Intro>();

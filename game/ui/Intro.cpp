@@ -17,6 +17,8 @@ void Intro::OnSingletonCreated() {
   canvas->scaleMode = eng::ui::Canvas::ScaleMode::ScaleWithScreenSize;
   canvas->referenceResolution = {1080, 1920};
   canvas->matchWidthOrHeight = 0;
+  // Over the play scene's HUD, which is built while the loader still shows (only an ad is higher).
+  canvas->sortOrder = 50;
   auto* background = canvas->CreateChild<eng::ui::Image>("loadingBackground");
   // A little past the screen's edges, so rounded corners never show the page behind.
   background->Stretch(-24);
@@ -75,6 +77,7 @@ void Intro::Start() {
 void Intro::StartAfterLogin() {
   if (loadingText) loadingText->text = kLoading;
   Reach(0.15f);
+  eng::Service<AdService>().LoadAppOpenAd();
   if (auto* rc = RemoteConfigManager::Instance()) {
     rc->FetchRemoteConfig();
   } else {
@@ -110,16 +113,24 @@ void Intro::StartLoad() {
 }
 
 eng::Sequence Intro::LoadSequence() {
-  auto& ads = eng::Service<AdService>();
-  if (eng::Preferences::GetInt(PreferenceKeys::APP_OPEN_AD, 0) == 1 &&
-      eng::Preferences::GetInt(PreferenceKeys::IS_NOT_FIRST_OPEN, 0) == 1)
-    ads.ShowAppOpenAdIfAvailable();
+  co_await eng::Wait(kFirstWait);
+  if (eng::Preferences::GetInt(PreferenceKeys::APP_OPEN_AD, 0) == 1) {
+    // Game time, so a headless run waits the same frames whatever the machine's speed.
+    auto& time = gameObject().world().time;
+    const double noted = time.time;
+    co_await eng::WaitUntil([&time, noted] {
+      return !eng::Service<AdService>().IsAppOpenAdLoading() || time.time - noted >= kAppOpenWait;
+    });
+    // Never on the very first launch.
+    if (eng::Preferences::GetInt(PreferenceKeys::IS_NOT_FIRST_OPEN, 0) == 1) eng::Service<AdService>().ShowAppOpenAdIfAvailable();
+  }
   op_ = gameObject().world().LoadSceneAsync(static_cast<int>(SceneIndex::Menu));
   co_await eng::WaitUntil([this] { return op_->isDone; });
   // The play scene is there and the loader about to go: nothing is left to glide to.
   Reach(1);
   shown_ = 1;
   ShowProgress();
+  co_await eng::Wait(kLoadedWait);
   co_await eng::WaitUntil([] { return !eng::Service<AdService>().IsFullScreenAdShowing(); });
   // The play scene puts the game in ReadyPlay as it is built.
   PublisherAnalytics::GameStart();

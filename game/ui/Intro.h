@@ -17,6 +17,9 @@ class Intro : public SingletonBindAlive<Intro> {
   static constexpr const char* kLoading = "LOADING...";
   static constexpr const char* kReconnecting = "RECONNECTING...";
   static constexpr const char* kOffline = "OFFLINE MODE...";
+  // The load sequence's waits, in game seconds: before it starts, at most for a loading
+  // app-open ad, and once the play scene is loaded.
+  static constexpr double kFirstWait = 0.5, kAppOpenWait = 6, kLoadedWait = 1;
 
   eng::ui::Text* loadingText = nullptr;
   // The loading screen around the text: a bar filled to the shown progress and its percentage.

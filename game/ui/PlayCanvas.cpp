@@ -8,6 +8,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
+#include "game/services/AdvertismentSynthetic.h"
 #include "game/services/TrackingEvent.h"
 #include "game/player/CameraController.h"
 #include "game/player/CharacterBoy.h"
@@ -71,6 +72,8 @@ void PlayCanvas::RegisterListeners() {
 }
 
 void PlayCanvas::OnDestroy() {
+  // The banner belongs to play; it does not stay up over the next scene.
+  if (isBannerShowed) eng::Service<AdService>().RemoveBanner();
   for (EventID id : {EventID::OnEggHatchedFromReroll, EventID::OnEggHatched, EventID::OnEventEggHatched, EventID::OnCoinChange,
                      EventID::OnPlayerLevelChange, EventID::OnSlimeCountChange, EventID::OnRockChange, EventID::OnBrickChange})
     Events::RemoveListener(id, this);
@@ -130,8 +133,25 @@ void PlayCanvas::Update() {
     panels.RainPromptCheck();
     bool bannerUp = gm->gameState == GameState::Playing && !panels.IsRainPanelOpen() && !panels.IsBarnPanelOpen() &&
                     !gm->shopFrameOpen;
+    // Only a change of the wanted state calls the ad layer.
+    if (bannerUp != isBannerShowed) {
+      if (bannerUp) eng::Service<AdService>().ShowBanner();
+      else eng::Service<AdService>().RemoveBanner();
+    }
     isBannerShowed = bannerUp;
   }
+}
+
+int PlayCanvas::ShowVideoReward(std::function<void(AdResult)> done, const std::string& placement) {
+  const int n = countTypeAds++;
+  typeAds = n % 3 != 0 ? TypeAds::Primary : TypeAds::Video;
+  // The caller's own panel says there is no video (it hears NotLoaded), so none is opened here.
+  int used = AdvertismentSynthetic::ShowVideoReward(typeAds, std::move(done), nullptr);
+  // Logged whether or not a video was there.
+  TrackingEvent::LogEventAdsReward(TypeAdsName(typeAds));
+  AttributionManager::onShowRewardVideo();
+  (void)placement;
+  return used;
 }
 
 // ---------------------------------------------------------------- counters

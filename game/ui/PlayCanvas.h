@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "game/core/GameManager.h"
+#include "game/services/AdService.h"
 
 namespace eng::ui {
 class Widget;
@@ -51,6 +52,13 @@ class PlayCanvas : public eng::Component {
   int interval = 50;
   bool canShowAds = true;
   bool isBannerShowed = false;
+  // Rewarded videos rotate: two on the primary network, the third on the video network.
+  int countTypeAds = 1;
+  TypeAds typeAds = TypeAds::Null;
+  // Shows a rewarded video on the network the rotation picks (the other one when it has none);
+  // `placement` names the offer for analytics. The network used, 0 when none had a video (the
+  // caller hears NotLoaded and tells the player).
+  int ShowVideoReward(std::function<void(AdResult)> done, const std::string& placement);
   float allCoinToShowAds = 5000;
   // Lifetime coins when the first rain was taken (before the event panel was ever shown); the
   // event and mission panels first open 1000 coins past it.

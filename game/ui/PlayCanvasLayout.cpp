@@ -84,7 +84,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
 
   // Corral actions at the bottom right under the right thumb, the stick at the bottom left; the
   // two keep a gap of a third of the width between them on any portrait screen.
-  const float kBottom = 110, kMain = 270;
+  // Above the ad banner's strip (140 units), so no thumb control sits under it.
+  const float kBottom = 150, kMain = 270;
   hud->playButtons = c->CreateChild<Widget>("playButtons");
   hud->playButtons->Place(kBottomRight, {-kMargin, -kBottom}, {kMain, kMain + 170});
   Widget& pb = *hud->playButtons;
@@ -164,7 +165,7 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   static_cast<Text*>(hud->noticeText)->color = eng::ui::Color::Hex(0x4a2f1b);  // dark on the cream card
   hud->noticeCard->SetActive(false);
   // Fills while the screen is held to hatch: how long is left.
-  Image* ring = eng::ui::AddImage(*c, "hatchRing", kCenter, {0, 300}, {260, 260}, "hatch_ring");
+  Image* ring = eng::ui::AddImage(*c, "hatchRing", kCenter, {0, 280}, {260, 260}, "hatch_ring");
   ring->fillMethod = Image::FillMethod::Radial360;
   ring->fillAmount = 0;
   ring->SetActive(false);

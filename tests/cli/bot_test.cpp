@@ -16,6 +16,7 @@
 
 #include "app/common/Session.h"
 #include "game/core/ContentCatalogues.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -102,7 +103,7 @@ TEST(Bot, HiresWorkersAndBuysBarnRoom) {
     Session::Options o;
     o.dataDir = dir;
     Session s(o);
-    s.Exec({{"cmd", "frames"}, {"n", 3}});
+    s.Exec(WaitForPlayScene());
     json level = s.Exec({{"cmd", "get"}, {"path", "barns.1.barnLevel"}});
     EXPECT_GE(level.value("value", 0), 2) << level.dump();
     s.Exec({{"cmd", "quit"}});
@@ -153,7 +154,7 @@ struct FirstCorral : ::testing::Test {
   }
   // A new game, its tutorial skipped: tap, then hatch the first corral while holding the screen.
   void HatchFirstCorral() {
-    Do({{"cmd", "frames"}, {"n", 10}});
+    Do(WaitForPlayScene());
     Do({{"cmd", "tap"}});
     Do({{"cmd", "walk_to"}, {"x", 0}, {"z", -3.5}});
     ASSERT_TRUE(Shown("hatchEggButton"));
@@ -176,7 +177,7 @@ struct FirstCorral : ::testing::Test {
 // The muzzle was unturned while carrots leave along its right, and a pool's first instance woke
 // before it was placed: the first carrots flew sideways from the world's origin.
 TEST_F(FirstCorral, CarrotsFlyTheWayThePlayerFaces) {
-  Do({{"cmd", "frames"}, {"n", 10}});
+  Do(WaitForPlayScene());
   Do({{"cmd", "tap"}});
   // A corral that offers feeding with nothing in it to eat the carrots.
   Do({{"cmd", "set"}, {"path", "farms.0/0.farmState"}, {"value", 3}});
@@ -217,7 +218,7 @@ TEST_F(FirstCorral, SmallSlimesStayInThePen) {
 
 // The vacuum's whirl reaches past the corral; touching a plot for sale it paid for the plot.
 TEST_F(FirstCorral, VacuumReachingAPlotForSalePaysNothing) {
-  Do({{"cmd", "frames"}, {"n", 10}});
+  Do(WaitForPlayScene());
   Do({{"cmd", "tap"}});
   Do({{"cmd", "set"}, {"path", "farms.0/0.farmState"}, {"value", 5}});
   Do({{"cmd", "set"}, {"path", "GameManager.playerCoin"}, {"value", 300}});

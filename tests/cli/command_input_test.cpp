@@ -13,6 +13,7 @@
 #include "app/common/Session.h"
 #include "engine/format/DateTimeText.h"
 #include "game/core/ContentCatalogues.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -33,7 +34,7 @@ struct CommandInput : ::testing::TestWithParam<InputCase> {
 Session& PlayingSession() {
   static Session* s = [] {
     auto* session = new Session(Session::Options{});
-    session->Exec({{"cmd", "frames"}, {"n", 10}});
+    session->Exec(WaitForPlayScene());
     session->Exec({{"cmd", "tap"}});
     return session;
   }();

@@ -11,6 +11,7 @@
 #include "app/common/CommandTable.h"
 #include "app/common/Session.h"
 #include "game/core/ContentCatalogues.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -71,7 +72,7 @@ TEST_F(WaitCommand, RunsFramesUntilALineAppearsAndLeavesItForLog) {
 }
 
 TEST_F(WaitCommand, AStatePathMetAtOnceRunsNoFrameAndOneNeverMetStopsAtTheLimit) {
-  Do({{"cmd", "frames"}, {"n", 10}});
+  Do(WaitForPlayScene());
   Do({{"cmd", "tap"}});
   ASSERT_EQ(Do({{"cmd", "set"}, {"path", "GameManager.playerCoin"}, {"value", 5}})["ok"], true);
   json a = Do({{"cmd", "wait"}, {"path", "GameManager.playerCoin"}, {"op", "greater"}, {"value", 4}});

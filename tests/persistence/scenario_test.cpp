@@ -26,6 +26,7 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/TimeManager.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -198,7 +199,7 @@ TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
 
 TEST_F(SaveRuns, NoAutosaveBeforeAGameRunsButQuittingWrites) {
   auto a = RunGame(dir, kMorning,
-                   Script().Do(Frames(3)).Do(Set("GameManager.gameState", "None")).Do(Frames(250)).Ask("save", Get("SaveManager")));
+                   Script().Do(WaitForPlayScene()).Do(Set("GameManager.gameState", "None")).Do(Frames(250)).Ask("save", Get("SaveManager")));
   EXPECT_EQ(a["save"]["value"]["saveCount"], 0);
   EXPECT_EQ(a["save"]["value"]["fileExists"], false);
   EXPECT_TRUE(SaveData().LoadFromJson(ReadFile(fs::path(dir) / "SaveData.dat")));
@@ -209,7 +210,7 @@ TEST_F(SaveRuns, GoingToTheBackgroundWritesARunningGameAtOnce) {
   json resume = {{"cmd", "resume"}};
   auto a = RunGame(dir, kMorning,
                    Script()
-                       .Do(Frames(3))
+                       .Do(WaitForPlayScene())
                        .Do(Set("GameManager.playerCoin", 777))
                        .Ask("before", Get("SaveManager"))
                        .Do(pause)
@@ -350,9 +351,12 @@ struct TimerRuns : DataDirFixture {
     o.clock = start;
     session = std::make_unique<Session>(o);
     Listen();
-    Frames(3);
+    session->Exec(WaitForPlayScene());
     Listen();
+    startup = session->Exec({{"cmd", "state"}})["state"]["time"].get<double>();
   }
+  // Game seconds the last start took to reach the play scene; the device clock moved as much.
+  double startup = 0;
   void Listen() {
     Events::RegisterListener(EventID::OnFreeChestAvailable, this, [this](const std::any&) { ++chestEvents; });
     Events::RegisterListener(EventID::OnLoginRewardReady, this, [this](const std::any&) { ++loginEvents; });
@@ -379,8 +383,8 @@ TEST_F(TimerRuns, FreeChestCooldownRunsAcrossRestarts) {
   const eng::DateTime claim = tm().lastClaimFreeChestTime;
   EXPECT_EQ(eng::Preferences::GetString("LastClaimFreeChestTime"), eng::fmt::FormatRoundTrip(claim));
 
-  // Three hours later (half a second short, for the first frames' own time): an hour to go.
-  Start(claim.AddHours(3).AddSeconds(-0.5));
+  // Three hours later, once the start is over, less half a second: an hour to go.
+  Start(claim.AddHours(3).AddSeconds(-0.5 - startup));
   EXPECT_TRUE(tm().IsFreeChestOnCooldown());
   EXPECT_EQ(tm().FreeChestTimeLeft(), "01:00:00");
   EXPECT_EQ(eng::Preferences::GetInt("FreeChestClaim"), 1);
@@ -414,7 +418,8 @@ TEST_F(TimerRuns, LoginCooldownWaitsTheDaysOfTheNextReward) {
   tm().SetReceiveLoginRewardTime();
   const eng::DateTime received = tm().lastClaimLoginRewardTime;
 
-  Start(received.AddSeconds(0.5));
+  // Half a second after the reward once the start is over.
+  Start(received.AddSeconds(0.5 - startup));
   tm().StartCheckLoginReward();
   EXPECT_TRUE(tm().IsLoginRewardOnCooldown());
   EXPECT_EQ(tm().LoginRewardTimeLeft(), "23:59:59");  // 1 day 23:59:59 left; whole days are not shown

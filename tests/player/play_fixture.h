@@ -14,6 +14,7 @@
 #include "game/ranch/Land.h"
 #include "game/ranch/Shop.h"
 #include "game/ui/PlayCanvas.h"
+#include "tests/loader_wait.h"
 
 // The real play scene from the real content, driven in-process through a Session.
 struct PlayScene : ::testing::Test {
@@ -28,7 +29,7 @@ struct PlayScene : ::testing::Test {
     s = std::make_unique<Session>(Session::Options{});
     // These scenes are not about the tutorial: the guide skips itself as the play scene starts.
     Exec({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
-    Exec({{"cmd", "frames"}, {"n", 10}});
+    Exec(WaitForPlayScene());
     Exec({{"cmd", "tap"}});
     gm = GameManager::Instance();
     player = w().FindObjectOfType<PlayerController>(true);

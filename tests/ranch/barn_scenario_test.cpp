@@ -18,6 +18,7 @@
 #include "engine/render/Renderable.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/WorldLabelGuard.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -66,7 +67,7 @@ struct BarnRuns : ::testing::Test {
       }
       Do({{"cmd", "set"}, {"path", "SlimeData.slimeInfos.0.isHatched"}, {"value", true}});
     }
-    Do({{"cmd", "frames"}, {"n", 5}});
+    Do(WaitForPlayScene());
     Do({{"cmd", "tap"}});
     Do({{"cmd", "frames"}, {"n", 3}});
     if (openPlots) Do({{"cmd", "set"}, {"path", "farms.0/20.farmState"}, {"value", 1}});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/Session.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -34,7 +35,7 @@ struct PlayedCorral : ::testing::Test {
 }  // namespace
 
 TEST_F(PlayedCorral, NewGameHatchFeedAndVacuumYieldSixteenPlorts) {
-  Do({{"cmd", "frames"}, {"n", 5}});
+  Do(WaitForPlayScene());
   Do({{"cmd", "tap"}});
   // Past the tutorial, so the corral offers its actions; walk out and back in to see them.
   Do({{"cmd", "set"}, {"path", "GameManager.tutorialState"}, {"value", 4}});

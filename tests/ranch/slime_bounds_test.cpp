@@ -10,6 +10,7 @@
 #include "game/player/PlayerController.h"
 #include "game/ranch/Slime.h"
 #include "game/scenes/RanchPrefabs.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -26,7 +27,7 @@ struct ShovedSlime : ::testing::Test {
   // The first corral's egg hatched by holding, as a new player does.
   Slime* HatchFirstSlime() {
     Do({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});  // not about the tutorial
-    Do({{"cmd", "frames"}, {"n", 5}});
+    Do(WaitForPlayScene());
     Do({{"cmd", "tap"}});
     Do({{"cmd", "teleport"}, {"x", 0}, {"z", 12}});
     Do({{"cmd", "frames"}, {"n", 3}});

@@ -16,6 +16,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/services/AnalyticsUploader.h"
 #include "service_host.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -90,7 +91,7 @@ TEST_F(AnalyticsScenario, AShortGameReachesTheCollectorAndAnOfflineStretchIsSent
 
   // A newcomer's first minute (the tutorial skipped): tap, walk to the first corral, place an egg, feed it.
   Do({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
-  Do({{"cmd", "frames"}, {"n", 10}});
+  Do(WaitForPlayScene());
   Do({{"cmd", "tap"}});
   Do({{"cmd", "walk_to"}, {"x", 0}, {"z", -3.5}});
   Do({{"cmd", "click"}, {"widget", "PlayCanvas/playButtons/hatchEggButton"}});
@@ -149,7 +150,7 @@ TEST_F(AnalyticsScenario, AShortGameReachesTheCollectorAndAnOfflineStretchIsSent
   s.reset();
   ASSERT_TRUE(host->Start(port));
   Open(url);
-  Do({{"cmd", "frames"}, {"n", 30}});  // past the loader, which reports the game's start
+  Do(WaitForPlayScene());  // past the loader, which reports the game's start
   ASSERT_TRUE(FramesUntilSent());
   auto next = Collected();
   EXPECT_EQ(Named(next, "GAME_PlayerLevel_4").size(), 1u);

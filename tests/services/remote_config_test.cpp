@@ -26,6 +26,7 @@
 #include "game/services/RemoteFlagsManager.h"
 #include "tests/services/run_mirelot.h"
 #include "tests/services/service_host.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -52,6 +53,8 @@ struct RecordedGame {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session->Step();
   }
+  // Through the loader's waits (game seconds) to the play scene.
+  void UntilPlayScene() { session->Exec(WaitForPlayScene()); }
   std::vector<eng::HttpRequest> Requests(const std::string& path) const {
     std::vector<eng::HttpRequest> out;
     for (auto& e : http->requests())
@@ -146,7 +149,7 @@ TEST(RemoteConfig, FreshValuesAreReadMissingOnesZeroedAndNonsenseRefusedWithTheC
   });
   auto& missions = game::MissionData::Instance();
   int catLength = missions.missionInfos[4].missionLength, mermaidLength = missions.missionInfos[1].missionLength;
-  g.Frames(5);
+  g.UntilPlayScene();
   auto lines = eng::Log::Drain();
   json rc = g.Get("RemoteConfigManager");
   EXPECT_EQ(rc["coinToShowAd"], 8000);
@@ -188,7 +191,7 @@ TEST(RemoteConfig, FreshValuesAreReadMissingOnesZeroedAndNonsenseRefusedWithTheC
 
 TEST(RemoteConfig, NoAnswerRetriesOnceThenStartsOfflineWithTheDefaults) {
   RecordedGame g([](const eng::HttpRequest&) { return NoAnswer(); });
-  g.Frames(10);
+  g.UntilPlayScene();
   EXPECT_EQ(g.Requests("remote-config").size(), 2u);  // the first try and one retry
   json rc = g.Get("RemoteConfigManager");
   EXPECT_EQ(rc["maxBrick"], 210);
@@ -199,7 +202,7 @@ TEST(RemoteConfig, NoAnswerRetriesOnceThenStartsOfflineWithTheDefaults) {
 TEST(RemoteConfig, AnErrorAnswerStartsOfflineAtOnceAndA304ServesTheKeptCopy) {
   {
     RecordedGame g([](const eng::HttpRequest&) { return Answer(500, "{\"error\":\"down\"}"); });
-    g.Frames(10);
+    g.UntilPlayScene();
     EXPECT_EQ(g.Requests("remote-config").size(), 1u);
     EXPECT_EQ(g.session->Exec({{"cmd", "state"}})["state"]["scene"], "Menu");
     EXPECT_EQ(g.Get("RemoteConfigManager")["maxBrick"], 210);
@@ -227,7 +230,7 @@ TEST(RemoteConfig, AnErrorAnswerStartsOfflineAtOnceAndA304ServesTheKeptCopy) {
 
 TEST(RemoteConfig, ALateSecondSuccessDoesNotLoadThePlaySceneAgain) {
   RecordedGame g([](const eng::HttpRequest&) { return Answer(200, "{\"maxBrick\":260}"); });
-  g.Frames(10);
+  g.UntilPlayScene();
   eng::Handle<GameController> scene(GameController::Instance());
   ASSERT_TRUE(scene.get());
   auto* rc = RemoteConfigManager::Instance();
@@ -337,7 +340,7 @@ TEST(RemoteConfigScenario, OnlineThenServerGoneWithTheCacheThenAFreshFolderOffli
   host.Write(host.flags, "{\"appOpenAd\":false}");
   ASSERT_TRUE(host.Start());
   const std::string script =
-      "{\"cmd\":\"frames\",\"n\":30}\n{\"cmd\":\"get\",\"path\":\"RemoteConfigManager\"}\n{\"cmd\":\"log\"}\n"
+      WaitForPlayScene().dump() + "\n{\"cmd\":\"get\",\"path\":\"RemoteConfigManager\"}\n{\"cmd\":\"log\"}\n"
       "{\"cmd\":\"state\"}\n";
   auto logged = [](const json& answer, const std::string& part) {
     for (auto& l : answer["lines"])

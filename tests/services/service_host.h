@@ -1,7 +1,10 @@
 #pragma once
 // The real local service host (app/services/host.mjs under Node.js) on a free port, for tests
 // that talk to it over HTTP. Stopped when the object goes.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +72,36 @@ class ServiceHost {
     auto colon = url.rfind(':');
     return colon == std::string::npos ? 0 : std::atoi(url.c_str() + colon + 1);
   }
+  // One HTTP request to the running host (the admin endpoints); the status and the body, or
+  // status 0 when it could not be reached.
+  std::pair<int, std::string> Request(const std::string& method, const std::string& path, const std::string& body = "") const {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return {0, ""};
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port()));
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      close(fd);
+      return {0, ""};
+    }
+    std::string req = method + " /services" + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port()) +
+                      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body;
+    for (size_t sent = 0; sent < req.size();) {
+      ssize_t n = write(fd, req.data() + sent, req.size() - sent);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) answer.append(buf, static_cast<size_t>(n));
+    close(fd);
+    int status = answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
+    auto split = answer.find("\r\n\r\n");
+    return {status, split == std::string::npos ? "" : answer.substr(split + 4)};
+  }
+
   std::vector<std::string> AnalyticsLines() const {
     std::vector<std::string> lines;
     std::ifstream in(analytics);

@@ -202,3 +202,25 @@ TEST_F(HudLayout, NoWorldLabelUnderAHudControl) {
 }
 
 }  // namespace
+
+namespace {
+// The ad banner's strip at the bottom of the screen leaves every thumb control and prompt free.
+TEST_F(HudLayout, TheBannerStripCoversNoControl) {
+  auto* banner = w().ui().Find("AdCanvas/banner");
+  ASSERT_NE(banner, nullptr);
+  banner->SetActive(true);
+  hud->ShowButton(0);
+  const std::vector<std::string> controls{"joystick", "playButtons/hatchEggButton", "playButtons/shotButton",
+                                          "playButtons/vacuumButton", "touchPanel/hint", "hatchRing"};
+  std::vector<eng::Vec2> screens = kScreens;
+  screens.insert(screens.end(), kPlayedScreens.begin(), kPlayedScreens.end());
+  for (eng::Vec2 screen : screens) {
+    w().input.SetScreenSize(screen);
+    Named strip{"AdCanvas/banner", banner->ScreenRect()};
+    ExpectOnScreen({strip}, screen);
+    EXPECT_NEAR(strip.rect.y + strip.rect.h, screen.y, 1) << Show(strip) << " is not at the bottom";
+    EXPECT_GE(strip.rect.h, 0.04f * screen.y) << Show(strip);
+    for (auto& c : controls) EXPECT_FALSE(Overlap(strip.rect, Box(c).rect)) << Show(strip) << " covers " << Show(Box(c));
+  }
+}
+}  // namespace

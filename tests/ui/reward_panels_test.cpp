@@ -277,7 +277,8 @@ TEST_F(Rewards, BuyingAPlotOffersTheOpenLandRewardPastTheCoinThreshold) {
 TEST_F(Rewards, RainOfferComesOnItsTimerAndTheRainFillsTheNearCorrals) {
   gm->playerAllCoin = 6000;
   const double due = panels->rainShowTime;
-  EXPECT_NEAR(due - w().time.time, 120, 1);  // the delay from the HUD's start
+  // The delay from the HUD's start; the loader's last second runs after that start.
+  EXPECT_NEAR(due - w().time.time, 120, 2);
   EXPECT_TRUE(FramesUntil([&] { return w().time.time > due - 1; }, 60 * 130));
   EXPECT_FALSE(panels->IsRainPanelOpen());
   EXPECT_TRUE(FramesUntil([&] { return panels->IsRainPanelOpen(); }, 120));

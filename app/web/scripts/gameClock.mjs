@@ -43,9 +43,18 @@ export async function drawFrames(page, n = 1) {
   await page.waitForFunction((f) => window.mirelot.frames >= f, frames + n, { polling: 10, timeout: STALL_MS * n });
 }
 
+// True in the page once the loader has handed over to the play scene and gone (its waits are game
+// seconds: a look at the game's state, not a count of frames).
+export function playSceneReady() {
+  const m = window.mirelot;
+  if (!m) return false;
+  const s = m.exec({ cmd: 'state' }).state;
+  return s.scene === 'Menu' && s.Intro == null;
+}
+
 // Waits for the page's first frames after a load, and for the loading scene to hand over to the
 // play scene (once the remote configuration has answered, or not).
 export async function pageStarted(page, frames = 3) {
   await page.waitForFunction((n) => window.mirelot && window.mirelot.frames >= n, frames, { timeout: STALL_MS * 2 });
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, { timeout: STALL_MS * 2 });
+  await page.waitForFunction(playSceneReady, null, { timeout: STALL_MS * 2, polling: 50 });
 }

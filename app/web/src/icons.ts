@@ -154,6 +154,12 @@ export function iconFor(name: string | undefined): string | null {
   if (!name) return null;
   let v = cache.get(name);
   if (v !== undefined) return v;
+  // An ad's creative, by the address its ad server gave; the game takes only plain web addresses.
+  if (/^https?:\/\/[^\s"'()\\<>]+$/.test(name)) {
+    v = `url("${name}")`;
+    cache.set(name, v);
+    return v;
+  }
   let body = BY_NAME[name];
   if (!body && /^plort_icon_/.test(name)) {
     const k = KINDS.find((x) => x.sprite === name);

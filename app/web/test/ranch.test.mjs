@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
+import { playSceneReady } from '../scripts/gameClock.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -43,7 +44,7 @@ async function shot(name) {
 // configuration answered, or not).
 async function loaded() {
   await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
+  await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
 }
 async function open(url) {
   page.on('pageerror', (e) => errors.push(e.message));

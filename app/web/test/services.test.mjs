@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
+import { playSceneReady } from '../scripts/gameClock.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -39,7 +40,7 @@ async function openGame(context, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
   // The loader hands over to the play scene once the remote configuration is settled.
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
+  await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
   return { page, errors };
 }
 
