@@ -96,7 +96,8 @@ export function creativeSvg(name) {
   const art = wide
     ? slime(110, 110, 70, '#ff8fc7') + `<text x="230" y="95" font-size="64" font-weight="bold" fill="#fff">${xml(c.title)}</text><text x="230" y="160" font-size="44" fill="#ffffffdd">${xml(c.line)}</text>`
     : slime(540, 900, 260, '#ff8fc7') + slime(260, 1200, 120, '#7ee06a') + slime(830, 1230, 140, '#6ac8ff') +
-      `<text x="540" y="380" font-size="84" font-weight="bold" fill="#fff" text-anchor="middle">${xml(c.title)}</text>` +
+      // Sized so the longest title still fits the card's width.
+      `<text x="540" y="380" font-size="${Math.min(84, Math.floor(1750 / c.title.length))}" font-weight="bold" fill="#fff" text-anchor="middle">${xml(c.title)}</text>` +
       `<text x="540" y="480" font-size="56" fill="#ffffffdd" text-anchor="middle">${xml(c.line)}</text>` +
       `<text x="540" y="1600" font-size="72" font-weight="bold" fill="#fff" text-anchor="middle">MIRELOT</text>`;
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${c.w} ${c.h}" font-family="sans-serif">` +

@@ -15,6 +15,7 @@
 #include "game/ranch/Land.h"
 #include "game/retention/Missions.h"
 #include "game/ui/PlayCanvas.h"
+#include "tests/loader_wait.h"
 
 using nlohmann::json;
 
@@ -42,7 +43,7 @@ struct Tutorial : ::testing::Test {
     o.dataDir = dir;
     s = std::make_unique<Session>(o);
     for (auto& c : before) Do(c);
-    Do({{"cmd", "frames"}, {"n", 10}});
+    Do(WaitForPlayScene());
     Do({{"cmd", "tap"}});
   }
   void Restart(const std::vector<json>& before = {}) {

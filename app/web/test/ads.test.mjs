@@ -1,6 +1,7 @@
 // The house ads in the page against the real service host's ad server, on a phone: the loading
 // screen, the banner strip during play, a rewarded video watched to its end, one closed early by
-// touch, the fallback to the second network and an unfilled request. One page load serves them.
+// touch, the fallback to the second network and an unfilled request in one page load; then the
+// app-open card over the loading screen of the next visit.
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -46,7 +47,7 @@ before(async () => {
   mkdirSync(artifacts, { recursive: true });
   ({ child: server, url: baseUrl } = await startServer(root));
   // Short videos; the primary network has no rewarded video at first, so the video network stands in.
-  await adConfig({ reset: true, rewardedSeconds: 6, closableAfterSeconds: 2, networks: { primary: { rewarded: 'nofill' } } });
+  await adConfig({ reset: true, rewardedSeconds: 4, closableAfterSeconds: 2, appOpenSeconds: 3, networks: { primary: { rewarded: 'nofill' } } });
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
@@ -62,7 +63,8 @@ after(async () => {
 
 describe('house ads on a phone', { concurrency: false }, () => {
   test('the loading screen, then the banner strip during play, clear of the controls', async () => {
-    await page.goto(baseUrl + '?seed=3');
+    // The plain look: the cards and the strip are the page's own boxes, drawn the same either way.
+    await page.goto(baseUrl + '?seed=3&render=plain');
     await page.waitForFunction(() => window.mirelot && window.mirelot.frames >= 2 && document.querySelector('[data-path="LoadingCanvas/progressBar"]'), null, OUTER);
     await page.screenshot({ path: join(artifacts, 'ads-loading-screen.png') });
     await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
@@ -118,5 +120,17 @@ describe('house ads on a phone', { concurrency: false }, () => {
     const counts = await (await fetch(new URL('services/ads/config', baseUrl))).json();
     assert.ok(counts.counts.tracked['video/rewarded/complete'] >= 1, JSON.stringify(counts.counts));
     assert.ok(counts.counts.tracked['video/rewarded/skip'] >= 1, JSON.stringify(counts.counts));
+  });
+
+  test('the next visit opens with the app-open card over the loading screen', async () => {
+    // The first visit fetched the flags that switch app-open ads on; they count from this one.
+    await page.reload();
+    await page.waitForFunction(() => window.mirelot && window.mirelot.frames >= 1, null, OUTER);
+    await until('the app-open card', async () => (await get('ads.appOpen.isShowingAd')) && (await drawnBox('AdCanvas/fullscreenAd/creative')), 20);
+    assert.notEqual(await get('Intro'), null, 'the loader waits under the card');
+    assert.ok(await drawnBox('AdCanvas/fullscreenAd/closeButton'), 'an app-open ad can be closed at once');
+    await page.screenshot({ path: join(artifacts, 'ads-app-open-card.png') });
+    await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
+    assert.equal(await get('ads.appOpen.spent'), true);
   });
 });
