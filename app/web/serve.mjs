@@ -2,8 +2,9 @@
 // local service host mounted on the same origin under /services (options --config, --flags,
 // --geoip, --analytics-out, --ads: see app/services/README.md; --no-services leaves it out, for a page
 // whose services are gone). Port 0 picks a free one.
-// Answers gzip when the browser accepts it, so what it sends is what
-// the page costs over the wire.
+// Answers brotli when the browser accepts it and the build left a compressed copy beside the file
+// (`<file>.br`, made once by `npm run build`: the best level takes seconds, too slow per answer),
+// else gzip, so what it sends is what the page costs over the wire.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -88,7 +89,13 @@ export function startServer({ port = 0, host = '127.0.0.1', root = '.', services
         'X-Content-Type-Options': 'nosniff',
       };
       let body = await readFile(file);
-      if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      const accepts = req.headers['accept-encoding'] || '';
+      const brotli = COMPRESSIBLE.has(ext) && /\bbr\b/.test(accepts) ? await stat(file + '.br').catch(() => null) : null;
+      if (brotli && brotli.isFile() && brotli.mtimeMs >= info.mtimeMs) {
+        body = await readFile(file + '.br');
+        headers['Content-Encoding'] = 'br';
+        headers['Vary'] = 'Accept-Encoding';
+      } else if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(accepts)) {
         let cached = gzCache.get(file);
         if (!cached || cached.mtimeMs !== info.mtimeMs) {
           cached = { mtimeMs: info.mtimeMs, body: gzipSync(body, { level: 9 }) };
@@ -97,6 +104,15 @@ export function startServer({ port = 0, host = '127.0.0.1', root = '.', services
         body = cached.body;
         headers['Content-Encoding'] = 'gzip';
         headers['Vary'] = 'Accept-Encoding';
+      }
+      // With no-cache every reuse asks again: a validator lets the answer be "not modified" instead
+      // of the whole file (the icon is asked for by the page and again as the tab's icon).
+      const etag = `"${info.size.toString(36)}-${Math.floor(info.mtimeMs).toString(36)}-${headers['Content-Encoding'] || 'identity'}"`;
+      headers['ETag'] = etag;
+      if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
+        delete headers['Content-Type'];
+        res.writeHead(304, headers).end();
+        return;
       }
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);

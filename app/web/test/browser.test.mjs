@@ -1,5 +1,5 @@
 // Plays the built page in Debian's Chromium as a phone: touch, 390x844 CSS pixels.
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -435,7 +435,8 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
     const files = {};
     for (const name of ['index.html', 'main.js', 'mirelot.mjs', 'mirelot.wasm', 'manifest.webmanifest', 'icon-192.png', 'sw.js']) {
       const body = readFileSync(join(root, name));
-      files[name] = { raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
+      const br = existsSync(join(root, name + '.br')) ? statSync(join(root, name + '.br')).size : null;
+      files[name] = { raw: body.length, gzip: gzipSync(body, { level: 9 }).length, br };
     }
     const loaded = own.requests.map((r) => ({ url: r.served, bytes: r.bytes, beforeFirstFrame: r.at <= firstFrameAt }));
     const transferred = loaded.reduce((n, r) => n + r.bytes, 0);
