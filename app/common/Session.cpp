@@ -63,10 +63,11 @@ Session::Session(Options options) {
       eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
     else
       eng::Storage::Set(std::make_shared<eng::FolderStorage>(options.dataDir));
-    eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>());
   }
   eng::SeedGlobalRandom(options.seed);
   world_ = std::make_unique<eng::World>();
+  // Written off the frame, waited for at the delivery step in lockstep.
+  if (options.useStorage) eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>("Preferences.json", world_->mainThreadShared()));
   clock_ = std::make_shared<HeadlessClock>(options.clock ? *options.clock : eng::DateTime::SystemNow(), world_.get());
   world_->SetClock(clock_);
   auto& services = world_->services();
@@ -84,7 +85,11 @@ Session::Session(Options options) {
   BootGame(*world_);
 }
 
-Session::~Session() = default;
+Session::~Session() {
+  // The store outlives the world: what its last hooks wrote lands before another run swaps the storage.
+  world_.reset();
+  eng::Preferences::Flush();
+}
 
 void Session::Quit() {
   world_->Quit();
@@ -106,6 +111,9 @@ json Session::Exec(const json& command) {
     auto checked = CommandTable::Check(*c, command, error);
     if (!checked) return Fail(error);
     json answer = c->handler(*this, *checked);
+    // In lockstep an answer comes after the preferences it wrote are on disk, as a synchronous
+    // store would have it: whoever reads the folder next (a test, a killed run's successor) sees them.
+    if (world_->mainThread().lockstep()) eng::Preferences::Flush();
     if (answer.value("ok", true) == false && answer.contains("error") && answer["error"].is_string())
       answer["error"] = ShortenEchoes(answer["error"].get<std::string>(), command);
     return answer;

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 
@@ -508,12 +509,15 @@ void World::Pause(bool paused) {
   auto comps = components_;
   for (auto* c : comps)
     if (c && !c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
+  // A phone may end the process in the background: what the hooks stored is on disk first.
+  if (paused) Preferences::Flush();
 }
 
 void World::Quit() {
   auto comps = components_;
   for (auto* c : comps)
     if (c && !c->destroyed_ && c->awoken_) c->OnApplicationQuit();
+  Preferences::Flush();
   quit_ = true;
 }
 

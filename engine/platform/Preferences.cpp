@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/StorageWriter.h"
 
 namespace eng {
 namespace {
@@ -102,6 +103,8 @@ Preferences::ReadResult Preferences::Parse(std::string_view text) {
 
 void Preferences::SetBackend(std::shared_ptr<PreferencesBackend> backend) {
   auto& s = S();
+  // The new store may read the same file: what the old one was writing lands first.
+  if (s.backend) s.backend->Flush();
   s.backend = std::move(backend);
   s.data = json::object();
   s.writeBlocked.clear();
@@ -178,14 +181,39 @@ std::optional<Preferences::Value> Preferences::Get(const std::string& key) {
 }
 json Preferences::Dump() { return S().data; }
 const std::string& Preferences::WriteBlocked() { return S().writeBlocked; }
+void Preferences::Flush() { S().backend->Flush(); }
+
+FilePreferences::FilePreferences(std::string fileName, std::shared_ptr<MainThreadQueue> frame)
+    : fileName_(std::move(fileName)), frame_(std::move(frame)) {}
+
+FilePreferences::~FilePreferences() { Flush(); }
+
+StorageWriter& FilePreferences::Writer() {
+  // A writer of the storage in use now: tests and tools may swap the storage between runs.
+  if (!writer_ || &writer_->storage() != &Storage::Get()) {
+    Flush();
+    writer_ = std::make_unique<StorageWriter>(Storage::Shared(), frame_, [](const StorageWriter::Result& r) {
+      if (!r.ok) Log::Error("Failed to write preferences: " + r.error);
+    });
+  }
+  return *writer_;
+}
+
+void FilePreferences::Flush() {
+  if (writer_) writer_->Flush();
+}
 
 ReadStatus FilePreferences::Load(std::string& text, std::string& error) {
+  Flush();
   return Storage::Get().Read(fileName_, text, error);
 }
 bool FilePreferences::Store(const std::string& text, std::string& error) {
-  return Storage::Get().Write(fileName_, text, error);
+  if (!frame_) return Storage::Get().Write(fileName_, text, error);
+  Writer().Submit(fileName_, text);
+  return true;
 }
 std::optional<std::string> FilePreferences::SetAside(std::optional<std::string_view> copy, std::string& error) {
+  Flush();  // the file set aside is the one last written
   auto aside = Storage::SetAside(Storage::Get(), fileName_, copy, error);
   if (aside) return Storage::Get().FullPath(*aside);
   return std::nullopt;

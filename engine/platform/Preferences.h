@@ -12,6 +12,9 @@
 
 namespace eng {
 
+class MainThreadQueue;
+class StorageWriter;
+
 // Where the preferences live as one JSON text: natively a file replaced atomically, in the
 // browser localStorage.
 class PreferencesBackend {
@@ -22,6 +25,8 @@ class PreferencesBackend {
   // Keeps the stored text where no later Store can replace it (numbered, never replacing an
   // older copy); with `copy` the store stays and the copy holds `copy`. Where it went.
   virtual std::optional<std::string> SetAside(std::optional<std::string_view> copy, std::string& error) = 0;
+  // Waits until every text handed to Store is written (for a store that writes in the background).
+  virtual void Flush() {}
 };
 
 // Key-value preferences (int, float, text), written through at once so that nothing is lost
@@ -55,20 +60,31 @@ class Preferences {
   static nlohmann::json Dump();
   // Why the store is not written back in this process (it could not be read), or empty.
   static const std::string& WriteBlocked();
+  // Waits for the writes under way: before the process may end (quit, going to the background).
+  static void Flush();
 
   static void SetBackend(std::shared_ptr<PreferencesBackend> backend);
 };
 
-// Stores the preferences as one file of the persistent data folder.
+// Stores the preferences as one file of the persistent data folder. With the frame's queue the
+// file is written as the autosave is: the text made on the calling thread, the write, flush and
+// rename on a worker (an fsync costs milliseconds a frame cannot spare), counted as work under way
+// on the queue so a lockstep run waits for it at the delivery step, a failure logged there. A
+// newer text replaces one not yet started. Without a queue each write is done at once.
 class FilePreferences final : public PreferencesBackend {
  public:
-  explicit FilePreferences(std::string fileName = "Preferences.json") : fileName_(std::move(fileName)) {}
+  explicit FilePreferences(std::string fileName = "Preferences.json", std::shared_ptr<MainThreadQueue> frame = nullptr);
+  ~FilePreferences() override;
   ReadStatus Load(std::string& text, std::string& error) override;
   bool Store(const std::string& text, std::string& error) override;
   std::optional<std::string> SetAside(std::optional<std::string_view> copy, std::string& error) override;
+  void Flush() override;
 
  private:
+  StorageWriter& Writer();
   std::string fileName_;
+  std::shared_ptr<MainThreadQueue> frame_;
+  std::unique_ptr<StorageWriter> writer_;
 };
 
 class MemoryPreferences final : public PreferencesBackend {

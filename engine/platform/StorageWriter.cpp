@@ -20,8 +20,9 @@ constexpr bool kThreads = true;
 #endif
 }  // namespace
 
-StorageWriter::StorageWriter(std::shared_ptr<StorageBackend> storage, std::shared_ptr<MainThreadQueue> queue)
-    : storage_(std::move(storage)), frame_(std::move(queue)) {
+StorageWriter::StorageWriter(std::shared_ptr<StorageBackend> storage, std::shared_ptr<MainThreadQueue> queue,
+                             Delivery deliver)
+    : storage_(std::move(storage)), frame_(std::move(queue)), deliver_(std::move(deliver)) {
   if (kThreads) worker_ = std::thread([this] { Run(); });
 }
 
@@ -58,7 +59,9 @@ uint64_t StorageWriter::Submit(const std::string& name, std::string text) {
 void StorageWriter::Write(Job job) {
   std::string error;
   bool ok = storage_->Write(job.name, job.text, error);
-  {
+  if (deliver_ && frame_) {
+    frame_->Post([deliver = deliver_, r = Result{job.tickets.back(), job.name, ok, error}] { deliver(r); });
+  } else {
     std::lock_guard<std::mutex> lock(mutex_);
     for (uint64_t t : job.tickets) results_.push_back({t, job.name, ok, error});
   }

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,12 @@ class StorageWriter {
 
   // With a queue, each write counts as work under way outside the frame until its result is
   // in, so a lockstep (headless) run sees the result on the same frame every time.
-  explicit StorageWriter(std::shared_ptr<StorageBackend> storage, std::shared_ptr<MainThreadQueue> queue = nullptr);
+  // With `deliver` too, results go to it on the frame's thread at the queue's delivery step, once
+  // per file write (posted before the write stops counting as under way, so a lockstep run
+  // delivers it on a fixed frame), and are not kept for TakeResults.
+  using Delivery = std::function<void(const Result&)>;
+  explicit StorageWriter(std::shared_ptr<StorageBackend> storage, std::shared_ptr<MainThreadQueue> queue = nullptr,
+                         Delivery deliver = nullptr);
   // Finishes every queued write before it returns.
   ~StorageWriter();
   StorageWriter(const StorageWriter&) = delete;
@@ -57,6 +63,7 @@ class StorageWriter {
 
   std::shared_ptr<StorageBackend> storage_;
   std::shared_ptr<MainThreadQueue> frame_;
+  const Delivery deliver_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
@@ -264,7 +267,9 @@ class GatedStorage final : public eng::StorageBackend {
   std::mutex mutex;
   std::condition_variable cv;
   bool open = false;
+  bool refuse = false;
   int started = 0;  // writes that have begun
+  std::thread::id writerThread;
   std::vector<std::string> written;  // in the order they landed
   bool Write(const std::string& n, std::string_view c, std::string& e) override {
     std::unique_lock<std::mutex> lock(mutex);
@@ -272,7 +277,8 @@ class GatedStorage final : public eng::StorageBackend {
     cv.notify_all();
     cv.wait(lock, [&] { return open; });
     written.push_back(std::string(c));
-    if (c == "refused") {
+    writerThread = std::this_thread::get_id();
+    if (c == "refused" || refuse) {
       e = "disk full";
       return false;
     }
@@ -289,7 +295,97 @@ class GatedStorage final : public eng::StorageBackend {
     open = true;
     cv.notify_all();
   }
+  void WaitStarted(int n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait(lock, [&] { return started >= n; });
+  }
+  json Stored(const std::string& name) {
+    std::string text, error;
+    inner.Read(name, text, error);
+    return json::parse(text, nullptr, false);
+  }
 };
+
+// The preferences of a game with a frame: written by a worker through `storage`.
+struct FramePreferences {
+  std::shared_ptr<GatedStorage> storage = std::make_shared<GatedStorage>();
+  eng::World world;
+  FramePreferences() {
+    eng::Storage::Set(storage);
+    world.mainThread().SetLockstep(true);
+    eng::Preferences::SetBackend(std::make_shared<eng::FilePreferences>("Preferences.json", world.mainThreadShared()));
+  }
+  ~FramePreferences() {
+    storage->Open();
+    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
+    eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
+  }
+  // Lets the held writes go once the calling thread is inside `f`, which must wait for them.
+  template <class F>
+  void OpenWhileIn(F&& f) {
+    std::thread opener([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      storage->Open();
+    });
+    f();
+    opener.join();
+  }
+};
+
+TEST(PreferencesWriter, StoredOffTheFrameThreadNewestTextWinsAndReadsNeverWait) {
+  FramePreferences p;
+  eng::Preferences::SetInt("Music", 1);  // held at the gate: a write on this thread would never return
+  p.storage->WaitStarted(1);
+  eng::Preferences::SetInt("Music", 0);
+  eng::Preferences::SetString("Country", "NO");
+  EXPECT_EQ(eng::Preferences::GetInt("Music"), 0);
+  EXPECT_EQ(p.world.mainThread().outside(), 3u) << "a lockstep frame waits for every write";
+  p.storage->Open();
+  eng::Preferences::Flush();
+  EXPECT_NE(p.storage->writerThread, std::this_thread::get_id());
+  EXPECT_EQ(p.storage->written.size(), 2u) << "the second text was replaced by the third before it started";
+  json stored = p.storage->Stored("Preferences.json");
+  EXPECT_EQ(stored["Music"]["value"], 0);
+  EXPECT_EQ(stored["Country"]["value"], "NO");
+  EXPECT_EQ(p.world.mainThread().outside(), 0u);
+}
+
+TEST(PreferencesWriter, AFailedWriteIsLoggedAtTheNextFramesDeliveryStep) {
+  FramePreferences p;
+  p.storage->refuse = true;
+  p.storage->Open();
+  eng::Log::Drain();
+  eng::Preferences::SetInt("Music", 1);
+  eng::Preferences::Flush();  // written and failed, but the frame has not delivered it yet
+  auto failed = [](const std::vector<eng::LogLine>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.text == "Failed to write preferences: disk full"; });
+  };
+  EXPECT_EQ(failed(eng::Log::Drain()), 0);
+  p.world.Frame(1.f / 60);
+  EXPECT_EQ(failed(eng::Log::Drain()), 1);
+}
+
+TEST(PreferencesWriter, QuitGoingToTheBackgroundAndANewStoreWaitForTheWritesUnderWay) {
+  struct Case {
+    const char* what;
+    std::function<void(FramePreferences&)> act;
+  };
+  const Case cases[] = {
+      {"quit", [](FramePreferences& p) { p.world.Quit(); }},
+      {"to the background", [](FramePreferences& p) { p.world.Pause(true); }},
+      {"another store", [](FramePreferences&) { eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>()); }},
+  };
+  for (const Case& c : cases) {
+    FramePreferences p;
+    eng::Preferences::SetInt("IsNotFirstOpen", 1);
+    json stored;
+    p.OpenWhileIn([&] {
+      c.act(p);
+      stored = p.storage->Stored("Preferences.json");  // read at once, before the writer could catch up
+    });
+    EXPECT_EQ(stored["IsNotFirstOpen"]["value"], 1) << c.what;
+  }
+}
 
 TEST(StorageWriter, WritesLandInOrderOnlyTheNewestWaitingTextIsWrittenAndResultsComeBack) {
   auto storage = std::make_shared<GatedStorage>();

@@ -216,14 +216,17 @@ TEST(RemoteConfig, AnErrorAnswerStartsOfflineAtOnceAndA304ServesTheKeptCopy) {
       }, kMorning, dir);
       first.Frames(5);
     }
-    RecordedGame g([](const eng::HttpRequest& r) {
-      for (auto& [k, v] : r.headers)
-        if (k == "If-None-Match" && v == "\"kept\"") return Answer(304, "");
-      return Answer(200, "{}");
-    }, kMorning, dir);
-    g.Frames(5);
-    EXPECT_EQ(g.Get("RemoteConfigManager")["maxBrick"], 250);
-    EXPECT_EQ(g.Get("RemoteConfigManager")["eventTimeLength"], 9);
+    {
+      RecordedGame g([](const eng::HttpRequest& r) {
+        for (auto& [k, v] : r.headers)
+          if (k == "If-None-Match" && v == "\"kept\"") return Answer(304, "");
+        return Answer(200, "{}");
+      }, kMorning, dir);
+      g.Frames(5);
+      EXPECT_EQ(g.Get("RemoteConfigManager")["maxBrick"], 250);
+      EXPECT_EQ(g.Get("RemoteConfigManager")["eventTimeLength"], 9);
+    }
+    // Only once the game is gone: it may still be writing its files in the folder.
     std::filesystem::remove_all(dir);
   }
 }
