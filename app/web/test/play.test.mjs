@@ -108,6 +108,16 @@ class Phone {
     return this.get('hud.buttons');
   }
 
+  // A gift slime brushed in the pen opens its offer, which hides the stick: a player sweeping the
+  // pen says no (the button shows after two seconds of play) and goes on. Whether it was there.
+  async declineGift() {
+    if ((await this.get('rewards.giftPanel')) !== true) return false;
+    await this.stickUp();
+    await this.tapWidget('PlayCanvas/giftPanel/loseItButton');
+    await this.untilPlayed('the offer closed', async () => (await this.get('rewards.giftPanel')) !== true, 5);
+    return true;
+  }
+
   // --- the left thumb on the stick ---
   async stickDown() {
     const b = await this.box('PlayCanvas/joystick');
@@ -466,6 +476,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
       'every plort in the tank',
       async () => {
         if ((await phone.get('GameManager.plortCount.0')) >= before + plorts) return true;
+        await phone.declineGift();
         const [x, z] = sides[n++ % sides.length];
         await phone.walkTo(x, z, { within: x === 0 ? { x: 1.2, z: 0.4 } : { x: 0.4, z: 1.2 }, seconds: 10, keepHeld: true });
         await phone.face(0, 0, 1.5);
@@ -481,6 +492,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     );
     await phone.push(0, 0);
     await phone.stickUp();
+    await phone.declineGift();
     assert.equal(await phone.get('GameManager.plortCount.0'), before + plorts, 'every plort is in the tank');
     await phone.untilPlayed('the pen is empty', async () => (await phone.get('farms.0/0.farmStateName')) === 'NoEgg', 5);
   });
