@@ -16,16 +16,22 @@ struct PrefState {
   std::shared_ptr<PreferencesBackend> backend = std::make_shared<MemoryPreferences>();
   json data = json::object();
   std::string writeBlocked;
+  Preferences::StoreCost cost;
 };
 PrefState& S() {
-  static PrefState s;
-  return s;
+  // Never destroyed: a session held by a static (a fuzz target, a tool) flushes it at exit, after
+  // function statics are gone. Quit, pause and a session's end flush the writes before that.
+  static PrefState* s = new PrefState;
+  return *s;
 }
 void StoreAll() {
   auto& s = S();
   if (!s.writeBlocked.empty()) return;
+  ThreadCostTimer timer;
   std::string error;
   if (!s.backend->Store(s.data.dump(), error)) Log::Error("Failed to write preferences: " + error);
+  ++s.cost.stores;
+  s.cost.worst.KeepWorst(timer.Elapsed());
 }
 void Put(const std::string& key, const char* type, json value) {
   S().data[key] = {{"type", type}, {"value", std::move(value)}};
@@ -182,6 +188,7 @@ std::optional<Preferences::Value> Preferences::Get(const std::string& key) {
 json Preferences::Dump() { return S().data; }
 const std::string& Preferences::WriteBlocked() { return S().writeBlocked; }
 void Preferences::Flush() { S().backend->Flush(); }
+Preferences::StoreCost& Preferences::Cost() { return S().cost; }
 
 FilePreferences::FilePreferences(std::string fileName, std::shared_ptr<MainThreadQueue> frame)
     : fileName_(std::move(fileName)), frame_(std::move(frame)) {}
