@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/cli/BenchRanch.h"
+#include "app/common/Session.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -81,7 +83,7 @@ BENCHMARK(BM_LoadJsonData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // writer (changed every time, so none is skipped). max_us is the slowest of them.
 void BM_AutosaveOnTheFrame(benchmark::State& state) {
   SaveWorld w(state.range(0) != 0);
-  w.sm->autosaveFrameMicrosMax = 0;
+  w.sm->worstAutosaveCost = {};
   float coin = 0;
   for (auto _ : state) {
     w.gm->playerCoin = ++coin;
@@ -99,7 +101,7 @@ BENCHMARK(BM_AutosaveOnTheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_AutosaveTenMinutes(benchmark::State& state) {
   SaveWorld w(true);
   for (auto _ : state) {
-    w.sm->autosaveFrameMicrosMax = 0;
+    w.sm->worstAutosaveCost = {};
     for (int i = 0; i < 360; ++i) {
       w.gm->playerRock = i;
       w.sm->Autosave();
@@ -137,5 +139,46 @@ void BM_BusyRanchAutosave(benchmark::State& state) {
   for (auto _ : state) sm->SaveJsonData();
 }
 BENCHMARK(BM_BusyRanchAutosave)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of the busy ranch at 60 frames a second on a real folder, the frame not waiting for
+// the writer as a headless run does (a phone never waits): what each autosave and each
+// preferences write cost the frame thread, wall and CPU. The worst wall time also holds whatever
+// the machine took the core away for; the CPU time is the frame's own work.
+void BM_BusyRanchTenMinutesOnDisk(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mirelot_bench_ranch_XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  const std::string folder = mkdtemp(buf.data());
+  eng::Log::SetKeep(false);
+  for (auto _ : state) {
+    BenchRanch ranch(1, folder);
+    ranch.session().world().mainThread().SetLockstep(false);
+    SaveManager* sm = SaveManager::Instance();
+    sm->worstAutosaveCost = {};
+    eng::Preferences::Cost() = {};
+    std::vector<double> wall, cpu;
+    for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+      sm->lastAutosaveCost = {-1, -1};
+      ranch.Frame();
+      if (sm->lastAutosaveCost.wall >= 0) wall.push_back(sm->lastAutosaveCost.wall), cpu.push_back(sm->lastAutosaveCost.cpu);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    auto pct = [](const std::vector<double>& v, double p) { return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))]; };
+    state.counters["autosaves"] = double(wall.size());
+    state.counters["written"] = sm->saveCount;
+    state.counters["worst_wall_us"] = sm->worstAutosaveCost.wall;
+    state.counters["worst_cpu_us"] = sm->worstAutosaveCost.cpu;
+    state.counters["p99_wall_us"] = pct(wall, 0.99);
+    state.counters["median_cpu_us"] = pct(cpu, 0.5);
+    state.counters["prefs_stores"] = double(eng::Preferences::Cost().stores);
+    state.counters["prefs_worst_wall_us"] = eng::Preferences::Cost().worst.wall;
+    state.counters["prefs_worst_cpu_us"] = eng::Preferences::Cost().worst.cpu;
+  }
+  eng::Log::SetKeep(true);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_BusyRanchTenMinutesOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,10 +65,12 @@ json ScaledLayout(int copies) {
 }
 }  // namespace
 
-BenchRanch::BenchRanch(int scale) {
+BenchRanch::BenchRanch(int scale, std::string dataDir) {
   // Fresh catalogues: an earlier ranch in this process may have added records or played them.
   game::ReloadAllCatalogues();
-  session_ = std::make_unique<Session>(Session::Options{});
+  Session::Options options;
+  options.dataDir = std::move(dataDir);
+  session_ = std::make_unique<Session>(options);
   Session& s = *session_;
   if (scale > 1) {
     json layout = ScaledLayout(scale - 1);

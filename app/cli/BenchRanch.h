@@ -9,10 +9,11 @@ class Session;
 // corrals, the other corrals cycling (eggs laid, carrots dropped on its slimes, plorts
 // collected), the barns emptied now and then, and the player standing in a market selling.
 // Built in memory; the benchmarks run it frame by frame. A scale above 1 adds that many copies
-// of the island's corral plots beside it (scale 2: twice the corrals, slimes and plorts).
+// of the island's corral plots beside it (scale 2: twice the corrals, slimes and plorts). With a
+// data folder the save and the preferences are written there.
 class BenchRanch {
  public:
-  explicit BenchRanch(int scale = 1);
+  explicit BenchRanch(int scale = 1, std::string dataDir = {});
   ~BenchRanch();
   // One frame of 1/60 s, after the keeper has done its rounds.
   void Frame();

@@ -169,6 +169,7 @@ json SaveManagerJson() {
           {"saveCount", sm->saveCount},
           {"autosavesSkipped", sm->autosavesSkipped},
           {"autosaveFrameMicrosMax", sm->autosaveFrameMicrosMax},
+          {"autosaveFrameCpuMicrosMax", sm->worstAutosaveCost.cpu},
           {"lastSaveFailed", sm->lastSaveFailed},
           {"fileExists", FileManager::Exists(sm->fileName)},
           {"badFileExists", FileManager::Exists(sm->fileName + ".bad")}};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Storage.h"
+#include "engine/platform/ThreadCost.h"
 
 namespace eng {
 
@@ -62,6 +63,12 @@ class Preferences {
   static const std::string& WriteBlocked();
   // Waits for the writes under way: before the process may end (quit, going to the background).
   static void Flush();
+  // What storing cost the calling thread (text made and handed to the store), for benchmarks.
+  struct StoreCost {
+    long stores = 0;
+    ThreadCost worst;
+  };
+  static StoreCost& Cost();
 
   static void SetBackend(std::shared_ptr<PreferencesBackend> backend);
 };

@@ -128,7 +128,7 @@ void SaveManager::FinishWrites() {
 }
 
 void SaveManager::Autosave() {
-  auto start = std::chrono::steady_clock::now();
+  eng::ThreadCostTimer timer;
   std::string text;
   if (BuildText(text)) {
     if (text == lastText_) {
@@ -138,8 +138,9 @@ void SaveManager::Autosave() {
       Writer().Submit(fileName, std::move(text));
     }
   }
-  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  autosaveFrameMicrosMax = std::max(autosaveFrameMicrosMax, us);
+  lastAutosaveCost = timer.Elapsed();
+  worstAutosaveCost.KeepWorst(lastAutosaveCost);
+  autosaveFrameMicrosMax = worstAutosaveCost.wall;
 }
 
 void SaveManager::SaveJsonData() {

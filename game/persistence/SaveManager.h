@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/StorageWriter.h"
+#include "engine/platform/ThreadCost.h"
 
 #include "game/core/ContentCatalogues.h"
 #include "game/core/Singleton.h"
@@ -45,7 +46,9 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   int saveCount = 0;          // successful writes
   bool lastSaveFailed = false;
   int autosavesSkipped = 0;   // autosaves left out because the record had not changed
-  // The longest time an autosave took on the frame thread, in microseconds.
+  // What autosaves cost the frame thread, in microseconds: the last one and the worst (wall and
+  // CPU apart); autosaveFrameMicrosMax is the worst wall time.
+  eng::ThreadCost lastAutosaveCost, worstAutosaveCost;
   double autosaveFrameMicrosMax = 0;
 
   // Writes the save now and waits until it is on disk.
