@@ -219,6 +219,11 @@ TEST_F(AdsScenario, TheAppOpenAdWaitsForTheSecondLaunch) {
   EXPECT_EQ(Get("ads.appOpen.spent"), false);
   EXPECT_EQ(Get("ads.appOpen.available"), true);  // loaded, but not for a first launch
   Do({{"cmd", "tap"}});
+  // Four hours after it came it is too old to show.
+  Do({{"cmd", "clock"}, {"advance", 4 * 3600 - 60}});
+  EXPECT_EQ(Get("ads.appOpen.available"), true);
+  Do({{"cmd", "clock"}, {"advance", 120}});
+  EXPECT_EQ(Get("ads.appOpen.available"), false);
   Do({{"cmd", "quit"}});
 
   s.reset();
