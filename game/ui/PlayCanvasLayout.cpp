@@ -95,7 +95,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   hud->vacuumButton = eng::ui::AddButton(pb, "vacuumButton", kTopLeft, slot, size, "Vacuum", [hud] { hud->Vacuum(); });
   hud->placeEggButton = eng::ui::AddButton(pb, "placeEggButton", kTopLeft, slot, size, "Egg", [hud] { hud->PlaceEgg(); });
   hud->rerollEggButton = eng::ui::AddButton(pb, "rerollEggButton", kTopLeft, slot2, {220, 130}, "Reroll", [hud] { hud->ShowConfirmReroll(); });
-  hud->ribbonRerollEgg = eng::ui::AddImage(*hud->rerollEggButton, "ribbonRerollEgg", kTopRight, {0, 0}, {100, 50}, "ribbon_deal");
+  // The ribbon sits over the button's corner, above the label it would otherwise hide.
+  hud->ribbonRerollEgg = eng::ui::AddImage(*hud->rerollEggButton, "ribbonRerollEgg", kTopRight, {34, -34}, {100, 50}, "ribbon_deal");
   hud->hatchEggButton = eng::ui::AddButton(pb, "hatchEggButton", kTopLeft, slot, size, "Hatch", [hud] { hud->Hatch(); });
   const char* events[] = {"Air", "Earth", "Fire", "Ice"};
   PlayCanvas::W* hatchEvent[] = {&hud->hatchAirEggButton, &hud->hatchEarthEggButton, &hud->hatchFireEggButton, &hud->hatchIceEggButton};
