@@ -22,7 +22,7 @@
 #include "game/player/PlayerController.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Farm.h"
-#include "game/ranch/FlyingCoin3D.h"
+#include "game/retention/CoinShowers.h"
 #include "game/ranch/GiftSlime.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/TrackingEvent.h"
@@ -58,15 +58,6 @@ void RewardPanels::Awake() {
 void RewardPanels::Start() { rainShowTime = gameObject().world().time.time + rainDelay; }
 
 std::string RewardPanels::CoinText(float coins) { return "+" + eng::fmt::CounterText(coins); }
-
-int RewardPanels::ShowerPieces(float total, int count) {
-  int pieces = std::max(0, count - 5);
-  float each = eng::fmt::RoundHalfEvenF(total / float(std::max(1, count)));
-  if (each <= 0) return 0;
-  // Small totals: the rounded pieces alone would pay more than the reward, leaving the last one
-  // negative; send only as many as the total covers.
-  return std::min(pieces, int(std::floor(total / each)));
-}
 
 // ---------------------------------------------------------------- rain offer
 
@@ -245,23 +236,19 @@ eng::Sequence RewardPanels::ShrinkAndRecycle(eng::Handle<GiftSlime> gift) {
 
 // ---------------------------------------------------------------- coin shower
 
+// The pieces value themselves by the template's count; the last one carries the rest, so the
+// shower pays exactly the reward.
 eng::Sequence RewardPanels::CoinShower() {
-  const float total = playCanvas ? playCanvas->giftCoins : 0.f;
+  if (!flyCoinModel || !playCanvas) co_return;
   const int count = std::max(1, flyingCoin3DCount);
-  auto* pool = PoolManager::Instance();
-  if (!flyCoinModel || !pool) co_return;
-  int n = ShowerPieces(total, count);
-  const float each = eng::fmt::RoundHalfEvenF(total / float(count));
-  while (n-- > 0) {
-    if (auto* o = pool->Spawn(flyCoinModel, AbovePlayer())) o->SetActive(true);
+  const ShowerSplit split = SplitShower(playCanvas->giftCoins, std::max(0, count - 5), count);
+  for (int n = split.pieces; n > 0; --n) {
+    if (!playCanvas) co_return;
+    SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), 0, false);
     co_await eng::Wait(0.05);
   }
   co_await eng::NextFrame();
-  const int sent = ShowerPieces(total, count);
-  if (auto* last = pool->Spawn<FlyingCoin3D>(flyCoinModel, nullptr, AbovePlayer())) {
-    last->isLastCoin = true;
-    last->coin = total - each * float(sent);
-  }
+  if (playCanvas) SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), split.last, true);
   co_await eng::Wait(1.0);
   co_await eng::Wait(0.5);
 }

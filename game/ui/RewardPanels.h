@@ -69,9 +69,6 @@ class RewardPanels : public eng::Component, public HudPanels {
 
   // The "+N" / "+12.3k" label of a reward.
   static std::string CoinText(float coins);
-  // How many ordinary pieces a shower of `total` over `count` pieces sends before its last one,
-  // so that no piece is worth less than nothing: count − 5 unless that would overpay.
-  static int ShowerPieces(float total, int count);
 
   void Awake() override;
   void Start() override;
