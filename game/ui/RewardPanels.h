@@ -4,7 +4,7 @@
 #include "game/ui/HudPanels.h"
 
 namespace eng {
-class Prefab;
+struct Prefab;
 }
 namespace eng::ui {
 class Widget;
