@@ -12,6 +12,10 @@
 #include "engine/ui/Widget.h"
 #include "engine/math/FloatMath.h"
 
+namespace {
+constexpr float kPushShare = 0.2f;
+}
+
 void FlyingCoin3D::OnEnable() {
   auto& world = gameObject().world();
   followTime = world.time.time + 1.5;
@@ -19,7 +23,10 @@ void FlyingCoin3D::OnEnable() {
   if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
   valued_ = false;
   auto& rng = eng::GlobalRandom();
-  velocity = {rng.Range(-1.f, 1.f) * 25, rng.Range(0.f, 1.f) * 5, rng.Range(-1.f, 1.f) * 5};
+  // The push (x·25, y·5, z·5) as a light coin takes it: a fountain round the spawn that stays in
+  // view, above the ground, for the 1.5 s before the coin flies in.
+  velocity = {rng.Range(-1.f, 1.f) * 25 * kPushShare, 7 + rng.Range(0.f, 1.f) * 5 * kPushShare,
+              rng.Range(-1.f, 1.f) * 5 * kPushShare};
 }
 
 void FlyingCoin3D::OnDisable() {

@@ -143,8 +143,12 @@ void RewardPanels::AskVideo(const char* placement, void (RewardPanels::*onReward
       (panels->*onReward)();
       return;
     }
-    if (result != AdResult::Closed && panels->playCanvas) panels->playCanvas->ShowNotice("No video right now. Try again later");
+    if (result != AdResult::Closed) panels->NoVideo();
   });
+}
+
+void RewardPanels::NoVideo() {
+  if (playCanvas) playCanvas->ShowNotice("No video right now. Try again later");
 }
 
 // ---------------------------------------------------------------- gift

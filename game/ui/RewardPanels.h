@@ -53,6 +53,8 @@ class RewardPanels : public eng::Component, public HudPanels {
   void RainPromptCheck() override;
   void ShowGiftPanel(GiftSlime& gift) override;
   void ShowOpenNewLandPanel() override;
+  // Until the no-video panel has an owner, a notice says so.
+  void NoVideo() override;
 
   // Buttons.
   void GetCoinFromGift();

@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
+import { playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -15,11 +16,16 @@ const artifacts = join(here, 'artifacts');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let server;
+let baseUrl;
 let browser;
 let page;
 let exec, get, until, drawn;
 const errors = [];
 
+async function adConfig(change) {
+  const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', body: JSON.stringify(change) });
+  assert.equal(r.status, 200, await r.text());
+}
 async function shot(name) {
   await drawn();
   await page.screenshot({ path: join(artifacts, `rewards-${name}.png`) });
@@ -33,6 +39,9 @@ before(async () => {
   mkdirSync(artifacts, { recursive: true });
   const started = await startServer(root);
   server = started.child;
+  baseUrl = started.url;
+  // Short house-ad videos, so the take-with-a-video step plays one to its end.
+  await adConfig({ reset: true, rewardedSeconds: 3, closableAfterSeconds: 1 });
   const args = [...CHROMIUM_ARGS];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
@@ -42,7 +51,7 @@ before(async () => {
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(started.url + '?seed=5');
   await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
+  await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
 });
@@ -83,6 +92,25 @@ describe('reward panels on a phone', () => {
     assert.equal(await get('rewards.rainPanel'), false);
     assert.equal(await get('rewards.cloud'), false);
     assert.ok((await get('rewards.rainIn')) > 110);
+  });
+
+  test('a gift taken with a video watched to its end arrives as flying coins that fill the counter', OUTER, async () => {
+    await exec({ cmd: 'teleport', x: 6, z: -6 });
+    await exec({ cmd: 'gift' });
+    await until('rewards.giftPanel', true, 240);
+    const offer = await get('rewards.giftCoins');
+    const before = await get('GameManager.playerCoin');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/watchVideoButton' });
+    // the card plays on the page's own frames while its media loads over HTTP
+    await untilPlayed(page, 'the video to end', async () => (await get('ads.player.phase')) === 'ended', 20, { pollMs: 50 });
+    assert.equal(await get('GameManager.playerCoin'), before, 'nothing before the video is closed');
+    await exec({ cmd: 'click', widget: 'AdCanvas/fullscreenAd/closeButton' });
+    await until('rewards.giftPanel', false, 120);
+    await exec({ cmd: 'seconds', s: 1.2 });
+    assert.ok((await get('rewards.coinsFlying')) > 0);
+    await shot('coin-shower');
+    await until('rewards.coinsFlying', 0, 60 * 10);
+    assert.equal(await get('GameManager.playerCoin'), before + offer);
     assert.deepEqual(errors, []);
   });
 });
