@@ -72,6 +72,10 @@ void PlayerCollision::EnterVolume(eng::GameObject& other) {
 
 void PlayerCollision::ExitVolume(eng::GameObject& other) {
   if (other.layer == landLayer) {
+    // Volumes of neighbouring plots overlap at their edges: leaving another plot's volume must
+    // not end the payment for the plot the player still stands on.
+    Land* left = other.GetComponentInParent<Land>();
+    if (land && left && left != land.get()) return;
     if (!eng::FindService<TutorialGuide>()) {
       StopGetLandByCoin();
       StopGetLandByRock();

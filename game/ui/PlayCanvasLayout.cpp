@@ -125,7 +125,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   // The tutorial's reroll is not refused: the panel's one button opens the offer.
   eng::ui::AddText(*hud->tutorialRerollPanel, "hint", kCenter, {0, 200}, {900, 120}, "Try for a better slime!", 60);
   eng::ui::AddButton(*hud->tutorialRerollPanel, "rerollButton", kCenter, {0, 420}, {520, 150}, "Reroll",
-                     [hud] { hud->ShowConfirmRerollTutorial(); });
+                     [hud] { hud->ShowConfirmRerollTutorial(); })
+      ->SetActive(true);  // shown with its panel
   hud->avatarSelectionPanel = eng::ui::AddBackdrop(*c, "avatarSelectionPanel");
   hud->toolShopPanel = eng::ui::AddBackdrop(*c, "toolShopPanel");
   Widget& ts = *hud->toolShopPanel;

@@ -118,6 +118,27 @@ TEST_F(LandPayment, DuringTheTutorialOnlyThePointedPlotTakesPayment) {
   EXPECT_TRUE(collision->isBuyingLandByCoin);
 }
 
+// Plots' volumes overlap at their edges: stepping out of a neighbour's volume while paying for
+// the plot underfoot goes on paying, with or without a guide.
+TEST_F(LandPayment, LeavingANeighboursVolumeKeepsPayingForThePlotUnderfoot) {
+  for (bool withGuide : {true, false}) {
+    Guide guide;
+    guide.tutState = TutorialState::OpenLand;
+    eng::ServiceToken served;
+    if (withGuide) served = eng::World::Current().services().ProvideScoped<TutorialGuide>(guide);
+    gm->playerCoin = 500;
+    Land* paid = LandById("0/20");
+    paid->textObj->SetActive(true);
+    collision->EnterVolume(*LandById("20/20")->landCollider);
+    collision->EnterVolume(*paid->landCollider);
+    ASSERT_TRUE(collision->isBuyingLandByCoin) << (withGuide ? "with" : "without") << " a guide";
+    collision->ExitVolume(*LandById("20/20")->landCollider);
+    EXPECT_TRUE(collision->isBuyingLandByCoin) << (withGuide ? "with" : "without") << " a guide";
+    collision->ExitVolume(*paid->landCollider);
+    EXPECT_FALSE(collision->isBuyingLandByCoin) << (withGuide ? "with" : "without") << " a guide";
+  }
+}
+
 // The step gate is the guide's: with a guide at its first step the corral offers nothing; with
 // no guide (a game that has none) the corral offers its action from the first step on.
 TEST_F(LandPayment, CorralBeforeTheFirstTutorialLandShowsNoButtonWhileAGuideLeads) {
