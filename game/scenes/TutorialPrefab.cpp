@@ -15,16 +15,17 @@ namespace {
 // so the walk that reaches it also starts the sale.
 constexpr eng::Vec3 kMarkerOnShopPlot{0, 0, -1.5f};
 
+void BuildShopMarker(eng::GameObject& o) {
+  o.AddComponent<IndicatorShop>();
+  auto* volume = o.AddComponent<eng::BoxCollider>(eng::Vec3{2.5f, 3, 2.5f});
+  volume->isTrigger = true;
+  volume->center = {0, 1.5f, 0};
+  scene::AddLook(o, scene::LookKind::ShopMarker, eng::Renderable::Shape::Ring, 0xffd23f, {2.4f, 0.1f, 2.4f}, {0, 0.05f, 0})
+      ->castShadow = false;
+}
+
 const eng::Prefab& ShopMarker() {
-  static const eng::Prefab marker{"IndicatorShop", [](eng::GameObject& o) {
-                                    o.AddComponent<IndicatorShop>();
-                                    auto* volume = o.AddComponent<eng::BoxCollider>(eng::Vec3{2.5f, 3, 2.5f});
-                                    volume->isTrigger = true;
-                                    volume->center = {0, 1.5f, 0};
-                                    scene::AddLook(o, scene::LookKind::ShopMarker, eng::Renderable::Shape::Ring, 0xffd23f, {2.4f, 0.1f, 2.4f}, {0, 0.05f, 0},
-                                                "shop_marker glow")
-                                        ->castShadow = false;
-                                  }};
+  static const eng::Prefab marker{"IndicatorShop", BuildShopMarker};
   return marker;
 }
 
@@ -38,7 +39,8 @@ void BuildTutorialGuide(eng::World& w, eng::GameObject& island, GameController& 
   guide->shopMarker = &ShopMarker();
   // The arrow's model points down its local -y; turned by the guide's horizontal angle it points ahead.
   auto* arrow = scene::Child(w, *o, "rotateObj");
-  scene::AddLook(*arrow, scene::LookKind::GuideArrow, eng::Renderable::Shape::Cone, 0xffb300, {0.9f, 1.6f, 0.9f}, {}, "guide_arrow glow")->castShadow = false;
+  scene::AddLook(*arrow, scene::LookKind::GuideArrow, eng::Renderable::Shape::Cone, 0xffb300, {0.9f, 1.6f, 0.9f})
+      ->castShadow = false;
   guide->rotateObj.Reset(arrow);
   for (auto& h : gc.lands) {
     Land* land = h.get();

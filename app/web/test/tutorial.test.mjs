@@ -145,15 +145,17 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
   const why = async (e) => {
     return new Error(`${e.message} (guide ${JSON.stringify(await guide())}, player ${JSON.stringify(await position())}, coins ${await get('GameManager.playerCoin')}, ${await get('GameManager.gameState')}, panels ${JSON.stringify(await get('hud.panels'))}, paying ${JSON.stringify(await get('player.land'))} ${await get('player.isBuyingLandByCoin')})`);
   };
-  // Goes where the arrow points until `done` holds.
-  const followArrow = async (what, done, seconds = 60) => {
+  // Goes where the arrow points until `done` holds; `slow` walks at a stroll for the last
+  // stretch, so a stop short of the target is not overrun on a page that draws few frames.
+  const followArrow = async (what, done, seconds = 60, { slow = 0 } = {}) => {
     await untilPlayed(page, what, async () => {
       if (await done()) return true;
       const t = (await guide())?.targetPosition;
       if (!t) return false;
       const p = await position();
       const d = Math.max(0.01, Math.hypot(t[0] - p.x, t[2] - p.z));
-      await push((t[0] - p.x) / d, (t[2] - p.z) / d);
+      const k = d < slow ? 0.3 : 1;
+      await push(((t[0] - p.x) / d) * k, ((t[2] - p.z) / d) * k);
       await drawFrames(page, 2);
       return false;
     }, seconds, { pollMs: 0 }).catch(async (e) => {
@@ -275,14 +277,15 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
     assert.equal(g.step, 'Shop0');
     assert.ok(g.marker, 'a marker stands on the shop');
     assert.equal(g.shown, true);
-    // Near the marker the arrow stops beside the player and hovers over it.
-    const near = async () => {
-      const [m, p] = [(await guide()).marker, await position()];
-      return Math.hypot(m[0] - p.x, m[2] - p.z) < 4.5;
+    // Near the marker the arrow leaves the player's side and hovers over it, pointing down.
+    const overMarker = async () => {
+      const now = await guide();
+      assert.ok(now.marker, 'the marker still stands');
+      const a = now.arrowPosition;
+      return Math.abs(a[0] - now.marker[0]) < 0.01 && Math.abs(a[2] - now.marker[2]) < 0.01 && Math.abs(a[1] - now.marker[1] - 1) < 0.01;
     };
-    await followArrow('near the marker', near, 30);
-    const a = (await guide()).arrowPosition;
-    assert.ok(Math.abs(a[0] - g.marker[0]) < 0.01 && Math.abs(a[1] - g.marker[1] - 1) < 0.01, `the arrow over the marker: ${a}`);
+    await followArrow('the arrow hovers over the marker', overMarker, 30, { slow: 7 });
+    await drawFrames(page, 3);
     await shot('2-shop-marker');
     await sellAtMarker('Shop0');
     assert.equal(await step(), 'OpenLand');
@@ -312,6 +315,9 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
   });
 
   test('the upper plot, then the barn, where the free hire ends the tutorial', async () => {
+    // Back over the start plot first: the straight way from the shop skirts the closed plot
+    // north of it, whose edge a page drawing few frames has let the player fall from.
+    await walkTo(5, 5, { within: 1 });
     await followArrow('the upper plot opens', async () => (await step()) !== 'OpenUpLand', 60);
     assert.equal(await step(), 'GoToBarn');
     await push(0, 1);
