@@ -34,7 +34,14 @@ Rect Xform::Apply(const Rect& r) const {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-Widget::~Widget() = default;
+Widget::~Widget() {
+  if (alive_) *alive_ = false;
+}
+
+std::shared_ptr<const bool> Widget::LifeToken() const {
+  if (!alive_) alive_ = std::make_shared<bool>(true);
+  return alive_;
+}
 
 void Widget::Adopt(std::unique_ptr<Widget> child) {
   child->parent_ = this;

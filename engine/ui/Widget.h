@@ -134,6 +134,8 @@ class Widget {
   // no UI callback is running.
   void Destroy();
   bool destroyed() const { return destroyed_; }
+  // Shared with the handles to this widget; false once the widget is freed.
+  std::shared_ptr<const bool> LifeToken() const;
 
   // --- layout helpers ---
   // Anchor, pivot and position at one point of the parent: the common fixed-size placement.
@@ -175,6 +177,33 @@ class Widget {
   Widget* parent_ = nullptr;
   std::vector<std::unique_ptr<Widget>> children_;
   bool destroyed_ = false;
+  mutable std::shared_ptr<bool> alive_;  // made for the first handle
+};
+
+// A widget kept beyond the call that found it (a panel's fields): reads as null once the widget
+// is destroyed or freed with its canvas, so a panel that outlives its widgets cannot reach freed
+// memory. Converts to the plain pointer for the calls that take one.
+template <class T>
+class WidgetHandle {
+ public:
+  WidgetHandle() = default;
+  WidgetHandle(T* widget) { Reset(widget); }  // NOLINT: implicit like a pointer
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  WidgetHandle(const WidgetHandle<U>& other) {  // NOLINT: a handle to a derived kind
+    Reset(other.get());
+  }
+  void Reset(T* widget = nullptr) {
+    ptr_ = widget;
+    alive_ = widget ? widget->LifeToken() : nullptr;
+  }
+  T* get() const { return alive_ && *alive_ && !ptr_->destroyed() ? ptr_ : nullptr; }
+  operator T*() const { return get(); }  // NOLINT
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<const bool> alive_;
 };
 
 // Root of a UI tree, laid out at a reference resolution and scaled to the screen.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
 
 namespace eng::ui {
 class Widget;
@@ -37,8 +38,8 @@ class MinimapView : public eng::Component {
 class MinimapPanel : public eng::Component {
  public:
   eng::Handle<eng::GameObject> minimap;  // the MinimapController's object
-  eng::ui::Widget* minimapButton = nullptr;
-  eng::ui::Widget* minimapPanel = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Widget> minimapButton;
+  eng::ui::WidgetHandle<eng::ui::Widget> minimapPanel;
 
   bool IsOpen() const;
   void Open();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/ui/Widget.h"
 
 namespace eng {
 class Rigidbody;
@@ -38,7 +39,7 @@ class PlayerController : public eng::Component {
   uint32_t platformLayerMask = 0;
   eng::Handle<eng::GameObject> checkLeft, checkRight, checkForward, checkBackward;
   bool canMove = false;
-  eng::ui::Joystick* joystick = nullptr;  // the HUD stick; without one the input's stick is read
+  eng::ui::WidgetHandle<eng::ui::Joystick> joystick;  // the HUD stick; without one the input's stick is read
   eng::Handle<PlayerCollision> playerCollision;
   float animSpeed = 0;
   int tossLayer = 1;

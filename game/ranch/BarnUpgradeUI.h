@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
 
 namespace eng {
 class World;
@@ -16,7 +17,7 @@ class Barn;
 // coins up to level 20. Opened by walking into a barn; its layout is built in game/ui/panels.
 class BarnUpgradeUI : public eng::Component {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr int kRows = 3;
 
   uint32_t grayColor = 0x9e9e9e, greenColor = 0x43b047;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Widget.h"
 #include "game/core/ContentCatalogues.h"
 
 namespace eng::ui {
@@ -20,14 +21,14 @@ class PlayCanvas;
 // in `price` and nothing is drawn.
 class RerollPanel : public eng::Component {
  public:
-  eng::ui::Widget* greatDeal = nullptr;                               // ribbon of the day's first reroll
-  eng::ui::Image* currentSlime = nullptr, *nextSlime = nullptr;       // plort icons
-  eng::ui::Text* percentSuccess = nullptr;                            // "38%"
-  eng::ui::Text* priceRock = nullptr;
-  eng::ui::Image* rerollButtonImage = nullptr;                        // the pay button
+  eng::ui::WidgetHandle<eng::ui::Widget> greatDeal;                               // ribbon of the day's first reroll
+  eng::ui::WidgetHandle<eng::ui::Image> currentSlime, nextSlime;       // plort icons
+  eng::ui::WidgetHandle<eng::ui::Text> percentSuccess;                            // "38%"
+  eng::ui::WidgetHandle<eng::ui::Text> priceRock;
+  eng::ui::WidgetHandle<eng::ui::Image> rerollButtonImage;                        // the pay button
   std::string enoughSprite = "reroll_enough", notEnoughSprite = "reroll_not_enough";
-  eng::ui::Widget* arrow = nullptr;                                   // between the two icons
-  eng::ui::Image* underButton = nullptr;                              // glow under the pay button
+  eng::ui::WidgetHandle<eng::ui::Widget> arrow;                                   // between the two icons
+  eng::ui::WidgetHandle<eng::ui::Image> underButton;                              // glow under the pay button
   eng::Handle<PlayCanvas> playCanvas;
   game::SlimeData* slimeData = nullptr;
   GameManager* gameManager = nullptr;

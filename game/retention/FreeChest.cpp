@@ -31,7 +31,7 @@ void SetColor(eng::ui::Widget* w, eng::ui::Color c) {
 void FreeChest::Awake() { gameObject().world().services().Provide<FreeChest>(*this); }
 
 void FreeChest::Start() {
-  if (auto* img = dynamic_cast<eng::ui::Image*>(shopBackground)) backgroundNormalColor = img->color;
+  if (auto* img = dynamic_cast<eng::ui::Image*>(shopBackground.get())) backgroundNormalColor = img->color;
   Events::RegisterListener(EventID::OnFreeChestAvailable, this, [this](const std::any&) {
     if (pageShown_ && unlocked) ShowAvailable();
   });

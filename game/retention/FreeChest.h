@@ -14,7 +14,7 @@ class PlayCanvas;
 // object that carries UnlockFreeChestOnUnlock is active.
 class FreeChest : public eng::Component, public CoinShowerOwner {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr const char* kPlacement = "FreeChest";
   static constexpr int kCoinPieces = 20;
 
@@ -79,7 +79,7 @@ class UnlockFreeChestOnUnlock : public eng::Component {
 // The chest icon on the HUD's shop button: shown while the chest can be claimed.
 class ShopButtonUI : public eng::Component {
  public:
-  eng::ui::Widget* chestIcon = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Widget> chestIcon;
   eng::Handle<FreeChest> freeChest;
   void Start() override;
   void OnDestroy() override;

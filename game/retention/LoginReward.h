@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/ui/Widget.h"
 #include "game/ranch/FlyingCoin.h"
 
 namespace eng::ui {
@@ -16,7 +17,7 @@ class GameController;
 // the costume rung gives outfits 1 and 2. After the last rung the feature leaves the HUD.
 class LoginReward : public eng::Component, public CoinShowerOwner {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr const char* kPanelShowed = "LoginRewardPanelShowed";
 
   W loginRewardPanel = nullptr;  // the panel's root
@@ -63,7 +64,7 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
 // The red dot on the HUD's login-reward button: on when a rung becomes ready, off once received.
 class LoginRewardButton : public eng::Component {
  public:
-  eng::ui::Widget* dot = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Widget> dot;
 
   void Start() override;
   void OnDestroy() override;

@@ -19,7 +19,7 @@ using eng::ui::SetText;
 namespace {
 constexpr const char* kMissionShowed = "EventMissionShowed";
 
-eng::ui::Widget* At(const std::vector<eng::ui::Widget*>& list, int i) {
+eng::ui::Widget* At(const std::vector<MissionPanelUI::W>& list, int i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
 game::MissionInfo* Info(int i) {
@@ -72,7 +72,7 @@ void MissionPanelUI::Update() {
 void MissionPanelUI::Opened() {
   wasOpen_ = true;
   int current = missionController ? missionController->currentMission : 0;
-  for (auto* page : images) SetShown(page, false);
+  for (eng::ui::Widget* page : images) SetShown(page, false);
   if (auto* page = At(images, current)) {
     page->SetActive(true);
     page->localScale = {0, 0};
@@ -155,7 +155,7 @@ void MissionPanelUI::ShowRewardInfo(int i) {
 }
 
 void MissionPanelUI::CloseMissionPanel() {
-  for (auto* page : images) SetShown(page, false);
+  for (eng::ui::Widget* page : images) SetShown(page, false);
   SetShown(missionPanel, false);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Widget.h"
 #include "game/ranch/FlyingCoin.h"
 
 namespace eng::ui {
@@ -17,7 +18,7 @@ class MissionController;
 // claim that pays the reward once per window through flying coins and gems.
 class MissionPanelUI : public eng::Component, public CoinShowerOwner {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr int kCoinPieces = 50;
 
   W missionPanel = nullptr;  // the panel's root

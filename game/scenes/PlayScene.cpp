@@ -329,7 +329,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
     hud->toolShopUI->luckPerLevel = t.value("luckPerLevel", 5.f);
   }
   auto* pc = player->GetComponent<PlayerController>();
-  pc->joystick = dynamic_cast<eng::ui::Joystick*>(hud->joystickWidget);
+  pc->joystick = dynamic_cast<eng::ui::Joystick*>(hud->joystickWidget.get());
   auto* collision = player->GetComponent<PlayerCollision>();
   collision->playCanvas.Reset(hud);
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Sequence.h"
 #include "engine/core/World.h"
+#include "engine/ui/Widget.h"
 #include "game/core/Singleton.h"
 
 namespace eng::ui {
@@ -21,10 +22,10 @@ class Intro : public SingletonBindAlive<Intro> {
   // app-open ad, and once the play scene is loaded.
   static constexpr double kFirstWait = 0.5, kAppOpenWait = 6, kLoadedWait = 1;
 
-  eng::ui::Text* loadingText = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Text> loadingText;
   // The loading screen around the text: a bar filled to the shown progress and its percentage.
-  eng::ui::Image* progressFill = nullptr;
-  eng::ui::Text* progressText = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Image> progressFill;
+  eng::ui::WidgetHandle<eng::ui::Text> progressText;
 
   void StartAfterLogin();
   void Reconnecting();

@@ -126,7 +126,7 @@ void PlayCanvas::Update() {
   // The hold's progress, from the first touch until the egg breaks.
   bool hatching = gm->gameState == GameState::Hatch && hatchableEgg && hatchableEgg->timeline.time > 0;
   SetShown(hatchRing, hatching);
-  if (auto* ring = dynamic_cast<eng::ui::Image*>(hatchRing); ring && hatching)
+  if (auto* ring = dynamic_cast<eng::ui::Image*>(hatchRing.get()); ring && hatching)
     ring->fillAmount = std::clamp(hatchableEgg->timeline.time / std::max(0.01f, hatchableEgg->timeline.broke), 0.f, 1.f);
   if (interval > 0 && world.time.frameCount % interval == 0) {
     HudPanels& panels = eng::Service<HudPanels>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdService.h"
 
@@ -20,8 +21,8 @@ class ToolShopUI;
 // is the widget of that name (null until the tree is built).
 class PlayCanvas : public eng::Component {
  public:
-  using W = eng::ui::Widget*;
-  eng::ui::Canvas* canvas = nullptr;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
+  eng::ui::WidgetHandle<eng::ui::Canvas> canvas;
 
   // Counters.
   W topLeft = nullptr, topRight = nullptr, topRightEvent = nullptr, shopButton = nullptr;

@@ -159,12 +159,12 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   hud->notEnoughEggText = eng::ui::AddText(*c, "notEnoughEggText", kCenter, {0, 0}, {760, 120}, "Not enough eggs!", 48);
   hud->notEnoughGems = eng::ui::AddImage(*c, "notEnoughGems", kCenter, {0, 0}, {800, 200}, "popup");
   hud->notEnoughGemsText = eng::ui::AddText(*c, "notEnoughGemsText", kCenter, {0, 0}, {760, 120}, "Not enough gems!", 48);
-  for (Widget* w : {(Widget*)hud->congraz, hud->fail, hud->notEnoughEgg, hud->notEnoughEggText, hud->notEnoughGems, hud->notEnoughGemsText})
+  for (Widget* w : {hud->congraz.get(), hud->fail.get(), hud->notEnoughEgg.get(), hud->notEnoughEggText.get(), hud->notEnoughGems.get(), hud->notEnoughGemsText.get()})
     w->SetActive(false);
   // Under the counters, clear of the corral buttons and the stick: what just happened.
   hud->noticeCard = eng::ui::AddImage(*c, "noticeCard", {0.5f, 0}, {0, 330}, {760, 150}, "popup");
   hud->noticeText = eng::ui::AddText(*hud->noticeCard, "noticeText", kCenter, {0, 0}, {720, 130}, "", 50);
-  static_cast<Text*>(hud->noticeText)->color = eng::ui::Color::Hex(0x4a2f1b);  // dark on the cream card
+  static_cast<Text*>(hud->noticeText.get())->color = eng::ui::Color::Hex(0x4a2f1b);  // dark on the cream card
   hud->noticeCard->SetActive(false);
   // Fills while the screen is held to hatch: how long is left.
   Image* ring = eng::ui::AddImage(*c, "hatchRing", kCenter, {0, 280}, {260, 260}, "hatch_ring");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
 #include "game/services/AdService.h"
 #include "game/ui/HudPanels.h"
 
@@ -17,7 +18,7 @@ class GiftSlime;
 // which the rain offer stays away. Serves those panels of the HudPanels seam.
 class RewardPanels : public eng::Component, public HudPanels {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   eng::Handle<PlayCanvas> playCanvas;
 
   // Gift.

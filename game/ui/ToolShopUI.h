@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
 
 namespace eng::ui {
 class Widget;
@@ -11,7 +12,7 @@ class PlayCanvas;
 // The tool upgrade panel: five levels of gun upgrade for coins.
 class ToolShopUI : public eng::Component {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   uint32_t grayColor = 0x9e9e9e, greenColor = 0x43b047;
   W upgradeBtnImage = nullptr;
   W levelText = nullptr, priceText = nullptr, upgradeText = nullptr, efficiencyText = nullptr, luckText = nullptr;

@@ -65,8 +65,8 @@ std::vector<eng::ui::Rect> WorldLabelGuard::HudBoxes() const {
   };
   // Not the notice card: it passes in seconds over everything, and a sign hidden for it would
   // blink out whenever a message shows.
-  for (auto* w : {h->topLeft, h->topRight, h->topRightEvent, h->shopButton, h->joystickWidget}) add(w);
-  for (auto* w : h->plortImage) add(w);
+  for (eng::ui::Widget* w : {h->topLeft.get(), h->topRight.get(), h->topRightEvent.get(), h->shopButton.get(), h->joystickWidget.get()}) add(w);
+  for (eng::ui::Widget* w : h->plortImage) add(w);
   if (h->playButtons)
     for (auto& b : h->playButtons->children()) add(b.get());
   return out;

@@ -15,7 +15,7 @@ namespace {
 
 using Feedback = PlayScene;
 
-float RingFill(PlayCanvas& hud) { return static_cast<eng::ui::Image*>(hud.hatchRing)->fillAmount; }
+float RingFill(PlayCanvas& hud) { return static_cast<eng::ui::Image*>(hud.hatchRing.get())->fillAmount; }
 
 TEST_F(Feedback, HoldingToHatchFillsARingAndTheHatchTellsWhatCameOut) {
   ASSERT_TRUE(collision->farm);  // the player starts in the first corral

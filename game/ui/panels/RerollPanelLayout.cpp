@@ -62,7 +62,7 @@ RerollPanel* BuildRerollPanel(eng::GameObject& owner, Widget& panel, PlayCanvas*
   // button keeps its place on screen.
   if (hud && hud->closeRerollButton) {
     hud->closeRerollButton->SetParent(&panel);
-    if (auto* close = dynamic_cast<eng::ui::Button*>(hud->closeRerollButton)) {
+    if (auto* close = dynamic_cast<eng::ui::Button*>(hud->closeRerollButton.get())) {
       close->onClick.RemoveAllListeners();
       close->onClick.AddListener([reroll] { reroll->Close(); });
     }

@@ -139,7 +139,7 @@ LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
   }
   auto* dotHolder = hud.gameObject().AddComponent<LoginRewardButton>();
   dotHolder->dot = AddImage(*login->loginRewardButton, "dot", kTopRight, {0, 0}, {44, 44}, "red_dot");
-  static_cast<Image*>(dotHolder->dot)->color = eng::ui::Color::Hex(0xe5484d);
+  static_cast<Image*>(dotHolder->dot.get())->color = eng::ui::Color::Hex(0xe5484d);
 
   Widget* panel = Existing(c, "loginRewardPanel");
   if (!panel) panel = eng::ui::AddBackdrop(c, "loginRewardPanel");
@@ -221,7 +221,7 @@ FreeChest* BuildFreeChestPanel(PlayCanvas& hud) {
   chest->closeShop = [panel] { panel->SetActive(false); };
   chest->closeButton = AddButton(*panel, "closeButton", kCenter, {390, -460}, {120, 120}, "X", [panel] { panel->SetActive(false); });
   chest->closeButton->SetActive(true);
-  if (auto* shop = dynamic_cast<eng::ui::Button*>(hud.shopButton)) {
+  if (auto* shop = dynamic_cast<eng::ui::Button*>(hud.shopButton.get())) {
     shop->onClick.AddListener([panel] { panel->SetActive(true); });
     hud.shopFrameReady = true;
   }
