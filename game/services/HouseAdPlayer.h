@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Widget.h"
 #include "game/core/Singleton.h"
 #include "game/services/Vast.h"
 
@@ -46,13 +47,13 @@ class HouseAdPlayer : public SingletonBindAlive<HouseAdPlayer> {
 
   nlohmann::json ToJson() const;
 
-  eng::ui::Canvas* canvas = nullptr;
-  eng::ui::Image* card = nullptr;
-  eng::ui::Image* creative = nullptr;
-  eng::ui::Text* countdownText = nullptr;
-  eng::ui::Button* closeButton = nullptr;
-  eng::ui::Image* banner = nullptr;
-  eng::ui::Image* bannerCreative = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Canvas> canvas;
+  eng::ui::WidgetHandle<eng::ui::Image> card;
+  eng::ui::WidgetHandle<eng::ui::Image> creative;
+  eng::ui::WidgetHandle<eng::ui::Text> countdownText;
+  eng::ui::WidgetHandle<eng::ui::Button> closeButton;
+  eng::ui::WidgetHandle<eng::ui::Image> banner;
+  eng::ui::WidgetHandle<eng::ui::Image> bannerCreative;
 
   bool WantsFixedUpdate() const override { return false; }
   void Update() override;
