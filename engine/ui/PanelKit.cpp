@@ -4,28 +4,33 @@ namespace eng::ui {
 
 Text* AddText(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
               float fontSize) {
-  auto* t = parent.CreateChild<Text>(name);
-  t->Place(anchor, pos, size);
+  auto* t = AddPlaced<Text>(parent, name, anchor, pos, size);
   t->text = text;
   t->fontSize = fontSize;
   return t;
 }
 
 Image* AddImage(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& sprite) {
-  auto* i = parent.CreateChild<Image>(name);
-  i->Place(anchor, pos, size);
+  auto* i = AddPlaced<Image>(parent, name, anchor, pos, size);
   i->sprite = sprite;
   return i;
 }
 
 Button* AddButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption,
                   std::function<void()> onClick, float fontSize) {
-  auto* b = parent.CreateChild<Button>(name);
-  b->Place(anchor, pos, size);
+  auto* b = AddPlaced<Button>(parent, name, anchor, pos, size);
   b->sprite = name;
   AddText(*b, "label", {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
   if (onClick) b->onClick.AddListener(std::move(onClick));
   b->SetActive(false);
+  return b;
+}
+
+Button* AddShownButton(Widget& parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size,
+                       const std::string& caption, std::function<void()> onClick, float fontSize) {
+  auto* b = AddButton(parent, name, anchor, pos, size, caption, std::move(onClick), fontSize);
+  b->sprite = sprite;
+  b->SetActive(true);
   return b;
 }
 

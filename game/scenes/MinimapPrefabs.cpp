@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Renderable.h"
+#include "engine/ui/PanelKit.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
@@ -24,18 +25,10 @@ eng::Renderable* Flat(eng::GameObject& o, scene::LookKind kind, eng::Renderable:
   return r;
 }
 
-template <class F>
+// The map's buttons: one picture, large captions.
 Button* MapButton(eng::ui::Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption,
-                  F onClick) {
-  auto* b = parent.CreateChild<Button>(name);
-  b->Place(anchor, pos, size);
-  b->sprite = "button_map";
-  auto* t = b->CreateChild<eng::ui::Text>("label");
-  t->Place({0.5f, 0.5f}, {0, 0}, size);
-  t->text = caption;
-  t->fontSize = 52;
-  b->onClick.AddListener(onClick);
-  return b;
+                  std::function<void()> onClick) {
+  return eng::ui::AddShownButton(parent, name, "button_map", anchor, pos, size, caption, std::move(onClick), 52);
 }
 
 void BuildPanel(eng::World& w, MinimapPanel& panel, MinimapController& map) {
@@ -45,13 +38,9 @@ void BuildPanel(eng::World& w, MinimapPanel& panel, MinimapController& map) {
   panel.minimapButton = MapButton(*c, "minimapButton", {1, 0}, {-40, 490}, {140, 140}, "Map", [&panel] { panel.Open(); });
   // A HUD button like the shop's: under every panel, which covers it when open.
   if (auto* shop = c->Find("shopButton")) panel.minimapButton->SetSiblingAfter(*shop);
-  auto* p = c->CreateChild<eng::ui::Image>("minimapPanel");
-  p->Stretch();
-  p->color = eng::ui::Color(0, 0, 0, 0.35f);
+  auto* p = eng::ui::AddBackdrop(*c, "minimapPanel", 0.35f);
   // The square the overhead view is drawn into.
-  auto* view = p->CreateChild<eng::ui::Image>("view");
-  view->Place({0.5f, 0.5f}, {0, -120}, {980, 980});
-  view->sprite = "minimap_frame";
+  auto* view = eng::ui::AddImage(*p, "view", {0.5f, 0.5f}, {0, -120}, {980, 980}, "minimap_frame");
   view->color = eng::ui::Color(0.1f, 0.35f, 0.55f, 1);
   const Vec2 pad{0.5f, 0.5f};
   const float y = 560, s = 150;

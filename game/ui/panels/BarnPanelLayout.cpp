@@ -16,13 +16,6 @@ using eng::ui::Widget;
 
 const Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kTop{0.5f, 0};
 
-// One widget of the panel: a kind placed under a parent.
-template <class T>
-T* Put(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  auto* w = parent.CreateChild<T>(name);
-  w->Place(anchor, pos, size);
-  return w;
-}
 // Dark ink on the light card.
 Text* Words(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, float font) {
   auto* t = eng::ui::AddText(parent, name, anchor, pos, size, text, font);
@@ -33,7 +26,7 @@ Text* Words(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2
 // An upgrade button: caption above, coin and price below.
 Button* UpgradeButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Widget*& caption, Widget*& coin,
                       Widget*& price) {
-  auto* b = Put<Button>(parent, name, anchor, pos, {300, 150});
+  auto* b = eng::ui::AddPlaced<Button>(parent, name, anchor, pos, {300, 150});
   b->sprite = "button_upgrade";
   caption = Words(*b, "upgradeText", kCenter, {0, -30}, {280, 60}, "Upgrade", 44);
   dynamic_cast<Text*>(caption)->color = eng::ui::Color::White();
@@ -48,9 +41,7 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
   auto* ui = owner.AddComponent<BarnUpgradeUI>();
   eng::ui::Canvas* c = world.ui().FindCanvas("PlayCanvas");
   if (!c) return ui;
-  auto* panel = Put<Image>(*c, "barnPanel", kTopLeft, {0, 0}, {0, 0});
-  panel->Stretch();
-  panel->color = eng::ui::Color(0, 0, 0, 0.45f);
+  auto* panel = eng::ui::AddBackdrop(*c, "barnPanel", 0.45f);
   ui->barnPanel = panel;
 
   auto* card = eng::ui::AddImage(*panel, "card", kCenter, {0, 60}, {1000, 1440}, "panel_wood");
@@ -58,7 +49,7 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
   Words(*card, "title", kTop, {0, 30}, {900, 100}, "Barn", 72);
 
   // The barn's own row: level, capacity upgrade.
-  auto* barnRow = Put<Image>(*card, "barnRow", kTop, {0, 150}, {920, 190});
+  auto* barnRow = eng::ui::AddPlaced<Image>(*card, "barnRow", kTop, {0, 150}, {920, 190});
   barnRow->color = eng::ui::Color::Hex(0xe9d3a8);
   eng::ui::AddImage(*barnRow, "barnIcon", kLeft, {20, 0}, {130, 130}, "barn_icon");
   ui->barnLevel = Words(*barnRow, "barnLevel", kLeft, {170, 0}, {360, 90}, "Level 1", 56);
@@ -73,7 +64,7 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
   // One row per worker: the kind stored with its capacity, the worker with its level and speed.
   for (int i = 0; i < BarnUpgradeUI::kRows; ++i) {
     size_t k = size_t(i);
-    auto* row = Put<Image>(*card, "workerRow" + std::to_string(i), kTop, {0, 370 + 300.f * i}, {920, 280});
+    auto* row = eng::ui::AddPlaced<Image>(*card, "workerRow" + std::to_string(i), kTop, {0, 370 + 300.f * i}, {920, 280});
     row->color = eng::ui::Color::Hex(0xefdcb6);
     ui->plortImages[k] = eng::ui::AddImage(*row, "plortImage", kTopLeft, {20, 20}, {90, 90}, "plort");
     ui->maxPlortsInBarns[k] = Words(*row, "maxPlortsInBarn", kTopLeft, {120, 20}, {200, 90}, "0", 44);
@@ -89,7 +80,7 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
     ui->workerCoinImages[k] = wcoin;
     ui->workersPriceText[k] = wprice;
     // Covers the row of a kind never hatched.
-    auto* lock = Put<Image>(*row, "blockContainer", kTopLeft, {0, 0}, {0, 0});
+    auto* lock = eng::ui::AddPlaced<Image>(*row, "blockContainer", kTopLeft, {0, 0}, {0, 0});
     lock->Stretch();
     lock->color = eng::ui::Color(0.25f, 0.2f, 0.15f, 0.85f);
     lock->sprite = "lock_cover";
@@ -100,15 +91,15 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
   }
 
   // The tutorial's free hire, shown by the panel while the guide runs and worker 0 is free.
-  auto* free = Put<Button>(*card, "freePanel", kTop, {0, 1290}, {600, 120});
+  auto* free = eng::ui::AddPlaced<Button>(*card, "freePanel", kTop, {0, 1290}, {600, 120});
   free->sprite = "button_free";
   Words(*free, "label", kCenter, {0, 0}, {580, 100}, "Hire for free!", 48)->color = eng::ui::Color::White();
   free->onClick.AddListener([ui] { ui->UpgradeFreeWorker(); });
   free->SetActive(false);
   ui->freePanel = free;
 
-  auto* strip = Put<Widget>(*panel, "barnUI", kCenter, {0, 60}, {1000, 1440});
-  auto* close = Put<Button>(*strip, "closeButton", kTopRight, {30, -30}, {130, 130});
+  auto* strip = eng::ui::AddPlaced<Widget>(*panel, "barnUI", kCenter, {0, 60}, {1000, 1440});
+  auto* close = eng::ui::AddPlaced<Button>(*strip, "closeButton", kTopRight, {30, -30}, {130, 130});
   close->sprite = "button_close";
   Words(*close, "label", kCenter, {0, 0}, {120, 120}, "X", 64)->color = eng::ui::Color::White();
   close->onClick.AddListener([ui] { ui->CloseBarnPanel(); });
