@@ -333,4 +333,13 @@ void Joystick::DumpFields(nlohmann::json& out) const {
   if (dragging_) out["dragging"] = true;
 }
 
+void ModelView::DumpFields(nlohmann::json& out) const {
+  out["model"] = model;
+  out["shape"] = shape;
+  // Not "color": that is a widget's tint as text.
+  out["lookColor"] = color;
+  out["size"] = {size[0], size[1], size[2]};
+  out["style"] = style;
+}
+
 }  // namespace eng::ui

@@ -217,4 +217,26 @@ class Joystick : public Widget {
   bool dragging_ = false;
 };
 
+// A second view of the 3D scene inside the HUD: the renderer draws one model (an outfit's, the
+// pet's, a gift's) described as the scene describes its objects, in this widget's rect, turning
+// slowly. An empty `model` draws nothing.
+class ModelView : public Widget {
+ public:
+  std::string model;  // the look's name, as the object of the scene would be named
+  std::string shape = "capsule";
+  uint32_t color = 0xffffff;
+  float size[3] = {1, 1, 1};
+  std::string style;
+
+  void Show(std::string name, std::string shapeName, uint32_t rgb, float x, float y, float z, std::string styleHint = "") {
+    model = std::move(name);
+    shape = std::move(shapeName);
+    color = rgb;
+    size[0] = x, size[1] = y, size[2] = z;
+    style = std::move(styleHint);
+  }
+  const char* Kind() const override { return "ModelView"; }
+  void DumpFields(nlohmann::json& out) const override;
+};
+
 }  // namespace eng::ui

@@ -17,6 +17,7 @@
 #include "game/specials/MinigameSlime.h"
 #include "game/ui/GameAudio.h"
 #include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 
 namespace {
 HudPanels& Panels() { return eng::Service<HudPanels>(); }
@@ -67,10 +68,10 @@ void GameController::Start() {
   playerPosition = gameManager ? gameManager->playerPosition : PlayerPosition::Base;
   if (playerPosition == PlayerPosition::Base) {
     PlacePlayer(basePlayerPos);
-    Panels().ChangeIsland(false);
+    eng::Service<NavigationPanels>().ChangeIsland(false);
   } else {
     PlacePlayer(eventIslandPlayerPos);
-    Panels().ChangeIsland(true);
+    eng::Service<NavigationPanels>().ChangeIsland(true);
   }
   bool built = gameManager && gameManager->slimeKingBuilded;
   if (slimeKingStatue) slimeKingStatue->SetActive(built);

@@ -8,7 +8,7 @@
 #include "game/core/GameDefine.h"
 #include "game/core/GameFloat.h"
 #include "game/services/AdService.h"
-#include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 #include "game/services/TrackingEvent.h"
 
 void GameManager::OnSingletonCreated() {
@@ -51,7 +51,7 @@ void GameManager::ProgressionStep() {
     AttributionManager::LevelAchieved(playerLevel, playerAllCoin);
     PublisherAnalytics::SetPlayerLevel(playerLevel);
     if (playerLevel == 4)
-      if (gameController) eng::Service<HudPanels>().ShowRatePanel(false);
+      if (gameController) eng::Service<NavigationPanels>().ShowRatePanel(false);
   }
   CheckCurrencyMilestones();
 }

@@ -119,6 +119,8 @@ void BuildModel(eng::GameObject& o, int outfitId) {
 
 }  // namespace
 
+uint32_t CharacterOutfitColor(int outfitId) { return OutfitColor(outfitId); }
+
 const eng::Prefab* CharacterModelTemplate(int outfitId) {
   auto& outfits = game::OutfitData::Instance().outfitInfos;
   if (outfitId < 0 || (!outfits.empty() && outfitId >= int(outfits.size()))) return nullptr;

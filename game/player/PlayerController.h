@@ -23,6 +23,8 @@ class Bridge;
 
 // The model template of an outfit (the character with its gun), or null for an unknown outfit.
 const eng::Prefab* CharacterModelTemplate(int outfitId);
+// The colour of an outfit's character model.
+uint32_t CharacterOutfitColor(int outfitId);
 
 // Moves the player across the island with the joystick and carries out the character's actions.
 class PlayerController : public eng::Component {

@@ -1,4 +1,7 @@
 #include "game/ranch/BarnUpgradeUI.h"
+#include "game/ui/NavigationPanels.h"
+
+#include "engine/platform/Preferences.h"
 #include "engine/ui/PanelKit.h"
 
 #include <string>
@@ -162,5 +165,6 @@ void BarnUpgradeUI::CloseBarnPanel() {
   if (auto* cams = eng::FindService<CameraController>()) cams->NormalCamera();
   StopAllSequences();
   SetShown(barnPanel, false);
+  if (eng::Preferences::GetInt("LoginRewardPanelShowed", 0) != 1) eng::Service<NavigationPanels>().CheckCanShowLoginReward();
   EndTutorialAtTheBarn();
 }

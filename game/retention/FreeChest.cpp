@@ -11,7 +11,7 @@
 #include "game/retention/CoinShowers.h"
 #include "game/services/AdService.h"
 #include "game/services/TrackingEvent.h"
-#include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::SetShown;
@@ -115,7 +115,7 @@ void FreeChest::ClaimFreeChest() {
     switch (result) {
       case AdResult::Rewarded: chest->GiveCoinRewards(); break;
       case AdResult::NotLoaded:
-      case AdResult::Failed: eng::Service<HudPanels>().NoVideo(); break;
+      case AdResult::Failed: eng::Service<NavigationPanels>().NoVideo(); break;
       case AdResult::Closed: break;  // closed early: no reward, the chest stays available
     }
   });

@@ -8,7 +8,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
 #include "game/services/RemoteConfig.h"
-#include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 
 void MissionController::Awake() {
   missionData = &game::MissionData::Instance();
@@ -92,7 +92,7 @@ void MissionController::Update() {
   // Only a window that was open can close; with none open there is nothing to reload for.
   if (!isShowReload && running_ && Phase(currentMission, now) >= missionLengthToSeconds[size_t(currentMission)]) {
     isShowReload = true;
-    eng::Service<HudPanels>().ShowReloadGame(0);
+    eng::Service<NavigationPanels>().ShowReloadGame(0);
   }
 }
 

@@ -89,6 +89,7 @@ void TrackingEvent::LogEventFeed() { CountedEvent("GAME_FeedCount", PlayMileston
 void TrackingEvent::LogEventVacuum() { CountedEvent("GAME_VacuumCount", PlayMilestone); }
 void TrackingEvent::LogEventSell() { CountedEvent("GAME_SellCount", PlayMilestone); }
 void TrackingEvent::LogEventUnlock() { CountedEvent("GAME_UnlockTime", LandMilestone, "OpenLandCount"); }
+void TrackingEvent::LogEventShopClick() { CountedEvent("SHOP_Click", PlayMilestone); }
 void TrackingEvent::LogEventReroll() { CountedEvent("GAME_RerollCount", RerollMilestone, "RerollCount"); }
 
 void TrackingEvent::LogEventRock(bool isFirst, bool isAd) {

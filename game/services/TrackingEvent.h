@@ -70,6 +70,8 @@ class TrackingEvent {
   static void LogEventOpenLandRewardLoseIt();
   static void LogEventAdsRain();
   static void LogEventAdRewardOffer(const std::string& placement);
+  // The HUD's shop button opened the shop frame.
+  static void LogEventShopClick();
 
   // True, and `country` loaded, when a country other than "NO_COUNTRY" has been saved.
   static bool CountryIsSet();

@@ -4,9 +4,9 @@ namespace eng {
 class Component;
 }
 
-// The HUD's panels that other screens own (minigame, reward, navigation and shop panels). The
-// HUD asks through this seam; until a screen serves it every panel reads as closed and opening
-// one does nothing.
+// The HUD's panels that other screens own (minigame and reward panels; the navigation and system
+// panels have their own seam, NavigationPanels). The HUD asks through this seam; until a screen
+// serves it every panel reads as closed and opening one does nothing.
 class HudPanels {
  public:
   virtual ~HudPanels() = default;
@@ -17,17 +17,8 @@ class HudPanels {
   // Suppresses the rain prompt for this many seconds.
   virtual void HoldRainPrompt(float seconds) {}
   virtual void RainPromptCheck() {}
-  virtual void CheckShowEventAndMission() {}
   virtual void ShowOpenNewLandPanel() {}
-  virtual void FirstShowChecks() {}
   virtual void ShowGiftPanel(GiftSlime& gift) {}
-  virtual void ShowRatePanel(bool directToStore) {}
-  // The reload prompt with its message variant (0: the mission window closed).
-  virtual void ShowReloadGame(int message) {}
-  // No rewarded video could be shown.
-  virtual void NoVideo() {}
-  // Home island (false) or event island (true).
-  virtual void ChangeIsland(bool eventIsland) {}
   // The minigame panels, handed over by the world controller.
   virtual void OnHavestRockSlime(eng::Component& slime) {}
   virtual void ShowRockAgain() {}

@@ -19,6 +19,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ToolShopUI.h"
 
@@ -88,7 +89,7 @@ void PlayCanvas::Start() {
   OnSlimeCountChange();
   OnRockChange();
   OnBrickChange();
-  eng::Service<HudPanels>().FirstShowChecks();
+  eng::Service<NavigationPanels>().FirstShowChecks();
   // An avatar panel with nothing to choose could never be closed and would cover the stick and
   // the buttons of a first game, so it opens only once it holds the avatar choices.
   if (!eng::Preferences::HasKey("avatarId") && avatarSelectionPanel && !avatarSelectionPanel->children().empty())
@@ -475,7 +476,7 @@ void PlayCanvas::OnFlyRockTouchRockContainer() {
   gameObject().world().audio().PlayOneShot("collectPop");
 }
 
-void PlayCanvas::CheckShowEventAndMission() { eng::Service<HudPanels>().CheckShowEventAndMission(); }
+void PlayCanvas::CheckShowEventAndMission() { eng::Service<NavigationPanels>().CheckShowEventAndMission(); }
 void PlayCanvas::ShowOpenNewLandPanel() { eng::Service<HudPanels>().ShowOpenNewLandPanel(); }
 
 void PlayCanvas::ShowToolShopPanel() {

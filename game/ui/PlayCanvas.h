@@ -43,6 +43,13 @@ class PlayCanvas : public eng::Component {
   W avatarSelectionPanel = nullptr, toolShopPanel = nullptr, joystickWidget = nullptr;
   W congraz = nullptr, fail = nullptr, notEnoughEgg = nullptr, notEnoughEggText = nullptr;
   W notEnoughGems = nullptr, notEnoughGemsText = nullptr;
+  // Navigation and system panels (their rules: NavigationPanelsUI; their contents: their Parts).
+  W missionButton = nullptr, missionPanel = nullptr, eventButton = nullptr, eventPanel = nullptr;
+  W leaderboardButton = nullptr, leaderboardPanel = nullptr, loginRewardButton = nullptr, loginRewardPanel = nullptr;
+  W shopPanel = nullptr, noWifiPanel = nullptr, noVideoPanel = nullptr, reloadPanel = nullptr, reloadText = nullptr;
+  W reloadGameButton = nullptr, ratePanel = nullptr;
+  // The shop frame's free-chest page, where the free chest's button is built.
+  W shopChestPage = nullptr;
   // A short card at the top for what just happened ("You got a Pink slime!", "Level 3!").
   W noticeCard = nullptr, noticeText = nullptr;
   // The ring that fills while the player holds the screen to hatch.

@@ -9,7 +9,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/ui/PlayCanvas.h"
+#include "game/ui/panels/NavigationPanelsLayout.h"
 #include "game/ui/panels/RerollPanelLayout.h"
+#include "game/ui/panels/ShopFrameLayout.h"
 #include "game/ui/ToolShopUI.h"
 
 namespace {
@@ -51,11 +53,13 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
     return std::pair<Image*, Text*>{icon, count};
   };
   const float groupW = textX + kCountW;
+  // The avatar's portrait leads the row (built with the avatar panel).
+  const float kAvatar = 120;
   hud->topLeft = c->CreateChild<Widget>("topLeft");
-  hud->topLeft->Place(kTopLeft, {kMargin, kRowY}, {110 + groupW, kRowH});
-  eng::ui::AddImage(*hud->topLeft, "levelImage", kTopLeft, {0, 5}, {100, 100}, "level_star");
-  hud->levelText = eng::ui::AddText(*hud->topLeft, "levelText", kTopLeft, {0, 5}, {100, 100}, "1", 44);
-  hud->coinText = counter(*hud->topLeft, 110, "coinImage", "coin_icon", "coinText").second;
+  hud->topLeft->Place(kTopLeft, {kMargin, kRowY}, {kAvatar + 110 + groupW, kRowH});
+  eng::ui::AddImage(*hud->topLeft, "levelImage", kTopLeft, {kAvatar, 5}, {100, 100}, "level_star");
+  hud->levelText = eng::ui::AddText(*hud->topLeft, "levelText", kTopLeft, {kAvatar, 5}, {100, 100}, "1", 44);
+  hud->coinText = counter(*hud->topLeft, kAvatar + 110, "coinImage", "coin_icon", "coinText").second;
   // Gems and the event's bricks stack at the right edge, the shop button below them.
   hud->topRight = c->CreateChild<Widget>("topRight");
   hud->topRight->Place(kTopRight, {-kMargin, kRowY}, {groupW, kRowH});
@@ -172,6 +176,9 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   ring->fillAmount = 0;
   ring->SetActive(false);
   hud->hatchRing = ring;
+  BuildNavigationPanels(*hud);
+  BuildShopFrame(*hud);
+  BuildAvatarPanel(*hud);
   // Last, so the first tap lands on it and nothing under it.
   hud->touchPanel = eng::ui::AddBackdrop(*c, "touchPanel");
   eng::ui::AddText(*hud->touchPanel, "hint", kCenter, {0, 300}, {900, 120}, "Tap to play", 64);

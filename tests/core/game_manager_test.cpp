@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdService.h"
-#include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 #include "game/services/TrackingEvent.h"
 
 using namespace eng;
@@ -110,14 +110,14 @@ TEST_F(ProgressionFixture, SpendingPastOneHundredLogsSpentCoinOnce) {
 }
 
 TEST_F(ProgressionFixture, LevelFourOpensTheRatePromptOnceWithAWorldController) {
-  struct RatePrompt : HudPanels {
+  struct RatePrompt : NavigationPanels {
     int prompts = 0;
     void ShowRatePanel(bool direct) override {
       EXPECT_FALSE(direct);
       ++prompts;
     }
   } panels;
-  auto served = world.services().ProvideScoped<HudPanels>(panels);
+  auto served = world.services().ProvideScoped<NavigationPanels>(panels);
   auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
   EXPECT_EQ(gm->gameController.get(), gc);
   gm->playerAllCoin = 450;  // passes the thresholds of levels 1 to 4

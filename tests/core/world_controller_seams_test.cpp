@@ -15,11 +15,12 @@
 #include "game/services/TrackingEvent.h"
 #include "game/specials/MinigameSlime.h"
 #include "game/ui/HudPanels.h"
+#include "game/ui/NavigationPanels.h"
 #include "tests/player/play_fixture.h"
 
 namespace {
 // The HUD side of the world controller's hand-overs, counted.
-struct CountingPanels : HudPanels {
+struct CountingPanels : HudPanels, NavigationPanels {
   int rockEnds = 0, christmasCoins = 0;
   std::vector<bool> islands;
   void ChangeIsland(bool eventIsland) override { islands.push_back(eventIsland); }
@@ -46,6 +47,7 @@ TEST(WorldControllerStart, LoginCheckRunsOnlyWhileRewardsRemain) {
     eng::World world;
     CountingPanels panels;
     auto served = world.services().ProvideScoped<HudPanels>(panels);
+    auto navigation = world.services().ProvideScoped<NavigationPanels>(panels);
     auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->currentReward = currentReward;
     gm->tutorialState = 9;

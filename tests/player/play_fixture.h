@@ -7,6 +7,7 @@
 
 #include "app/common/Session.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerCollision.h"
@@ -66,4 +67,14 @@ struct PlayScene : ::testing::Test {
     return nullptr;
   }
   eng::Vec3 Pos() const { return player->transform().position(); }
+  // A first game opens with the avatar panel: tap a portrait, then Confirm, as a finger would.
+  void ChooseAvatarByTaps(int avatar = 0) {
+    for (std::string path : {"PlayCanvas/avatarSelectionPanel/avatar" + std::to_string(avatar),
+                             std::string("PlayCanvas/avatarSelectionPanel/confirmButton")}) {
+      auto* target = w().ui().Find(path);
+      ASSERT_TRUE(target && target->IsVisible()) << path;
+      eng::Vec2 at = target->ScreenRect().Center();
+      Exec({{"cmd", "tap"}, {"x", at.x}, {"y", at.y}});
+    }
+  }
 };

@@ -59,6 +59,8 @@ const std::vector<eng::Vec2> kScreens{{720, 1280}, {1170, 2532}, {1080, 1920}, {
 TEST_F(HudLayout, CountersWithSixCharacterTextsKeepApart) {
   const char* counts[] = {"topLeft/coinText", "topRight/rockText", "topRightEvent/brickText"};
   hud->ShowNumeral();
+  // Both rows where the event island slides the bricks in.
+  hud->topRightEvent->anchoredPosition.x = hud->topRight->anchoredPosition.x;
   for (const char* t : counts) eng::ui::SetText(Find(t), "123.5k");
   eng::ui::SetText(hud->levelText, "99");
   for (eng::Vec2 screen : kScreens) {
@@ -121,6 +123,7 @@ TEST_F(HudLayout, ActionButtonsStayBottomRightClearOfTheStick) {
 // both where a finger can reach them, and a tap on the button's centre lands on it.
 TEST_F(HudLayout, HatchButtonTakesATapOnASmallPhone) {
   w().input.SetScreenSize({1170, 2532});
+  ChooseAvatarByTaps();
   ASSERT_TRUE(collision->farm);
   hud->ShowButton(0);
   Named hatch = Box("playButtons/hatchEggButton"), stick = Box("joystick");

@@ -79,6 +79,9 @@ TEST_F(Hud, EventEggWithoutEggsShowsThePopUpAndChangesNothing) {
 // steers while a second finger uses the corral's button.
 TEST_F(Hud, FirstGameStickAndButtonTakeTwoFingers) {
   ASSERT_FALSE(eng::Preferences::HasKey("avatarId"));
+  EXPECT_EQ(hud->VisiblePanels(), std::vector<std::string>{"avatarSelectionPanel"});
+  ChooseAvatarByTaps(2);
+  EXPECT_EQ(eng::Preferences::GetInt("avatarId", -1), 2);
   EXPECT_EQ(hud->VisiblePanels(), std::vector<std::string>{});
   auto centre = [&](const char* path) {
     auto* w = this->w().ui().Find(path);

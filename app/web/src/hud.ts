@@ -24,6 +24,12 @@ export interface Widget {
   fillMethod?: string;
   pressed?: boolean;
   children?: Widget[];
+  // a ModelView's model (drawn by the model preview)
+  model?: string;
+  shape?: string;
+  lookColor?: number;
+  size?: number[];
+  style?: string;
 }
 
 export interface UiDump {
@@ -172,6 +178,10 @@ export class Hud {
         el.style.maskImage = sweep;
         el.style.setProperty('-webkit-mask-image', sweep);
       }
+    }
+    if (kind === 'ModelView') {
+      const look = JSON.stringify({ model: w.model ?? '', shape: w.shape ?? '', lookColor: w.lookColor ?? 0xffffff, size: w.size ?? [1, 1, 1], style: w.style ?? '' });
+      if (el.dataset.look !== look) el.dataset.look = look;
     }
     if (w.sprite) el.title = w.sprite;
     el.classList.toggle('disabled', w.interactable === false);

@@ -1,5 +1,6 @@
 // The HUD's pictures, drawn as SVG by sprite name: no image files are shipped. Plort icons take
 // their kind's colour from the slime catalogue.
+import { SHOP_ICONS } from './shopIcons';
 import { KINDS } from './textures';
 
 const cache = new Map<string, string | null>();
@@ -147,6 +148,7 @@ const BY_NAME: Record<string, string> = {
   lock_icon: LOCK,
   reroll_congratulations: banner('NEW SLIME!', '#7ee06a', '#2f9e44'),
   reroll_fail: banner('TRY AGAIN', '#ff9a76', '#e0483b'),
+  ...SHOP_ICONS,
 };
 
 // The CSS background for a sprite or a button's name, or null when none is drawn for it.

@@ -4,6 +4,7 @@ import { AudioEvent, PlayedSound, Sound } from './audio';
 import { Answer, Bridge, CAMERA_POSITION, CAMERA_ROTATION, describe, FIELD_OF_VIEW } from './bridge';
 import { Hud, UiDump } from './hud';
 import { InputController } from './input';
+import { ModelPreview } from './modelPreview';
 import { OverheadMap } from './overheadMap';
 import { SceneObject, SceneView } from './sceneView';
 
@@ -27,6 +28,8 @@ interface MirelotApi {
   audioState(): { context: string; music: boolean; loop: { clip: string; pitch: number } | null };
   // frames the minimap's overhead view has been drawn
   mapFrames(): number;
+  // frames a HUD model view (shop character, pet, chest) has been drawn
+  previewFrames(): number;
 }
 
 declare global {
@@ -71,6 +74,7 @@ const api: MirelotApi = {
   audioLog: [],
   audioState: () => ({ context: 'locked', music: false, loop: null }),
   mapFrames: () => 0,
+  previewFrames: () => 0,
 };
 const TIMINGS = 1200;
 function keep(list: number[], v: number): void {
@@ -86,6 +90,7 @@ async function start(): Promise<void> {
   const screen = el<HTMLDivElement>('screen');
   const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug') });
   const hud = new Hud(el('hud'));
+  const preview = new ModelPreview(el('hud'));
   const sound = new Sound();
   api.audioLog = sound.log;
   api.audioState = () => ({ context: sound.state, music: sound.musicPlaying, loop: sound.loopState });
@@ -143,6 +148,7 @@ async function start(): Promise<void> {
   api.project = (x, y, z) => view.project(x, y, z);
   const overhead = new OverheadMap(view, (c) => bridge.exec(c));
   api.mapFrames = () => overhead.drawn;
+  api.previewFrames = () => preview.drawn;
 
   let last: number | null = null;
   let running = true;
@@ -210,6 +216,7 @@ async function start(): Promise<void> {
       }
       overhead.draw();
       view.render();
+      preview.draw();
       const t3 = performance.now();
       keep(api.stepMs, t1 - t0);
       keep(api.coreMs, t2 - t0);

@@ -10,6 +10,7 @@ import { chromium } from 'playwright-core';
 import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 import { untilGameCached } from '../scripts/gameCached.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -102,6 +103,7 @@ describe('the page on a phone', () => {
     let log = await page.evaluate(() => window.mirelot.inputLog);
     assert.deepEqual(log[0], { cmd: 'pointer', x: 900, y: 600, down: true });
     assert.equal(log.at(-1).down, false);
+    await chooseAvatar(page);
 
     // the tap started play, and play shows the game's own stick
     const gameStick = page.locator('[data-kind="Joystick"]');
@@ -133,6 +135,7 @@ describe('the page on a phone', () => {
 async function playRanch(page) {
   await page.touchscreen.tap(195, 420);
   await untilPlayed(page, 'gameState Playing', () => page.evaluate(() => window.mirelot.exec({ cmd: 'get', path: 'GameManager.gameState' }).value === 'Playing'), 3);
+  await chooseAvatar(page);
   return page.evaluate(() => {
     const m = window.mirelot;
     const run = (c) => {

@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -302,6 +303,7 @@ describe('a first game played with two thumbs', { concurrency: false }, () => {
     await phone.page.touchscreen.tap(195, 420);
     await phone.untilPlayed('gameState Playing', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3);
     phone.playFrom = (await phone.probe()).time; // the game's clock at the first tap
+    await chooseAvatar(phone.page);
     assert.deepEqual(await phone.get('hud.panels'), [], 'nothing covers the stick and the buttons');
     // The tutorial guide is not part of this run: end it, as a player past it would stand.
     await phone.exec({ cmd: 'tutorial', op: 'finish' });

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Object.h"
+
+namespace eng::ui {
+class Widget;
+}
+namespace game {
+struct OutfitInfo;
+}
+
+// One outfit on the shop's outfit pages: wears an owned outfit, or tries on a locked one until
+// the shop closes.
+class OutfitButton : public eng::Component {
+ public:
+  using W = eng::ui::Widget*;
+  int outfitID = 0;
+  W icon = nullptr, highlight = nullptr, lockImage = nullptr;
+
+  // Outfit 0 is always owned.
+  static bool IsOwned(int outfitId);
+  static const game::OutfitInfo* Info(int outfitId);
+
+  void ChooseOutfit();
+  // Each time its page shows: the lock and the worn mark.
+  void OnShown();
+  void OnPlayerChooseOutfit(int id);
+
+  void Start() override;
+  void OnDestroy() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

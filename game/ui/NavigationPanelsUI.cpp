@@ -1,0 +1,195 @@
+#include "game/ui/NavigationPanelsUI.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/Preferences.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/PanelKit.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/ContentCatalogues.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameController.h"
+#include "game/core/GameEnums.h"
+#include "game/core/GameManager.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerController.h"
+#include "game/retention/LoginReward.h"
+#include "game/retention/MissionPanelUI.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/TrackingEvent.h"
+#include "game/ui/PanelRate.h"
+#include "game/ui/PlayCanvas.h"
+#include "game/ui/ShopControlerUI.h"
+
+using eng::ui::SetShown;
+
+namespace {
+bool Flag(const char* key) { return eng::Preferences::GetInt(key, 0) == 1; }
+void Raise(const char* key) { eng::Preferences::SetInt(key, 1); }
+// The tutorial's last step before its end; the retention buttons wait for it.
+constexpr int kTutorialBarnStep = 8;
+}  // namespace
+
+void NavigationPanelsUI::Awake() { gameObject().world().services().Provide<NavigationPanels>(*this); }
+
+PlayCanvas* NavigationPanelsUI::Hud() const { return playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>(); }
+
+void NavigationPanelsUI::FirstShowChecks() {
+  CheckSlimeKingIsReady();
+  CheckMissionPanelIsReady();
+}
+
+// The mission and login-reward rules live with their panels, which own those widgets.
+void NavigationPanelsUI::CheckMissionPanelIsReady() {
+  if (auto* missions = eng::FindService<MissionPanelUI>()) missions->CheckMissionPanelIsReady();
+}
+
+void NavigationPanelsUI::ShowMissionPanel() {
+  if (auto* missions = eng::FindService<MissionPanelUI>()) missions->ShowMissionPanel();
+}
+
+void NavigationPanelsUI::CheckSlimeKingIsReady() {
+  PlayCanvas* hud = Hud();
+  GameManager* gm = GameManager::Instance();
+  if (!hud || !gm) return;
+  auto& remote = eng::Service<RemoteConfig>();
+  const bool ready = remote.EventIsOpening() && remote.IsLoaded() && gm->tutorialState >= kTutorialBarnStep &&
+                     !(hud->allCoinToShowAds > gm->playerAllCoin);
+  SetShown(hud->eventButton, ready);
+  SetShown(hud->leaderboardButton, ready);
+  if (!ready || Flag("EventPanelShowed")) return;
+  ShowEventPanel();
+  if (auto* cams = eng::FindService<CameraController>()) cams->FocusPotalCamera();
+  if (GameController* gc = GameController::Existing())
+    if (gc->followEgg && gc->basePotal) gc->followEgg->transform.SetPosition(gc->basePotal->transform.position());
+  Events::PostEvent(EventID::OnSlimeKingAvailable);
+}
+
+void NavigationPanelsUI::ShowEventPanel() {
+  if (PlayCanvas* hud = Hud()) SetShown(hud->eventPanel, true);
+  Raise("EventPanelShowed");
+}
+
+void NavigationPanelsUI::ShowLeaderboardPanel() {
+  if (PlayCanvas* hud = Hud()) SetShown(hud->leaderboardPanel, true);
+}
+
+void NavigationPanelsUI::CheckShowEventAndMission() {
+  PlayCanvas* hud = Hud();
+  GameManager* gm = GameManager::Instance();
+  if (!hud || !gm) return;
+  const bool ready = gm->playerAllCoin > hud->coinAfterFirstInter + 1000;
+  if (!ready) return;
+  if (eng::Service<RemoteConfig>().EventIsOpening()) {
+    if (!Flag("EventPanelShowed")) {
+      CheckSlimeKingIsReady();
+      return;
+    }
+  } else {
+    Raise("EventPanelShowed");
+  }
+  if (!Flag("EventMissionShowed")) CheckMissionPanelIsReady();
+}
+
+void NavigationPanelsUI::CheckCanShowLoginReward() {
+  if (auto* login = eng::FindService<LoginReward>()) login->CheckCanShowLoginReward();
+}
+
+void NavigationPanelsUI::ShowLoginRewardPanel() {
+  if (auto* login = eng::FindService<LoginReward>()) login->ShowLoginRewardPanel();
+}
+
+void NavigationPanelsUI::CheckLoginRewardIsMax() {
+  if (auto* login = eng::FindService<LoginReward>()) login->CheckLoginRewardIsMax();
+}
+
+void NavigationPanelsUI::Slide(eng::ui::Widget* group, float toX, bool hideAtEnd) {
+  if (!group) return;
+  group->SetActive(true);
+  eng::DOKill(group);
+  eng::DOAnchorPos([group] { return group->anchoredPosition; }, [group](eng::Vec2 v) { group->anchoredPosition = v; },
+                   {toX, group->anchoredPosition.y}, slideSeconds)
+      .SetTarget(group)
+      .SetLink(&gameObject())
+      .OnComplete([group, hideAtEnd] {
+        if (hideAtEnd) group->SetActive(false);
+      });
+}
+
+void NavigationPanelsUI::ChangeIsland(bool eventIsland) {
+  PlayCanvas* hud = Hud();
+  if (!hud) return;
+  SetShown(hud->rockImage, !eventIsland);
+  SetShown(hud->brickImage, eventIsland);
+  Slide(eventIsland ? hud->topRight : hud->topRightEvent, topRightHidePos, true);
+  Slide(eventIsland ? hud->topRightEvent : hud->topRight, topRightShowPos, false);
+}
+
+void NavigationPanelsUI::NoConection() {
+  if (PlayCanvas* hud = Hud()) SetShown(hud->noWifiPanel, true);
+}
+
+void NavigationPanelsUI::NoVideo() {
+  if (PlayCanvas* hud = Hud()) SetShown(hud->noVideoPanel, true);
+}
+
+void NavigationPanelsUI::ShowReloadGame(int index) {
+  PlayCanvas* hud = Hud();
+  if (!hud || !hud->reloadPanel) return;
+  SetShown(hud->reloadPanel, true);
+  // One child per message; the others stay hidden so one message shows.
+  int i = 0;
+  for (auto& child : hud->reloadPanel->children())
+    if (child->name.rfind("message", 0) == 0) child->SetActive(i++ == index);
+}
+
+void NavigationPanelsUI::ReloadGame() {
+  StopAllSequences();
+  StartSequence(ReloadSequence());
+}
+
+eng::Sequence NavigationPanelsUI::ReloadSequence() {
+  PlayCanvas* hud = Hud();
+  if (!hud) co_return;
+  SetShown(hud->reloadGameButton, false);
+  for (const char* text : {"Reload in 3 seconds", "Reload in 2 seconds", "Reload in 1 second"}) {
+    eng::ui::SetText(hud->reloadText, text);
+    co_await eng::Wait(1);
+  }
+  gameObject().world().LoadScene(static_cast<int>(SceneIndex::Intro));
+}
+
+void NavigationPanelsUI::ShowRatePanel(bool directToStore) {
+  PlayCanvas* hud = Hud();
+  if (!hud) return;
+  SetShown(hud->ratePanel, true);
+  if (panelRate) panelRate->Show(directToStore);
+}
+
+void NavigationPanelsUI::ShowShopPanel() {
+  PlayCanvas* hud = Hud();
+  ShopControlerUI* shop = Shop();
+  if (!shop || !hud) return;
+  shop->OpenNormalShop();
+  hud->canShowAds = false;
+  if (PlayerController* p = eng::FindService<PlayerController>()) {
+    p->canMove = false;
+    // The character turns to face the shop's camera.
+    eng::DORotate(p->transform(), {0, 180, 0}, 0.1f).SetLink(&p->gameObject());
+  }
+  TrackingEvent::LogEventShopClick();
+}
+
+void NavigationPanelsUI::CloseNormalShop() {
+  if (PlayerController* p = eng::FindService<PlayerController>()) p->canMove = true;
+}
+
+ShopControlerUI* NavigationPanelsUI::Shop() const {
+  return shopControler ? shopControler.get() : eng::FindService<ShopControlerUI>();
+}
+
+bool NavigationPanelsUI::IsShopOpen() const {
+  ShopControlerUI* shop = Shop();
+  return shop && shop->CheckShopUIIsOpen();
+}
