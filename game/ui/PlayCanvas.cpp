@@ -46,7 +46,8 @@ std::vector<std::string> PlayCanvas::VisibleButtons() const {
 std::vector<std::string> PlayCanvas::VisiblePanels() const {
   std::vector<std::string> out;
   for (W w : {touchPanel, hatchPanel, rerollPanel, tutorialRerollPanel, avatarSelectionPanel, toolShopPanel, congraz, fail,
-              notEnoughEgg, notEnoughGems})
+              notEnoughEgg, notEnoughGems, shopPanel, missionPanel, loginRewardPanel, eventPanel, leaderboardPanel,
+              noWifiPanel, noVideoPanel, reloadPanel, ratePanel})
     if (w && w->IsVisible()) out.push_back(w->name);
   if (auto* rewards = gameObject().GetComponent<RewardPanels>())
     for (W w : {rewards->giftPanel, rewards->openLandPanel, rewards->rainPanel})
@@ -118,7 +119,8 @@ void PlayCanvas::Update() {
   // The stick only while it can walk the player: not under a panel or the hatch close-up.
   HudPanels& shown = eng::Service<HudPanels>();
   bool stick = gm->gameState == GameState::Playing && !eng::ui::IsShown(toolShopPanel) && !eng::ui::IsShown(rerollPanel) &&
-               !eng::ui::IsShown(tutorialRerollPanel) && !eng::ui::IsShown(avatarSelectionPanel) && !shown.IsBarnPanelOpen();
+               !eng::ui::IsShown(tutorialRerollPanel) && !eng::ui::IsShown(avatarSelectionPanel) && !shown.IsBarnPanelOpen() &&
+               !eng::Service<NavigationPanels>().IsShopOpen();
   if (stick != stickShown_)
     if (PlayerController* p = eng::FindService<PlayerController>()) {
       p->ShowJoystick(stick);

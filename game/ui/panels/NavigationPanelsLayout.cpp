@@ -21,7 +21,8 @@ Widget* Card(Widget& canvas, const std::string& name, const std::string& title, 
   Widget* panel = eng::ui::AddBackdrop(canvas, name);
   auto* card = eng::ui::AddImage(*panel, "card", kCenter, {0, 0}, size, "panel_card");
   card->color = eng::ui::Color::Hex(0xfff4e0);
-  eng::ui::AddText(*panel, "title", kCenter, {0, -size.y / 2 + 90}, {size.x - 80, 100}, title, 64)->color = kInk;
+  // Narrower than the card: a close button may sit in its corner.
+  eng::ui::AddText(*panel, "title", kCenter, {0, -size.y / 2 + 110}, {size.x - 260, 100}, title, 60)->color = kInk;
   return panel;
 }
 
@@ -53,8 +54,8 @@ NavigationPanelsUI* BuildNavigationPanels(PlayCanvas& hud) {
   auto* rate = owner.AddComponent<PanelRate>();
   nav->panelRate.Reset(rate);
 
-  // Down the right edge under the shop button, each hidden until its rule shows it.
-  const float kX = -40, kTop = 490, kStep = 160, kSize = 140;
+  // Down the right edge under the shop and map buttons, each hidden until its rule shows it.
+  const float kX = -40, kTop = 650, kStep = 160, kSize = 140;
   hud.missionButton = eng::ui::AddButton(c, "missionButton", kTopRight, {kX, kTop}, {kSize, kSize}, "",
                                          [nav] { nav->ShowMissionPanel(); });
   hud.loginRewardButton = eng::ui::AddButton(c, "loginRewardButton", kTopRight, {kX, kTop + kStep}, {kSize, kSize}, "",
@@ -97,12 +98,13 @@ NavigationPanelsUI* BuildNavigationPanels(PlayCanvas& hud) {
     auto* star = hud.ratePanel->CreateChild<eng::ui::Button>("star" + std::to_string(stars));
     star->Place(kCenter, {(i - 2) * 160.f, 40}, {140, 140});
     star->sprite = rate->greyStar;
+    star->color = eng::ui::Color::Hex(0xfff4e0);  // the card's own colour: only the star shows
     star->onClick.AddListener([rate, stars] { rate->ChooseStar(stars); });
     rate->starImages[size_t(i)] = star;
   }
   rate->okButton = eng::ui::AddButton(*hud.ratePanel, "okButton", kCenter, {0, 250}, {360, 140}, "OK", [rate] { rate->OK(); });
   Widget* ratePanel = hud.ratePanel;
-  eng::ui::AddButton(*hud.ratePanel, "closeButton", kCenter, {390, -300}, {110, 110}, "X", [ratePanel] { ratePanel->SetActive(false); })
+  eng::ui::AddButton(*hud.ratePanel, "closeButton", kCenter, {410, -320}, {100, 100}, "X", [ratePanel] { ratePanel->SetActive(false); })
       ->SetActive(true);
   return nav;
 }
