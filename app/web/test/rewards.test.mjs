@@ -9,6 +9,7 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
 import { playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -54,6 +55,7 @@ before(async () => {
   await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
+  await chooseAvatar(page);
 });
 
 after(async () => {

@@ -12,6 +12,7 @@ import { chromium } from 'playwright-core';
 import { drawFrames, gameClock, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { CHROMIUM_ARGS, PHONE } from '../scripts/pageDriver.mjs';
 import { startServer } from '../scripts/startServer.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -257,6 +258,7 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
   test('a new game starts with the arrow pointing at the shop plot; walking there buys it', async () => {
     await page.touchscreen.tap(195, 420);
     await untilPlayed(page, 'play starts', async () => (await get('GameManager.gameState')) === 'Playing', 3);
+    await chooseAvatar(page);
     const g = await guide();
     assert.equal(g.step, 'OpenShop');
     assert.equal(g.target, 'Land 20/0');
