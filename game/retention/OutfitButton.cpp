@@ -6,6 +6,7 @@
 #include "engine/ui/PanelKit.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/EventDispatcher.h"
+#include "game/ui/FadeAwayText.h"
 
 const game::OutfitInfo* OutfitButton::Info(int outfitId) {
   for (auto& o : game::OutfitData::Instance().outfitInfos)
@@ -36,6 +37,7 @@ void OutfitButton::OnShown() {
 void OutfitButton::ChooseOutfit() {
   eng::ui::SetShown(highlight, true);
   if (IsOwned(outfitID)) eng::Preferences::SetInt("currentOutfit", outfitID);
+  else if (tryOnNotice) tryOnNotice->Play();
   Events::PostEvent(EventID::OnPlayerChooseOutfit, outfitID);
 }
 

@@ -4,6 +4,7 @@
 namespace eng::ui {
 class Widget;
 }
+class FadeAwayText;
 namespace game {
 struct OutfitInfo;
 }
@@ -15,6 +16,8 @@ class OutfitButton : public eng::Component {
   using W = eng::ui::Widget*;
   int outfitID = 0;
   W icon = nullptr, highlight = nullptr, lockImage = nullptr;
+  // Says a locked outfit is only tried on; fades by itself.
+  eng::Handle<FadeAwayText> tryOnNotice;
 
   // Outfit 0 is always owned.
   static bool IsOwned(int outfitId);

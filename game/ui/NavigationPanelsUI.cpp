@@ -18,6 +18,7 @@
 #include "game/retention/MissionPanelUI.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/TrackingEvent.h"
+#include "game/ui/FrameShow.h"
 #include "game/ui/PanelRate.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/ShopControlerUI.h"
@@ -66,13 +67,19 @@ void NavigationPanelsUI::CheckSlimeKingIsReady() {
   Events::PostEvent(EventID::OnSlimeKingAvailable);
 }
 
+// The event's own panels come with the event; until their slot holds them, an honest notice.
+void NavigationPanelsUI::ShowEventSlot(eng::ui::Widget* slot, const std::string& title, const std::string& what) {
+  if (slot && !slot->children().empty()) SetShown(slot, true);
+  else FrameShow::ShowNotice(title, what + " is not available yet. Come back after the next update!", nullptr);
+}
+
 void NavigationPanelsUI::ShowEventPanel() {
-  if (PlayCanvas* hud = Hud()) SetShown(hud->eventPanel, true);
+  if (PlayCanvas* hud = Hud()) ShowEventSlot(hud->eventPanel, "Slime King event", "The Slime King event");
   Raise("EventPanelShowed");
 }
 
 void NavigationPanelsUI::ShowLeaderboardPanel() {
-  if (PlayCanvas* hud = Hud()) SetShown(hud->leaderboardPanel, true);
+  if (PlayCanvas* hud = Hud()) ShowEventSlot(hud->leaderboardPanel, "Leaderboard", "The leaderboard");
 }
 
 void NavigationPanelsUI::CheckShowEventAndMission() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Object.h"
 #include "game/ui/NavigationPanels.h"
 
@@ -51,5 +53,6 @@ class NavigationPanelsUI : public eng::Component, public NavigationPanels {
   PlayCanvas* Hud() const;
   ShopControlerUI* Shop() const;
   void Slide(eng::ui::Widget* group, float toX, bool hideAtEnd);
+  void ShowEventSlot(eng::ui::Widget* slot, const std::string& title, const std::string& what);
   eng::Sequence ReloadSequence();
 };

@@ -86,6 +86,9 @@ TEST_F(ShopFrame, ALockedOutfitIsWornForAPreviewUntilTheShopCloses) {
   EXPECT_FALSE(eng::Preferences::HasKey("currentOutfit"));
   EXPECT_FALSE(eng::ui::IsShown(w().ui().Find("PlayCanvas/shopPanel/tabs/outfitPage/outfit0/highlight")));
   EXPECT_TRUE(eng::ui::IsShown(w().ui().Find("PlayCanvas/shopPanel/tabs/outfitPage/outfit1/highlight")));
+  auto* tryOn = w().ui().Find("PlayCanvas/shopPanel/tabs/tryOnText");
+  EXPECT_TRUE(eng::ui::IsShown(tryOn)) << "a try-on says so";
+  EXPECT_TRUE(FramesUntil([&] { return !eng::ui::IsShown(tryOn); }, 180)) << "and fades away";
   Click("shopPanel/closeButton");
   Frames(2);
   EXPECT_EQ(Worn(*player), "outfit_ranger") << "the preview ends with the shop";

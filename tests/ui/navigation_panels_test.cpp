@@ -5,6 +5,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/ui/PanelKit.h"
+#include "game/player/CameraController.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/services/RemoteConfig.h"
 #include "game/ui/NavigationPanels.h"
@@ -30,6 +31,14 @@ struct Navigation : PlayScene {
     gm->tutorialState = 9;
   }
   bool Shown(eng::ui::Widget* w) { return eng::ui::IsShown(w); }
+  // The event's panel is not built yet: its place is taken by a notice popup with that title.
+  eng::ui::Widget* ShownNotice(const std::string& title) {
+    auto* frame = w().ui().Find("CanvasFrame");
+    if (!frame) return nullptr;
+    for (auto& p : frame->children())
+      if (p->IsVisible() && PlayCanvas::TextOf(p->Find("title")) == title) return p.get();
+    return nullptr;
+  }
 };
 
 TEST_F(Navigation, MissionAndEventButtonsWaitForTheLifetimeCoinsTheTutorialAndTheRemoteValues) {
@@ -68,18 +77,21 @@ TEST_F(Navigation, TheEventPanelThenTheMissionPanelOpenByThemselvesOnce1000Coins
   gm->playerAllCoin = 20000;
   // Before the first rain the threshold is out of reach: leaving a market opens nothing.
   nav().CheckShowEventAndMission();
-  EXPECT_FALSE(Shown(hud->eventPanel));
+  EXPECT_EQ(ShownNotice("Slime King event"), nullptr);
   EXPECT_FALSE(eng::Preferences::HasKey("EventPanelShowed"));
 
   hud->coinAfterFirstInter = 19000;
   nav().CheckShowEventAndMission();
-  EXPECT_FALSE(Shown(hud->eventPanel)) << "exactly 1000 more is not past it";
+  EXPECT_EQ(ShownNotice("Slime King event"), nullptr) << "exactly 1000 more is not past it";
   gm->playerAllCoin = 20001;
   nav().CheckShowEventAndMission();
-  EXPECT_TRUE(Shown(hud->eventPanel));
+  auto* notice = ShownNotice("Slime King event");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(FramesUntil([] { return eng::FindService<CameraController>()->CurrentShot() == "vcam8"; }, 5))
+      << "the camera turns to the portal";
   EXPECT_FALSE(Shown(hud->missionPanel)) << "the event panel comes first";
   EXPECT_EQ(eng::Preferences::GetInt("EventPanelShowed"), 1);
-  ASSERT_TRUE(Exec({{"cmd", "click"}, {"widget", "PlayCanvas/eventPanel/closeButton"}})["ok"].get<bool>());
+  ASSERT_TRUE(Exec({{"cmd", "click"}, {"widget", notice->Path() + "/btnYes"}})["ok"].get<bool>());
 
   nav().CheckShowEventAndMission();
   EXPECT_TRUE(Shown(hud->missionPanel));
@@ -89,7 +101,7 @@ TEST_F(Navigation, TheEventPanelThenTheMissionPanelOpenByThemselvesOnce1000Coins
 
   nav().CheckShowEventAndMission();
   nav().FirstShowChecks();
-  EXPECT_FALSE(Shown(hud->eventPanel));
+  EXPECT_EQ(ShownNotice("Slime King event"), nullptr);
   EXPECT_FALSE(Shown(hud->missionPanel));
   EXPECT_TRUE(Shown(hud->missionButton));
   EXPECT_TRUE(Shown(hud->eventButton));
@@ -100,7 +112,7 @@ TEST_F(Navigation, WithoutAnEventTheFirstShowGoesStraightToTheMissionPanel) {
   gm->playerAllCoin = 8000;
   hud->coinAfterFirstInter = 2000;
   nav().CheckShowEventAndMission();
-  EXPECT_FALSE(Shown(hud->eventPanel));
+  EXPECT_EQ(ShownNotice("Slime King event"), nullptr);
   EXPECT_EQ(eng::Preferences::GetInt("EventPanelShowed"), 1);
   EXPECT_TRUE(Shown(hud->missionPanel));
 }

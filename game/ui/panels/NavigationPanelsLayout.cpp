@@ -38,11 +38,6 @@ void CloseOn(Widget& panel, const std::string& name, Vec2 at, const std::string&
   eng::ui::AddButton(panel, name, kCenter, at, {360, 140}, caption, [p] { p->SetActive(false); })->SetActive(true);
 }
 
-// An honest panel for a feature of a later update.
-void NotYet(Widget& panel, const std::string& what) {
-  Words(panel, "message", {0, -20}, what + " is not available yet. Come back after the next update!");
-  CloseOn(panel, "closeButton", {0, 200}, "OK");
-}
 }  // namespace
 
 NavigationPanelsUI* BuildNavigationPanels(PlayCanvas& hud) {
@@ -68,10 +63,9 @@ NavigationPanelsUI* BuildNavigationPanels(PlayCanvas& hud) {
   // Slots the mission and login-reward screens fill; hidden backdrops until they open.
   hud.missionPanel = eng::ui::AddBackdrop(c, "missionPanel");
   hud.loginRewardPanel = eng::ui::AddBackdrop(c, "loginRewardPanel");
-  hud.eventPanel = Card(c, "eventPanel", "Slime King event", {900, 700});
-  NotYet(*hud.eventPanel, "The Slime King event");
-  hud.leaderboardPanel = Card(c, "leaderboardPanel", "Leaderboard", {900, 700});
-  NotYet(*hud.leaderboardPanel, "The leaderboard");
+  // The event's panels come with the event; empty, their buttons show a notice instead.
+  hud.eventPanel = eng::ui::AddBackdrop(c, "eventPanel");
+  hud.leaderboardPanel = eng::ui::AddBackdrop(c, "leaderboardPanel");
 
   hud.noWifiPanel = Card(c, "noWifiPanel", "No connection", {900, 700});
   Words(*hud.noWifiPanel, "message", {0, -20}, "Check your internet connection and try again.");

@@ -8,6 +8,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/retention/AvatarSelectionUI.h"
 #include "game/retention/OutfitButton.h"
+#include "game/ui/FadeAwayText.h"
 #include "game/ui/NavigationPanels.h"
 #include "game/ui/NavigationPanelsUI.h"
 #include "game/ui/PlayCanvas.h"
@@ -91,6 +92,9 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
   Widget* outfitPages[] = {page("outfitPage"), page("outfitPage2")};
   shop->outfitCamera = View(*pages, "outfitCamera", {0, -330}, {420, 460});
   shop->outfitCamera->SetActive(false);
+  auto* tryOn = owner.AddComponent<FadeAwayText>();
+  tryOn->text = Words(*pages, "tryOnText", {0, -60}, {860, 80}, "Trying it on: locked outfits come off when the shop closes", 34);
+  tryOn->text->SetActive(false);
   const auto& outfits = game::OutfitData::Instance().outfitInfos;
   for (size_t k = 0; k < outfits.size() && k < 2 * kOutfitsPerPage; ++k) {
     Widget& p = *outfitPages[k / kOutfitsPerPage];
@@ -101,6 +105,7 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
     b->color = eng::ui::Color::Hex(0xf3ddb8);
     auto* ob = owner.AddComponent<OutfitButton>();
     ob->outfitID = outfits[k].oId;
+    ob->tryOnNotice.Reset(tryOn);
     ob->highlight = eng::ui::AddImage(*b, "highlight", kCenter, {0, 0}, {200, 240}, "outfit_worn");
     ob->highlight->SetActive(false);
     ob->icon = eng::ui::AddImage(*b, "icon", kCenter, {0, -20}, {150, 150}, outfits[k].shopSprite);

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+
+namespace eng::ui {
+class Widget;
+}
+
+// A text that shows, waits, then fades to nothing.
+class FadeAwayText : public eng::Component {
+ public:
+  eng::ui::Widget* text = nullptr;
+  eng::EaseType ease = eng::EaseType::InQuad;
+  float secondsUntilStartFade = 1.5f;
+  float fadeDuration = 0.6f;
+
+  // Shows the text at full strength and starts the wait and the fade again.
+  void Play();
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  eng::Sequence Fade();
+};
