@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PanelKit.h"
@@ -19,6 +20,7 @@
 #include "game/services/RemoteConfig.h"
 #include "game/services/TrackingEvent.h"
 #include "game/ui/FrameShow.h"
+#include "game/ui/HudPanels.h"
 #include "game/ui/PanelRate.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/ShopControlerUI.h"
@@ -39,6 +41,10 @@ PlayCanvas* NavigationPanelsUI::Hud() const { return playCanvas ? playCanvas.get
 void NavigationPanelsUI::FirstShowChecks() {
   CheckSlimeKingIsReady();
   CheckMissionPanelIsReady();
+  // The network check: a game given its services that could not reach them plays offline, and
+  // says so once; a game started without services is offline by choice.
+  if (gameObject().world().services().Get<eng::ServiceAddress>().online() && !eng::Service<RemoteConfig>().IsLoaded())
+    NoConection();
 }
 
 // The mission and login-reward rules live with their panels, which own those widgets.
@@ -178,8 +184,8 @@ void NavigationPanelsUI::ShowShopPanel() {
   PlayCanvas* hud = Hud();
   ShopControlerUI* shop = Shop();
   if (!shop || !hud) return;
+  // The rain offer stays away while the frame is open (GameManager::shopFrameOpen) and for 3 s after.
   shop->OpenNormalShop();
-  hud->canShowAds = false;
   if (PlayerController* p = eng::FindService<PlayerController>()) {
     p->canMove = false;
     // The character turns to face the shop's camera.
@@ -190,6 +196,7 @@ void NavigationPanelsUI::ShowShopPanel() {
 
 void NavigationPanelsUI::CloseNormalShop() {
   if (PlayerController* p = eng::FindService<PlayerController>()) p->canMove = true;
+  eng::Service<HudPanels>().HoldRainPrompt(3);
 }
 
 ShopControlerUI* NavigationPanelsUI::Shop() const {

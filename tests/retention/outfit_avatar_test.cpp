@@ -8,6 +8,8 @@
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/player/CharacterBoy.h"
+#include "game/ui/HudPanels.h"
+#include "game/ui/RewardPanels.h"
 #include "game/ui/ShopControlerUI.h"
 #include "tests/player/play_fixture.h"
 
@@ -48,7 +50,6 @@ TEST_F(ShopFrame, TheShopButtonOpensTheFrameOnThePageLastSeenAndHoldsThePlayer) 
   EXPECT_TRUE(shop->CheckShopUIIsOpen());
   EXPECT_TRUE(gm->shopFrameOpen);
   EXPECT_FALSE(player->canMove);
-  EXPECT_FALSE(hud->canShowAds);
   EXPECT_EQ(ShownPage(), "chestPage");
   EXPECT_EQ(Viewed(), "") << "the character's view is for the outfit pages";
   Frames(12);
@@ -69,6 +70,9 @@ TEST_F(ShopFrame, TheShopButtonOpensTheFrameOnThePageLastSeenAndHoldsThePlayer) 
   EXPECT_FALSE(gm->shopFrameOpen);
   EXPECT_TRUE(player->canMove);
   EXPECT_EQ(Viewed(), "");
+  auto* rewards = dynamic_cast<RewardPanels*>(&eng::Service<HudPanels>());
+  ASSERT_NE(rewards, nullptr);
+  EXPECT_NEAR(rewards->RainHeldUntil(), w().time.time + 3, 0.05) << "no rain offer for 3 s after the shop";
   Click("shopButton");
   EXPECT_EQ(ShownPage(), "outfitPage2") << "reopens where it was closed";
 }

@@ -251,4 +251,20 @@ TEST_F(Navigation, ReachingLevelFourOpensTheRatePrompt) {
   EXPECT_FALSE(Shown(w().ui().Find("PlayCanvas/ratePanel/okButton")));
 }
 
+// A game given the address of its services that cannot reach them says so once it plays.
+TEST(NetworkCheck, AnUnreachableServiceHostShowsTheNoConnectionPanelAndNoAddressShowsNothing) {
+  for (const char* url : {"http://127.0.0.1:1/services", ""}) {
+    game::ReloadAllCatalogues();
+    Session::Options o;
+    o.servicesUrl = url;
+    Session s(o);
+    for (int i = 0; i < 600 && s.world().activeScene() != 1; ++i) s.Step();
+    s.Exec({{"cmd", "frames"}, {"n", 3}});
+    auto* hud = s.world().FindObjectOfType<PlayCanvas>(true);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(eng::ui::IsShown(hud->noWifiPanel), *url != 0) << url;
+  }
+  game::ReloadAllCatalogues();
+}
+
 }  // namespace
