@@ -498,15 +498,16 @@ class RanchBot {
     if (frame_ < chestRest_ || !Field(chest_, "shopIcon", false)) return false;
     Note("free chest");
     Click("PlayCanvas/shopButton");
+    Click("PlayCanvas/shopPanel/chestTab");  // the shop opens on the page last seen
     Run(3);
     double coins = Field(Get("GameManager"), "playerCoin", 0.0).get<double>();
-    Click("PlayCanvas/freeChestPanel/chestPage/claimButton");
+    Click("PlayCanvas/shopPanel/tabs/chestPage/claimButton");
     for (int i = 0; i < 120 && Field(Get("freeChest"), "videoShowing", false); ++i) Run(30);
     Run(150);  // the coins fly in and the shop closes
     if (Field(Get("freeChest"), "onCooldown", false) == false ||
         Field(Get("GameManager"), "playerCoin", 0.0).get<double>() <= coins) {
       chestRest_ = frame_ + kFramesPerMinute;
-      Click("PlayCanvas/freeChestPanel/closeButton");
+      Click("PlayCanvas/shopPanel/closeButton");
       Run(2);
     }
     return true;

@@ -335,6 +335,7 @@ void Joystick::DumpFields(nlohmann::json& out) const {
 
 void ModelView::DumpFields(nlohmann::json& out) const {
   out["model"] = model;
+  out["look"] = look;
   out["shape"] = shape;
   // Not "color": that is a widget's tint as text.
   out["lookColor"] = color;

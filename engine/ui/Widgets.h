@@ -222,14 +222,17 @@ class Joystick : public Widget {
 // slowly. An empty `model` draws nothing.
 class ModelView : public Widget {
  public:
-  std::string model;  // the look's name, as the object of the scene would be named
+  std::string model;  // the object's name, as the scene would name it
+  std::string look;   // the look kind's name, as the scene sends it
   std::string shape = "capsule";
   uint32_t color = 0xffffff;
   float size[3] = {1, 1, 1};
   std::string style;
 
-  void Show(std::string name, std::string shapeName, uint32_t rgb, float x, float y, float z, std::string styleHint = "") {
+  void Show(std::string name, std::string lookKind, std::string shapeName, uint32_t rgb, float x, float y, float z,
+            std::string styleHint = "") {
     model = std::move(name);
+    look = std::move(lookKind);
     shape = std::move(shapeName);
     color = rgb;
     size[0] = x, size[1] = y, size[2] = z;

@@ -15,6 +15,7 @@
 #include "game/scenes/RanchPrefabs.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/panels/RetentionPanelLayout.h"
+#include "game/ui/panels/ShopFrameLayout.h"
 
 namespace {
 using eng::GameObject;
@@ -60,7 +61,9 @@ void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, 
     login->gameController.Reset(&gc);
     login->flyingCoin3D = &RanchPrefabs::FlyCoin3D();
   }
-  if (FreeChest* chest = BuildFreeChestPanel(hud)) {
+  // The chest lives on the shop frame's chest page; a HUD without the frame gets a panel of its own.
+  FreeChest* hosted = hud.shopChestPage ? BuildShopChestPage(hud) : BuildFreeChestPanel(hud);
+  if (FreeChest* chest = hosted) {
     chest->flyingCoin = &FlyingCoinUI();
     if (tuning.is_object() && tuning.contains("FreeChest") && tuning["FreeChest"].is_object()) {
       const auto& t = tuning["FreeChest"];

@@ -38,9 +38,10 @@ void NavigationPanelsUI::Awake() { gameObject().world().services().Provide<Navig
 
 PlayCanvas* NavigationPanelsUI::Hud() const { return playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>(); }
 
+// The mission button's first check waits for the mission calendar: the mission panel runs it
+// itself a frame after the scene starts.
 void NavigationPanelsUI::FirstShowChecks() {
   CheckSlimeKingIsReady();
-  CheckMissionPanelIsReady();
   // The network check: a game given its services that could not reach them plays offline, and
   // says so once; a game started without services is offline by choice.
   if (gameObject().world().services().Get<eng::ServiceAddress>().online() && !eng::Service<RemoteConfig>().IsLoaded())

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/retention/OutfitButton.h"
+#include "game/ui/LookKind.h"
 #include "game/ui/NavigationPanels.h"
 
 namespace {
@@ -36,7 +37,7 @@ void ShopControlerUI::ShowOutfitModel(int outfitId) {
   if (!view) return;
   // The character model as the scene draws it (see CharacterBoy's model).
   for (auto& o : game::OutfitData::Instance().outfitInfos)
-    if (o.oId == outfitId) view->Show(o.model, "capsule", CharacterOutfitColor(outfitId), 0.7f, 1.4f, 0.7f);
+    if (o.oId == outfitId) view->Show(o.model, game::LookKindName(game::LookKind::Player), "capsule", CharacterOutfitColor(outfitId), 0.7f, 1.4f, 0.7f);
 }
 
 void ShopControlerUI::ResetAllButton() {

@@ -18,6 +18,7 @@ class ShopControlerUI : public eng::Component {
   std::vector<W> tabs, underBgBtns, iconOnBtns;
   // The character's view on the outfit pages: shows the model of the outfit being worn.
   W outfitCamera = nullptr;
+  W closeButton = nullptr;
   eng::Vec2 underHideScale{1, 0.75f};
   eng::Vec2 iconHideScale{0.8f, 0.8f};
   int currentTab = 0;

@@ -272,14 +272,14 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
 
   // No video to show, a video closed early, a video that failed: nothing is paid, the chest stays.
   ads.loaded = false;
-  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
   ads.loaded = true;
-  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
   // A second press while the video plays asks for no second video.
-  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
   EXPECT_EQ(ads.shown, 2);
   ads.Finish(AdResult::Closed);
-  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
   ads.Finish(AdResult::Failed);
   Settle();
   EXPECT_EQ(Coins(), coins);
@@ -287,7 +287,7 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   EXPECT_EQ(Get("freeChest.claimShown"), true);
 
   // Watched to the end: the reward lands, the cooldown starts, the shop icon goes.
-  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
   ads.Finish(AdResult::Rewarded);
   Frames(1);
   EXPECT_EQ(Get("freeChest.onCooldown"), true);
@@ -325,7 +325,7 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   const double before = Coins();
   const double nowReward = Get("freeChest.rewardCoinsCount").get<double>();
   EXPECT_DOUBLE_EQ(nowReward, 500 + 250 * Get("GameManager.playerLevel").get<double>());
-  ASSERT_TRUE(Click("freeChestPanel/chestPage/claimButton"));
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
   ads.Finish(AdResult::Rewarded);
   Settle();
   EXPECT_DOUBLE_EQ(Coins() - before, nowReward);

@@ -66,7 +66,8 @@ TEST_F(Navigation, MissionAndEventButtonsWaitForTheLifetimeCoinsTheTutorialAndTh
     auto token = w().services().ProvideScoped<RemoteConfig>(r);
     gm->tutorialState = c.tutorial;
     gm->playerAllCoin = c.allCoin;
-    nav().FirstShowChecks();
+    nav().CheckSlimeKingIsReady();
+    nav().CheckMissionPanelIsReady();
     EXPECT_EQ(Shown(hud->missionButton), c.mission) << c.what;
     EXPECT_EQ(Shown(hud->eventButton), c.eventButtons) << c.what;
     EXPECT_EQ(Shown(hud->leaderboardButton), c.eventButtons) << c.what;
@@ -101,6 +102,7 @@ TEST_F(Navigation, TheEventPanelThenTheMissionPanelOpenByThemselvesOnce1000Coins
 
   nav().CheckShowEventAndMission();
   nav().FirstShowChecks();
+  nav().CheckMissionPanelIsReady();
   EXPECT_EQ(ShownNotice("Slime King event"), nullptr);
   EXPECT_FALSE(Shown(hud->missionPanel));
   EXPECT_TRUE(Shown(hud->missionButton));

@@ -26,6 +26,7 @@ export interface Widget {
   children?: Widget[];
   // a ModelView's model (drawn by the model preview)
   model?: string;
+  look?: string;
   shape?: string;
   lookColor?: number;
   size?: number[];
@@ -180,7 +181,7 @@ export class Hud {
       }
     }
     if (kind === 'ModelView') {
-      const look = JSON.stringify({ model: w.model ?? '', shape: w.shape ?? '', lookColor: w.lookColor ?? 0xffffff, size: w.size ?? [1, 1, 1], style: w.style ?? '' });
+      const look = JSON.stringify({ model: w.model ?? '', look: w.look ?? '', shape: w.shape ?? '', lookColor: w.lookColor ?? 0xffffff, size: w.size ?? [1, 1, 1], style: w.style ?? '' });
       if (el.dataset.look !== look) el.dataset.look = look;
     }
     if (w.sprite) el.title = w.sprite;

@@ -7,6 +7,7 @@ import { buildLook, LookInput } from './looks';
 // The look as the game's ModelView widget describes it (the dump's fields, kept on the box).
 export interface PreviewLook {
   model: string;
+  look: string;
   shape: string;
   lookColor: number;
   size: [number, number, number];
@@ -94,11 +95,11 @@ export class ModelPreview {
   }
 
   private model(look: PreviewLook): THREE.Object3D {
-    const key = `${look.model}|${look.shape}|${look.lookColor}|${look.size.join(',')}|${look.style}`;
+    const key = `${look.model}|${look.look}|${look.shape}|${look.lookColor}|${look.size.join(',')}|${look.style}`;
     let o = this.built.get(key);
     if (!o) {
       const input: LookInput = {
-        name: look.model,
+        look: look.look,
         shape: look.shape,
         color: look.lookColor,
         size: look.size,

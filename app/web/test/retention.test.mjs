@@ -104,9 +104,9 @@ describe('coming back on a phone', () => {
     const chest = await get('freeChest');
     assert.equal(chest.unlocked, false, JSON.stringify(chest));
     assert.equal(chest.claimShown, false);
-    assert.equal((await exec({ cmd: 'text', widget: 'PlayCanvas/freeChestPanel/chestPage/lockedText' })).text.length > 0, true);
+    assert.equal((await exec({ cmd: 'text', widget: 'PlayCanvas/shopPanel/tabs/chestPage/lockedText' })).text.length > 0, true);
     await shot('free-chest');
-    await exec({ cmd: 'click', widget: 'PlayCanvas/freeChestPanel/closeButton' });
+    await exec({ cmd: 'click', widget: 'PlayCanvas/shopPanel/closeButton' });
     assert.deepEqual(errors, []);
   });
 });

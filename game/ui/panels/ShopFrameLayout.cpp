@@ -7,12 +7,15 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/retention/AvatarSelectionUI.h"
+#include "game/retention/FreeChest.h"
 #include "game/retention/OutfitButton.h"
 #include "game/ui/FadeAwayText.h"
+#include "game/ui/LookKind.h"
 #include "game/ui/NavigationPanels.h"
 #include "game/ui/NavigationPanelsUI.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/ShopControlerUI.h"
+#include "game/ui/panels/RetentionPanelLayout.h"
 
 namespace {
 using eng::Vec2;
@@ -76,15 +79,11 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
     return p;
   };
 
-  // Chest: the free chest's button lands here, under a view of the chest.
-  Widget* chest = page("chestPage");
-  // The gift slime's golden look, as the island draws it.
-  View(*chest, "chestView", {0, -300}, {460, 420})->Show("GiftSlime", "blob", 0xffd700, 0.9f, 0.9f, 0.9f, "gold");
-  Words(*chest, "caption", {0, -40}, {860, 90}, "A free chest every few hours!", 48);
-  hud.shopChestPage = chest;
+  // Chest: the free chest's page is built into it (BuildShopChestPage).
+  hud.shopChestPage = page("chestPage");
 
   Widget* pet = page("petPage");
-  View(*pet, "petView", {0, -250}, {460, 460})->Show("fairyPink", "sphere", 0xff8fc7, 0.35f, 0.35f, 0.35f, "fairy glow");
+  View(*pet, "petView", {0, -250}, {460, 460})->Show("fairyPink", game::LookKindName(game::LookKind::Fairy), "sphere", 0xff8fc7, 0.35f, 0.35f, 0.35f, "fairy glow");
   Words(*pet, "caption", {0, 60}, {860, 90}, "Your fairy", 56);
   Words(*pet, "bonus", {0, 160}, {860, 90}, "+10% coins on every sale", 46);
 
@@ -116,7 +115,8 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
   }
   for (Widget* p : outfitPages) Words(*p, "hint", {0, 400}, {860, 120}, "Locked outfits can be tried on here; win them on the login ladder.", 36);
 
-  eng::ui::AddButton(*root, "closeButton", kCenter, {420, -740}, {120, 120}, "X", [shop] { shop->CloseShop(); })->SetActive(true);
+  shop->closeButton = eng::ui::AddButton(*root, "closeButton", kCenter, {420, -740}, {120, 120}, "X", [shop] { shop->CloseShop(); });
+  shop->closeButton->SetActive(true);
 
   // The HUD's shop button now has a frame to open.
   if (auto* button = dynamic_cast<eng::ui::Button*>(hud.shopButton)) {
@@ -126,6 +126,16 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
     button->SetActive(true);
   }
   return shop;
+}
+
+FreeChest* BuildShopChestPage(PlayCanvas& hud) {
+  auto* shop = hud.gameObject().GetComponent<ShopControlerUI>();
+  if (!shop || !hud.shopChestPage || !shop->shopMenuImage) return nullptr;
+  FreeChest* chest = BuildFreeChestPage(hud, *hud.shopChestPage, shop->shopMenuImage->Find("card"));
+  // A claimed chest closes the shop; the frame's close button waits while the video plays.
+  chest->closeShop = [shop] { shop->CloseShop(); };
+  chest->closeButton = shop->closeButton;
+  return chest;
 }
 
 void BuildAvatarPanel(PlayCanvas& hud) {
