@@ -43,6 +43,7 @@ struct Rewards : PlayScene {
 
   void SetUp() override {
     PlayScene::SetUp();
+    ChooseAvatarByTaps();  // a first game asks for it before anything else
     ads.world = &w();
     served = w().services().ProvideScoped<AdService>(ads);
     panels = w().FindObjectOfType<RewardPanels>(true);
