@@ -119,7 +119,9 @@ struct ShopRestart : ::testing::Test {
     Session::Options o;
     o.dataDir = dir;
     s = std::make_unique<Session>(o);
-    s->Exec({{"cmd", "frames"}, {"n", 10}});
+    // Past the loading screen, whatever it waits for.
+    for (int i = 0; i < 1200 && s->world().activeScene() != 1; ++i) s->Step();
+    s->Exec({{"cmd", "frames"}, {"n", 3}});
   }
   nlohmann::json Exec(const nlohmann::json& c) { return s->Exec(c); }
   bool Click(const std::string& path) { return Exec({{"cmd", "click"}, {"widget", "PlayCanvas/" + path}})["ok"].get<bool>(); }
