@@ -140,12 +140,19 @@ void NavigationPanelsUI::ChangeIsland(bool eventIsland) {
   Slide(eventIsland ? hud->topRightEvent : hud->topRight, topRightShowPos, false);
 }
 
+// Over whatever panel asked (a reward offer, the shop): the last of the HUD's siblings.
+void NavigationPanelsUI::ShowOnTop(eng::ui::Widget* panel) {
+  if (!panel) return;
+  panel->SetAsLastSibling();
+  SetShown(panel, true);
+}
+
 void NavigationPanelsUI::NoConection() {
-  if (PlayCanvas* hud = Hud()) SetShown(hud->noWifiPanel, true);
+  if (PlayCanvas* hud = Hud()) ShowOnTop(hud->noWifiPanel);
 }
 
 void NavigationPanelsUI::NoVideo() {
-  if (PlayCanvas* hud = Hud()) SetShown(hud->noVideoPanel, true);
+  if (PlayCanvas* hud = Hud()) ShowOnTop(hud->noVideoPanel);
 }
 
 void NavigationPanelsUI::ShowReloadGame(int index) {

@@ -1,4 +1,5 @@
 #include "game/ui/RewardPanels.h"
+#include "game/ui/NavigationPanels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,9 +148,7 @@ void RewardPanels::AskVideo(const char* placement, void (RewardPanels::*onReward
   });
 }
 
-void RewardPanels::NoVideo() {
-  if (playCanvas) playCanvas->ShowNotice("No video right now. Try again later");
-}
+void RewardPanels::NoVideo() { eng::Service<NavigationPanels>().NoVideo(); }
 
 // ---------------------------------------------------------------- gift
 

@@ -55,7 +55,7 @@ class RewardPanels : public eng::Component, public HudPanels {
   void ShowGiftPanel(GiftSlime& gift) override;
   void ShowOpenNewLandPanel() override;
   // Until the no-video panel has an owner, a notice says so.
-  void NoVideo() override;
+  void NoVideo();
 
   // Buttons.
   void GetCoinFromGift();

@@ -149,7 +149,10 @@ TEST_F(Rewards, GiftPaysOnlyForAFinishedVideo) {
       EXPECT_EQ(gm->gameState, GameState::Gift);
       EXPECT_EQ(CoinsInFlight(), 0);
       EXPECT_EQ(gm->playerCoin, before);
-      if (c.result != AdResult::Closed) EXPECT_NE(PlayCanvas::TextOf(hud->noticeText).find("No video"), std::string::npos);
+      if (c.result != AdResult::Closed) {
+        ASSERT_TRUE(eng::ui::IsShown(hud->noVideoPanel)) << "no video: the no-video panel says so";
+        Click("PlayCanvas/noVideoPanel/closeButton");
+      }
       Click("PlayCanvas/giftPanel/loseItButton");
       EXPECT_FALSE(panels->IsGiftPanelOpen());
       Frames(70);

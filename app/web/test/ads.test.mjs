@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -69,6 +70,7 @@ describe('house ads on a phone', { concurrency: false }, () => {
     await page.screenshot({ path: join(artifacts, 'ads-loading-screen.png') });
     await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
     await page.touchscreen.tap(195, 420);
+    await chooseAvatar(page);
     await until('the banner', async () => (await get('ads.player.bannerShowing')) && (await drawnBox('AdCanvas/banner/bannerCreative')));
     const strip = await drawnBox('AdCanvas/banner');
     assert.ok(Math.abs(strip.y + strip.h - 844) < 2 && strip.w >= 389, `the strip spans the bottom: ${JSON.stringify(strip)}`);

@@ -173,11 +173,6 @@ class Phone {
   // for less. Something in the way gets a step to the side, twice at most. `keepHeld` keeps the thumb on the stick's middle afterwards, ready to aim. Returns
   // where the player stopped and whether that is the spot.
   async walkTo(tx, tz, { within = 0.4, seconds = 20, keepHeld = false, sidesteps = 2 } = {}) {
-    // A gift slime met on the way offers its reward; this player turns it down and walks on.
-    if ((await this.get('hud.panels')).includes('giftPanel')) {
-      if (this.fingers.has(STICK)) await this.up(STICK);
-      await this.tapWidget('PlayCanvas/giftPanel/loseItButton');
-    }
     if (!this.fingers.has(STICK)) await this.stickDown();
     let p = await this.probe();
     const t0 = p.time;
