@@ -183,7 +183,7 @@ TEST_F(Navigation, SystemPanelsOpenOnTheirCallAndCloseOnTheirButton) {
   struct Case {
     const char* name;
     void (NavigationPanels::*open)();
-    eng::ui::Widget* PlayCanvas::*panel;
+    PlayCanvas::W PlayCanvas::*panel;
   };
   for (const Case& c : std::vector<Case>{{"noWifiPanel", &NavigationPanels::NoConection, &PlayCanvas::noWifiPanel},
                                          {"noVideoPanel", &NavigationPanels::NoVideo, &PlayCanvas::noVideoPanel}}) {

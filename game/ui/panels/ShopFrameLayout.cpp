@@ -119,7 +119,7 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
   shop->closeButton->SetActive(true);
 
   // The HUD's shop button now has a frame to open.
-  if (auto* button = dynamic_cast<eng::ui::Button*>(hud.shopButton)) {
+  if (auto* button = dynamic_cast<eng::ui::Button*>(hud.shopButton.get())) {
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([] { eng::Service<NavigationPanels>().ShowShopPanel(); });
     hud.shopFrameReady = true;
