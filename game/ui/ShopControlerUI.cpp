@@ -33,7 +33,7 @@ void ShopControlerUI::Start() {
 void ShopControlerUI::OnDestroy() { Events::RemoveListener(EventID::OnPlayerChooseOutfit, this); }
 
 void ShopControlerUI::ShowOutfitModel(int outfitId) {
-  auto* view = dynamic_cast<eng::ui::ModelView*>(outfitCamera);
+  auto* view = dynamic_cast<eng::ui::ModelView*>(outfitCamera.get());
   if (!view) return;
   // The character model as the scene draws it (see CharacterBoy's model).
   for (auto& o : game::OutfitData::Instance().outfitInfos)

@@ -3,17 +3,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/Widget.h"
 
-namespace eng::ui {
-class Widget;
-}
 class OutfitButton;
 
 // The shop frame: its tab pages (0 the free chest, 1 the pet, 2 and 3 the outfits), the raised
 // tab of the open page, and the view of the character that the outfit pages show.
 class ShopControlerUI : public eng::Component {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   W shopMenuImage = nullptr;
   std::vector<W> tabs, underBgBtns, iconOnBtns;
   // The character's view on the outfit pages: shows the model of the outfit being worn.

@@ -34,12 +34,12 @@ struct ShopFrame : PlayScene {
     ASSERT_TRUE(r["ok"].get<bool>()) << path << ": " << r.dump();
   }
   std::string ShownPage() {
-    for (auto* page : shop->tabs)
+    for (eng::ui::Widget* page : shop->tabs)
       if (eng::ui::IsShown(page)) return page->name;
     return {};
   }
   std::string Viewed() {
-    auto* view = dynamic_cast<eng::ui::ModelView*>(shop->outfitCamera);
+    auto* view = dynamic_cast<eng::ui::ModelView*>(shop->outfitCamera.get());
     return view && view->IsVisible() ? view->model : "";
   }
 };
@@ -59,7 +59,7 @@ TEST_F(ShopFrame, TheShopButtonOpensTheFrameOnThePageLastSeenAndHoldsThePlayer) 
   EXPECT_EQ(ShownPage(), "outfitPage2");
   EXPECT_EQ(Viewed(), "outfit_ranger");
   Frames(15);
-  auto* icon = shop->iconOnBtns[3];
+  eng::ui::Widget* icon = shop->iconOnBtns[3];
   EXPECT_FLOAT_EQ(icon->localScale.x, 1);
   EXPECT_FLOAT_EQ(shop->iconOnBtns[0]->localScale.x, 0.8f) << "the other tabs lowered";
   EXPECT_TRUE(eng::ui::IsShown(shop->underBgBtns[3]));
