@@ -286,7 +286,9 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
       const a = now.arrowPosition;
       return Math.abs(a[0] - now.marker[0]) < 0.01 && Math.abs(a[2] - now.marker[2]) < 0.01 && Math.abs(a[1] - now.marker[1] - 1) < 0.01;
     };
-    await followArrow('the arrow hovers over the marker', overMarker, 30, { slow: 7 });
+    // Stop inside the arrow's near range but short of the marker's volume, which sells at once.
+    assert.ok(await walkTo(g.marker[0], g.marker[2], { within: 3.5, seconds: 30 }), 'the player reaches the marker');
+    await untilPlayed(page, 'the arrow hovers over the marker', overMarker, 5);
     await drawFrames(page, 3);
     await shot('2-shop-marker');
     await sellAtMarker('Shop0');
