@@ -62,7 +62,7 @@ bool AdvertismentSynthetic::CheckHasVideo() {
 }
 
 bool AdvertismentSynthetic::CheckFullscreenAdIsShowing() {
-  // Any one is enough: the spec'd wrappers' AND would let an app-open ad open over a video.
+  // Any one is enough: requiring both would let an app-open ad open over a video.
   PrimaryAdNetwork* primary = PrimaryAdNetwork::Existing();
   VideoAdNetwork* video = VideoAdNetwork::Existing();
   AppOpenAdManager* appOpen = AppOpenAdManager::Existing();
