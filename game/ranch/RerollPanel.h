@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PanelComponent.h"
 #include "game/core/ContentCatalogues.h"
 
 namespace eng::ui {
@@ -18,8 +18,8 @@ class PlayCanvas;
 
 // The confirmation screen of an egg reroll: the two kinds, the chance and the price in rock.
 // The widgets are bound by the HUD layout; without them (a corral alone) the offer is only kept
-// in `price` and nothing is drawn.
-class RerollPanel : public eng::Component {
+// in `price` and nothing is drawn. Its root is shown and hidden by the HUD.
+class RerollPanel : public eng::ui::PanelComponent {
  public:
   eng::ui::WidgetHandle<eng::ui::Widget> greatDeal;                               // ribbon of the day's first reroll
   eng::ui::WidgetHandle<eng::ui::Image> currentSlime, nextSlime;       // plort icons
@@ -43,9 +43,6 @@ class RerollPanel : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void TakeArrowOrigin();

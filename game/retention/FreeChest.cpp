@@ -33,7 +33,7 @@ void FreeChest::Awake() { gameObject().world().services().Provide<FreeChest>(*th
 void FreeChest::Start() {
   if (auto* img = dynamic_cast<eng::ui::Image*>(shopBackground.get())) backgroundNormalColor = img->color;
   Events::RegisterListener(EventID::OnFreeChestAvailable, this, [this](const std::any&) {
-    if (pageShown_ && unlocked) ShowAvailable();
+    if (IsOpen() && unlocked) ShowAvailable();
   });
   Events::RegisterListener(EventID::OnCoinChange, this, [this](const std::any&) {
     if (GameManager* gm = GameManager::Instance()) SetText(playerCoinText, eng::fmt::ThousandsText(gm->playerCoin, 10000));
@@ -59,9 +59,7 @@ void FreeChest::LockFreeChest() {
 
 // The page is shown by whatever frame hosts it; its showing is noticed here, once per showing.
 void FreeChest::Update() {
-  bool shown = page && page->IsVisible();
-  if (shown && !pageShown_) ShowChest();
-  pageShown_ = shown;
+  if (TurnedOpen()) ShowChest();
 }
 
 void FreeChest::ShowChest() {
@@ -97,7 +95,7 @@ void FreeChest::ShowAvailable() {
 }
 
 void FreeChest::FixedUpdate() {
-  if (!pageShown_ || !ChestOnCooldown()) return;
+  if (!IsOpen() || !ChestOnCooldown()) return;
   if (auto* tm = TimeManager::Existing()) SetText(countDownText, tm->FreeChestTimeLeft());
 }
 

@@ -4,24 +4,23 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PanelComponent.h"
 #include "game/ranch/FlyingCoin.h"
 
 class PlayCanvas;
 
 // The free chest on the shop's chest page: a rewarded video pays coins that grow with the
 // player's level, then the chest closes for TimeManager's cooldown. Locked until the world
-// object that carries UnlockFreeChestOnUnlock is active.
-class FreeChest : public eng::Component, public CoinShowerOwner {
+// object that carries UnlockFreeChestOnUnlock is active. Its root is the chest section, shown
+// whenever its page is.
+class FreeChest : public eng::ui::PanelComponent, public CoinShowerOwner {
  public:
-  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr const char* kPlacement = "FreeChest";
   static constexpr int kCoinPieces = 20;
 
   float rewardBaseCoin = 500;
   float rewardlevelCoin = 250;
   float rewardCoinsCount = 0;
-  W page = nullptr;  // the chest section; shown whenever its page is
   W claimButton = nullptr, claimedButton = nullptr, lockedText = nullptr, closeButton = nullptr;
   W countDownText = nullptr, playerCoinText = nullptr, rewardText = nullptr, chestImage = nullptr;
   W shopBackground = nullptr, coinStartPoint = nullptr;
@@ -52,7 +51,8 @@ class FreeChest : public eng::Component, public CoinShowerOwner {
   void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  bool WantsLateUpdate() const override { return false; }
+  bool WantsUpdate() const override { return true; }       // notices its page shown
+  bool WantsFixedUpdate() const override { return true; }  // the cooldown's countdown
 
   bool unlocked = false;
 
@@ -60,7 +60,6 @@ class FreeChest : public eng::Component, public CoinShowerOwner {
   void ShowAvailable();
   void Reward();
   eng::Sequence Payout();
-  bool pageShown_ = false;
   bool videoShowing_ = false;
   bool paying_ = false;
 };

@@ -43,8 +43,6 @@ eng::Sequence MissionPanelUI::FirstCheck() {
   CheckMissionPanelIsReady();
 }
 
-bool MissionPanelUI::IsOpen() const { return eng::ui::IsShown(missionPanel); }
-
 void MissionPanelUI::CheckMissionPanelIsReady() {
   GameManager* gm = GameManager::Instance();
   float threshold = playCanvas ? playCanvas->allCoinToShowAds : 5000;
@@ -57,20 +55,18 @@ void MissionPanelUI::CheckMissionPanelIsReady() {
 }
 
 void MissionPanelUI::ShowMissionPanel() {
-  SetShown(missionPanel, true);
+  SetOpen(true);
   eng::Preferences::SetInt(kMissionShowed, 1);
   Opened();
 }
 
 // The panel may be shown by the HUD's own rules too: its opening is noticed here.
 void MissionPanelUI::Update() {
-  bool open = IsOpen();
-  if (open && !wasOpen_) Opened();
-  wasOpen_ = open;
+  if (TurnedOpen()) Opened();
 }
 
 void MissionPanelUI::Opened() {
-  wasOpen_ = true;
+  NoteOpened();
   int current = missionController ? missionController->currentMission : 0;
   for (eng::ui::Widget* page : images) SetShown(page, false);
   if (auto* page = At(images, current)) {
@@ -156,7 +152,7 @@ void MissionPanelUI::ShowRewardInfo(int i) {
 
 void MissionPanelUI::CloseMissionPanel() {
   for (eng::ui::Widget* page : images) SetShown(page, false);
-  SetShown(missionPanel, false);
+  SetOpen(false);
 }
 
 void MissionPanelUI::OnDestroy() {

@@ -5,23 +5,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PanelComponent.h"
 #include "game/ranch/FlyingCoin.h"
 
-namespace eng::ui {
-class Widget;
-}
 class PlayCanvas;
 class MissionController;
 
 // The mission panel: the current mission's page with its countdown, progress and reward, and the
 // claim that pays the reward once per window through flying coins and gems.
-class MissionPanelUI : public eng::Component, public CoinShowerOwner {
+class MissionPanelUI : public eng::ui::PanelComponent, public CoinShowerOwner {
  public:
-  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr int kCoinPieces = 50;
 
-  W missionPanel = nullptr;  // the panel's root
   // One entry per mission, in mission order.
   std::vector<W> images, countDownTexts, countTexts, gemsTexts, coinsTexts, rewardInfo, giftBoxs, sliders,
       buttonImages, receivedText, closePanelButtons;
@@ -40,7 +35,6 @@ class MissionPanelUI : public eng::Component, public CoinShowerOwner {
   void CloseMissionPanel();
   // Opening: the mission button, or the first time by itself ("EventMissionShowed").
   void ShowMissionPanel();
-  bool IsOpen() const;
   // The mission button's rule: after the tutorial, past the HUD's coin threshold, with the
   // remote configuration loaded; opens the panel by itself the first time.
   void CheckMissionPanelIsReady();
@@ -54,7 +48,8 @@ class MissionPanelUI : public eng::Component, public CoinShowerOwner {
   void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  bool WantsLateUpdate() const override { return false; }
+  bool WantsUpdate() const override { return true; }       // notices the panel opened by the HUD
+  bool WantsFixedUpdate() const override { return true; }  // the countdown
 
  private:
   // The page of the current mission grows in and is filled; whoever showed the panel.
@@ -64,5 +59,4 @@ class MissionPanelUI : public eng::Component, public CoinShowerOwner {
   eng::Sequence FirstCheck();
   eng::Tween pageTween_, infoTween_, infoHide_;
   bool paying_ = false;
-  bool wasOpen_ = false;
 };

@@ -213,5 +213,5 @@ ShopControlerUI* NavigationPanelsUI::Shop() const {
 
 bool NavigationPanelsUI::IsShopOpen() const {
   ShopControlerUI* shop = Shop();
-  return shop && shop->CheckShopUIIsOpen();
+  return shop && shop->IsOpen();
 }

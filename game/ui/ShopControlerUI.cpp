@@ -88,16 +88,14 @@ void ShopControlerUI::OpenTab(int tabID) {
 }
 
 void ShopControlerUI::OpenNormalShop() {
-  eng::ui::SetShown(shopMenuImage, true);
+  SetOpen(true);
   if (GameManager* gm = GameManager::Instance()) gm->shopFrameOpen = true;
   OpenTab(currentTab);
 }
 
-bool ShopControlerUI::CheckShopUIIsOpen() const { return eng::ui::IsShown(shopMenuImage); }
-
 void ShopControlerUI::CloseShop() {
   ResetAllButton();
-  eng::ui::SetShown(shopMenuImage, false);
+  SetOpen(false);
   if (GameManager* gm = GameManager::Instance()) gm->shopFrameOpen = false;
   eng::Service<NavigationPanels>().CloseNormalShop();
   // Off, not on: nothing shows the character's view while the shop is closed.

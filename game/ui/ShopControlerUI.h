@@ -3,16 +3,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PanelComponent.h"
 
 class OutfitButton;
 
 // The shop frame: its tab pages (0 the free chest, 1 the pet, 2 and 3 the outfits), the raised
-// tab of the open page, and the view of the character that the outfit pages show.
-class ShopControlerUI : public eng::Component {
+// tab of the open page, and the view of the character that the outfit pages show. Its root is
+// the frame.
+class ShopControlerUI : public eng::ui::PanelComponent {
  public:
-  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
-  W shopMenuImage = nullptr;
   std::vector<W> tabs, underBgBtns, iconOnBtns;
   // The character's view on the outfit pages: shows the model of the outfit being worn.
   W outfitCamera = nullptr;
@@ -25,15 +24,11 @@ class ShopControlerUI : public eng::Component {
   void OpenNormalShop();
   void OpenTab(int tabID);
   void ResetAllButton();
-  bool CheckShopUIIsOpen() const;
   void CloseShop();
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void ShowOutfitModel(int outfitId);

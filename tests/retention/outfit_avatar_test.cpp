@@ -47,7 +47,7 @@ struct ShopFrame : PlayScene {
 TEST_F(ShopFrame, TheShopButtonOpensTheFrameOnThePageLastSeenAndHoldsThePlayer) {
   ASSERT_TRUE(eng::ui::IsShown(hud->shopButton));
   Click("shopButton");
-  EXPECT_TRUE(shop->CheckShopUIIsOpen());
+  EXPECT_TRUE(shop->IsOpen());
   EXPECT_TRUE(gm->shopFrameOpen);
   EXPECT_FALSE(player->canMove);
   EXPECT_EQ(ShownPage(), "chestPage");
@@ -66,7 +66,7 @@ TEST_F(ShopFrame, TheShopButtonOpensTheFrameOnThePageLastSeenAndHoldsThePlayer) 
   EXPECT_FALSE(eng::ui::IsShown(shop->underBgBtns[0]));
 
   Click("shopPanel/closeButton");
-  EXPECT_FALSE(shop->CheckShopUIIsOpen());
+  EXPECT_FALSE(shop->IsOpen());
   EXPECT_FALSE(gm->shopFrameOpen);
   EXPECT_TRUE(player->canMove);
   EXPECT_EQ(Viewed(), "");

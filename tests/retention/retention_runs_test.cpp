@@ -296,7 +296,7 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   session->world().FindObjectOfType<FreeChest>(true)->GiveCoinRewards();
   Settle();
   EXPECT_DOUBLE_EQ(Coins() - coins, reward);
-  EXPECT_FALSE(session->world().FindObjectOfType<FreeChest>(true)->page->IsVisible());  // closed after the payout
+  EXPECT_FALSE(session->world().FindObjectOfType<FreeChest>(true)->root->IsVisible());  // closed after the payout
   for (auto& p : ads.placements) EXPECT_EQ(p, "FreeChest");
   Quit();
 
@@ -329,7 +329,7 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   ads.Finish(AdResult::Rewarded);
   Settle();
   EXPECT_DOUBLE_EQ(Coins() - before, nowReward);
-  EXPECT_TRUE(session->world().FindObjectOfType<FreeChest>(true)->page->IsVisible());
+  EXPECT_TRUE(session->world().FindObjectOfType<FreeChest>(true)->root->IsVisible());
 }
 
 // ---- missions ----

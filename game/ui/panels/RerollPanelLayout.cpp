@@ -27,6 +27,7 @@ RerollPanel* BuildRerollPanel(PlayCanvas& hud) {
 RerollPanel* BuildRerollPanel(eng::GameObject& owner, Widget& panel, PlayCanvas* hud) {
   auto* reroll = owner.AddComponent<RerollPanel>();
   reroll->playCanvas = hud;
+  reroll->root = &panel;
 
   // Drawn in this order: the card, then everything on it.
   auto* card = eng::ui::AddImage(panel, "card", kCenter, {0, -40}, {880, 900}, "reroll_card");

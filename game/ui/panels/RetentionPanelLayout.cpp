@@ -79,7 +79,7 @@ MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
 
   Widget* panel = Existing(c, "missionPanel");
   if (!panel) panel = eng::ui::AddBackdrop(c, "missionPanel");
-  ui->missionPanel = panel;
+  ui->root = panel;
   auto& infos = game::MissionData::Instance().missionInfos;
   for (size_t n = 0; n < infos.size(); ++n) {
     const int i = static_cast<int>(n);
@@ -191,7 +191,7 @@ LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
 FreeChest* BuildFreeChestPage(PlayCanvas& hud, Widget& page, Widget* shopBackground) {
   auto* chest = hud.gameObject().AddComponent<FreeChest>();
   chest->playCanvas.Reset(&hud);
-  chest->page = &page;
+  chest->root = &page;
   chest->shopBackground = shopBackground;
   Ink(AddText(page, "title", kCenter, {0, -420}, {800, 100}, "Free chest", 68));
   AddImage(page, "coinIcon", kCenter, {-120, -320}, {60, 60}, "coin_icon");

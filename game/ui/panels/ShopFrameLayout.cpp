@@ -45,7 +45,7 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
   if (auto* nav = owner.GetComponent<NavigationPanelsUI>()) nav->shopControler.Reset(shop);
   Widget* root = eng::ui::AddBackdrop(*hud.canvas, "shopPanel");
   hud.shopPanel = root;
-  shop->shopMenuImage = root;
+  shop->root = root;
   auto* card = eng::ui::AddImage(*root, "card", kCenter, {0, 40}, {980, 1500}, "panel_card");
   card->color = eng::ui::Color::Hex(0xfff4e0);
   Words(*root, "title", {0, -760}, {600, 110}, "Shop", 80);
@@ -130,8 +130,8 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
 
 FreeChest* BuildShopChestPage(PlayCanvas& hud) {
   auto* shop = hud.gameObject().GetComponent<ShopControlerUI>();
-  if (!shop || !hud.shopChestPage || !shop->shopMenuImage) return nullptr;
-  FreeChest* chest = BuildFreeChestPage(hud, *hud.shopChestPage, shop->shopMenuImage->Find("card"));
+  if (!shop || !hud.shopChestPage || !shop->root) return nullptr;
+  FreeChest* chest = BuildFreeChestPage(hud, *hud.shopChestPage, shop->root->Find("card"));
   // A claimed chest closes the shop; the frame's close button waits while the video plays.
   chest->closeShop = [shop] { shop->CloseShop(); };
   chest->closeButton = shop->closeButton;
