@@ -35,6 +35,7 @@ void FlyingCoin::Begin() {
 void FlyingCoin::OnDisable() {
   coin = 0;
   isLastCoin = false;
+  credited = false;
   flying_ = false;
   begun_ = false;
 }
@@ -55,7 +56,7 @@ void FlyingCoin::FixedUpdate() {
   if (!flying_ || (position - endPos).Length() >= 0.1f) return;
   flying_ = false;
   if (playCanvas) {
-    playCanvas->OnFlyCoinTouchCoinContainer(coin);
+    playCanvas->OnFlyCoinTouchCoinContainer(coin, credited);
     if (isLastCoin) playCanvas->CheckShowEventAndMission();
   }
   PoolManager::Instance()->Recycle(&gameObject());

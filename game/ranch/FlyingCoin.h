@@ -23,6 +23,7 @@ class FlyingCoin : public eng::Component {
   float scale = 1;
   float coin = 0;
   bool isLastCoin = false;
+  bool credited = false;  // its value was paid at the claim; landing only shows it
   CoinType type = CoinType::Gift;
   eng::Handle<PlayCanvas> playCanvas;
   // The panel component (a CoinShowerOwner) paying the shower: brick shop, free chest or mission panel, when set.

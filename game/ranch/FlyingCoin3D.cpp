@@ -32,6 +32,7 @@ void FlyingCoin3D::OnEnable() {
 void FlyingCoin3D::OnDisable() {
   coin = 0;
   isLastCoin = false;
+  credited = false;
   valued_ = false;
 }
 
@@ -73,7 +74,7 @@ void FlyingCoin3D::FixedUpdate() {
     velocity = dir * flySpeed;
     if ((target - pos).Length() < 0.5f) {
       if (playCanvas) {
-        playCanvas->OnFlyCoinTouchCoinContainer(coin);
+        playCanvas->OnFlyCoinTouchCoinContainer(coin, credited);
         if (isLastCoin) playCanvas->CheckShowEventAndMission();
       }
       PoolManager::Instance()->Recycle(&gameObject());

@@ -10,6 +10,7 @@ class FlyingCoin3D : public eng::Component {
   int coinCount = 25;
   float coin = 0;
   bool isLastCoin = false;
+  bool credited = false;  // its value was paid at the claim; landing only shows it
   eng::Handle<PlayCanvas> playCanvas;
   // The panel component (a CoinShowerOwner) paying the shower: brick shop, ranking or login reward; else the HUD's gift.
   eng::Handle<eng::Component> owner;

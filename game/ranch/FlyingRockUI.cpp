@@ -35,6 +35,6 @@ void FlyingRockUI::Update() {
 void FlyingRockUI::FixedUpdate() {
   if (!begun_ || (position - endPos).Length() >= 0.1f) return;
   begun_ = false;
-  if (playCanvas) playCanvas->OnFlyRockTouchRockContainer();
+  if (playCanvas) playCanvas->OnFlyRockTouchRockContainer(credited);
   PoolManager::Instance()->Recycle(&gameObject());
 }

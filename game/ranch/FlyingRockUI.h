@@ -12,9 +12,11 @@ class FlyingRockUI : public eng::Component {
   eng::Vec2 endPos;
   eng::Vec2 position;
   eng::Handle<PlayCanvas> playCanvas;
+  bool credited = false;  // paid at the claim; landing only shows it
   std::vector<eng::EaseType> easeTypes;
 
   void OnEnable() override;
+  void OnDisable() override { credited = false; }
   void Update() override;
   void FixedUpdate() override;
   bool WantsLateUpdate() const override { return false; }

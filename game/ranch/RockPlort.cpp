@@ -4,9 +4,19 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
+#include "game/ui/PlayCanvas.h"
 
 eng::Vec2 RockPlort::IconScreenPosition() const { return gameController ? gameController->rockImage : eng::Vec2{}; }
 
 void RockPlort::Credit() {
-  if (Wallet* wallet = Wallet::Current()) wallet->Earn(Currency::Rock, 1);
+  if (credited) {
+    if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ReleaseInFlight(0, 1);
+  } else if (Wallet* wallet = Wallet::Current()) {
+    wallet->Earn(Currency::Rock, 1);
+  }
+}
+
+void RockPlort::OnDisable() {
+  credited = false;
+  HudFlyingPlort::OnDisable();
 }

@@ -6,6 +6,7 @@
 #include "engine/format/Format.h"
 #include "engine/ui/Widget.h"
 #include "game/core/PoolManager.h"
+#include "game/core/Wallet.h"
 #include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/FlyingRockUI.h"
 #include "game/ui/PlayCanvas.h"
@@ -22,13 +23,23 @@ namespace {
 eng::Vec2 CounterOf(const eng::ui::Widget* w, eng::Vec2 fallback) { return w ? w->ScreenRect().Center() : fallback; }
 }  // namespace
 
+void CreditReward(PlayCanvas* hud, float coins, int rock) {
+  if (hud) hud->HoldBackInFlight(std::max(0.f, coins), std::max(0, rock));
+  if (Wallet* wallet = Wallet::Current()) {
+    wallet->Earn(Currency::Coin, coins);
+    wallet->Earn(Currency::Rock, float(rock));
+  }
+}
+
 FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, CoinType type,
-                        eng::Vec2 from, float value, bool last) {
+                        eng::Vec2 from, float value, bool last, bool credited) {
   auto* pool = PoolManager::Instance();
-  if (!pool || !coinTemplate) return nullptr;
-  eng::GameObject* o = pool->Spawn(coinTemplate, nullptr, {}, {});
+  eng::GameObject* o = pool && coinTemplate ? pool->Spawn(coinTemplate, nullptr, {}, {}) : nullptr;
   auto* coin = o ? o->GetComponent<FlyingCoin>() : nullptr;
-  if (!coin) return nullptr;
+  if (!coin) {
+    if (credited) hud.OnFlyCoinTouchCoinContainer(value, true);
+    return nullptr;
+  }
   // A reused coin wakes with its last shower's fields; it starts again with this one's.
   o->SetActive(false);
   coin->type = type;
@@ -38,17 +49,21 @@ FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::C
   coin->endPos = CounterOf(hud.coinText, from);
   coin->coin = value;
   coin->isLastCoin = last;
+  coin->credited = credited;
   o->SetActive(true);
   return coin;
 }
 
-void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from) {
+void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from, bool credited) {
   auto* pool = PoolManager::Instance();
-  if (!pool || !rockTemplate) return;
-  eng::GameObject* o = pool->Spawn(rockTemplate, nullptr, {}, {});
+  eng::GameObject* o = pool && rockTemplate ? pool->Spawn(rockTemplate, nullptr, {}, {}) : nullptr;
   auto* rock = o ? o->GetComponent<FlyingRockUI>() : nullptr;
-  if (!rock) return;
+  if (!rock) {
+    if (credited) hud.OnFlyRockTouchRockContainer(true);
+    return;
+  }
   o->SetActive(false);
+  rock->credited = credited;
   rock->playCanvas.Reset(&hud);
   rock->position = from;
   rock->endPos = CounterOf(hud.rockImage, from);
@@ -56,16 +71,19 @@ void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 fro
 }
 
 void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
-                 bool last) {
+                 bool last, bool credited) {
   auto* pool = PoolManager::Instance();
-  if (!pool || !coinTemplate) return;
-  eng::GameObject* o = pool->Spawn(coinTemplate, nullptr, at, {});
+  eng::GameObject* o = pool && coinTemplate ? pool->Spawn(coinTemplate, nullptr, at, {}) : nullptr;
   auto* coin = o ? o->GetComponent<FlyingCoin3D>() : nullptr;
-  if (!coin) return;
+  if (!coin) {
+    if (credited) hud.OnFlyCoinTouchCoinContainer(value, true);
+    return;
+  }
   o->SetActive(false);
   coin->playCanvas.Reset(&hud);
   coin->owner.Reset(&owner);
   coin->coin = value;
   coin->isLastCoin = last;
+  coin->credited = credited;
   o->SetActive(true);
 }

@@ -15,12 +15,18 @@ struct ShowerSplit {
 };
 ShowerSplit SplitShower(float total, int count, int divisor);
 
+// A claimed reward goes into the record at the claim, so a game ended while its pieces fly still
+// has all of it; the HUD (when there is one) holds it back from its counters until they land.
+// Its pieces are then spawned `credited`.
+void CreditReward(PlayCanvas* hud, float coins, int rock);
+
 // One coin of a HUD shower from a screen point to the coin counter; `owner` (a CoinShowerOwner)
-// answers the shower's total. The counter rises when the coin lands.
+// answers the shower's total. The counter rises when the coin lands; a `credited` coin only
+// shows a reward already paid (one that cannot fly lands at once).
 FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, CoinType type,
-                        eng::Vec2 from, float value, bool last);
+                        eng::Vec2 from, float value, bool last, bool credited = false);
 // One gem from a screen point to the HUD rock counter, worth 1 rock when it lands.
-void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from);
+void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from, bool credited = false);
 // One 3D coin popping out at a world point and flying to the HUD coin counter.
 void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
-                 bool last);
+                 bool last, bool credited = false);

@@ -23,6 +23,11 @@ bool ChestOnCooldown() {
   auto* tm = TimeManager::Existing();
   return tm && tm->IsFreeChestOnCooldown();
 }
+// As the HUD counter shows them: a reward still flying is not counted yet.
+void ShowPlayerCoins(eng::ui::Widget* text, const PlayCanvas* hud) {
+  GameManager* gm = GameManager::Instance();
+  if (gm) SetText(text, eng::fmt::ThousandsText(hud ? hud->ShownCoins() : gm->playerCoin, 10000));
+}
 void SetColor(eng::ui::Widget* w, eng::ui::Color c) {
   if (auto* img = dynamic_cast<eng::ui::Image*>(w)) img->color = c;
 }
@@ -36,9 +41,9 @@ void FreeChest::Start() {
     if (IsOpen() && unlocked) ShowAvailable();
   });
   Events::RegisterListener(EventID::OnCoinChange, this, [this](const std::any&) {
-    if (GameManager* gm = GameManager::Instance()) SetText(playerCoinText, eng::fmt::ThousandsText(gm->playerCoin, 10000));
+    ShowPlayerCoins(playerCoinText, playCanvas.get());
   });
-  if (GameManager* gm = GameManager::Instance()) SetText(playerCoinText, eng::fmt::ThousandsText(gm->playerCoin, 10000));
+  ShowPlayerCoins(playerCoinText, playCanvas.get());
 }
 
 void FreeChest::OnDestroy() {
@@ -134,6 +139,8 @@ void FreeChest::Reward() {
   SetShown(claimButton, false);
   SetShown(claimedButton, true);
   SetSprite(chestImage, emptyOpenedChestSprite);
+  // Paid with the cooldown's start: a game ended during the shower keeps both.
+  CreditReward(playCanvas.get(), rewardCoinsCount, 0);
   Events::PostEvent(EventID::OnCoinChange);
   Events::PostEvent(EventID::OnFreeChestClaim);
   StartSequence(Payout());
@@ -149,10 +156,10 @@ eng::Sequence FreeChest::Payout() {
   };
   ShowerSplit split = SplitShower(rewardCoinsCount, kCoinPieces, FlyingCoin::Divisor(CoinType::DailyReward));
   for (int k = 0; k < split.pieces; ++k) {
-    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.unit, false);
+    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.unit, false, true);
     co_await eng::Wait(0.05);
   }
-  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.last, true);
+  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.last, true, true);
   co_await eng::Wait(1);
   SetShown(closeButton, true);
   SetColor(shopBackground, backgroundNormalColor);

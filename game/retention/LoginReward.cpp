@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/TimeManager.h"
+#include "game/ranch/RockPlort.h"
 #include "game/retention/CoinShowers.h"
 #include "game/services/TrackingEvent.h"
 #include "game/ui/PlayCanvas.h"
@@ -103,12 +104,15 @@ void LoginReward::Receive() {
   if (!Ready() || paying_) return;
   const game::RewardInfo rung = game::RewardData::Instance().rewardInfos[size_t(gm->currentReward)];
   switch (rung.rewardType) {
+    // Paid with the rung's claim: a game ended while the pieces fly keeps the rung's reward.
     case game::RewardType::Coin:
       coinRewards = rung.coinCount;
+      CreditReward(playCanvas.get(), coinRewards, 0);
       StartSequence(CoinPayout());
       break;
     case game::RewardType::Gem:
       gemRewards = rung.gemCount;
+      CreditReward(playCanvas.get(), 0, gemRewards);
       StartSequence(GemPayout());
       break;
     case game::RewardType::Costume: {
@@ -148,10 +152,10 @@ eng::Sequence LoginReward::CoinPayout() {
   const int n = flyingCoin3DCount;
   ShowerSplit split = SplitShower(coinRewards, n - 5, n);
   for (int k = 0; k < split.pieces; ++k) {
-    if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false);
+    if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false, true);
     co_await eng::Wait(0.05);
   }
-  if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.last, true);
+  if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.last, true, true);
   co_await eng::Wait(0.05);
   paying_ = false;
   CloseLoginReward();
@@ -162,7 +166,10 @@ eng::Sequence LoginReward::GemPayout() {
   SetShown(content, false);
   const eng::Prefab* gem = gameController ? gameController->rockPlortOpenLand : nullptr;
   while (gemRewards > 0) {
-    if (auto* pool = PoolManager::Instance(); pool && gem) pool->Spawn(gem, nullptr, PayoutPoint(), {});
+    eng::GameObject* piece = nullptr;
+    if (auto* pool = PoolManager::Instance(); pool && gem) piece = pool->Spawn(gem, nullptr, PayoutPoint(), {});
+    if (auto* rock = piece ? piece->GetComponent<RockPlort>() : nullptr) rock->credited = true;
+    else if (playCanvas) playCanvas->ReleaseInFlight(0, 1);  // nothing to fly: the counter catches up now
     gemRewards -= 1;
     co_await eng::Wait(0.05);
   }

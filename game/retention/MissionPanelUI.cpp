@@ -90,6 +90,7 @@ void MissionPanelUI::LoadPage(int i) {
   eng::ui::SetSprite(At(buttonImages, i), m->count < m->maxValue ? cantComplete : canComplete);
   SetText(At(gemsTexts, i), std::to_string(m->gems));
   coinsReward = m->coinsPerLevel * 1.5f * float(gm->playerLevel);
+  shownPage_ = i;
   SetText(At(coinsTexts, i), eng::fmt::ThousandsText(coinsReward, 10000));
   if (missionController) SetText(At(countDownTexts, i), missionController->GetCountDownText(i));
 }
@@ -108,29 +109,34 @@ void MissionPanelUI::CompleteMission(int i) {
   SetShown(At(buttonImages, i), false);
   SetShown(At(receivedText, i), true);
   TrackingEvent::LogEventMission(m->missionName);
-  ShowCoin(i);
+  // Paid with the claim, so the record never holds a claim whose coins are still in the air; the
+  // amount is the one the page shows, even if a level was gained since it was drawn.
+  GameManager* gm = GameManager::Instance();
+  if (shownPage_ != i && gm) coinsReward = m->coinsPerLevel * 1.5f * float(gm->playerLevel);
+  CreditReward(playCanvas.get(), coinsReward, m->gems);
+  StartSequence(Payout(i, true));
 }
 
 void MissionPanelUI::ShowCoin(int i) {
   if (!Info(i) || !playCanvas) return;
   if (GameManager* gm = GameManager::Instance()) coinsReward = Info(i)->coinsPerLevel * 1.5f * float(gm->playerLevel);
-  StartSequence(Payout(i));
+  StartSequence(Payout(i, false));
 }
 
-eng::Sequence MissionPanelUI::Payout(int i) {
+eng::Sequence MissionPanelUI::Payout(int i, bool credited) {
   paying_ = true;
   SetShown(At(closePanelButtons, i), false);
   eng::ui::Widget* box = At(giftBoxs, i);
   auto from = [box] { return box ? box->ScreenRect().Center() : eng::Vec2{}; };
   ShowerSplit split = SplitShower(coinsReward, kCoinPieces, FlyingCoin::Divisor(CoinType::Mission));
   for (int k = 0; k < split.pieces; ++k) {
-    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false);
+    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false, credited);
     co_await eng::Wait(0.05);
   }
-  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.last, true);
+  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.last, true, credited);
   int gems = Info(i) ? Info(i)->gems : 0;
   for (int k = 0; k < gems; ++k) {
-    if (playCanvas) SpawnUiRock(flyingGem, *playCanvas, from());
+    if (playCanvas) SpawnUiRock(flyingGem, *playCanvas, from(), credited);
     co_await eng::Wait(0.05);
   }
   SetShown(At(closePanelButtons, i), true);
@@ -151,6 +157,7 @@ void MissionPanelUI::ShowRewardInfo(int i) {
 }
 
 void MissionPanelUI::CloseMissionPanel() {
+  shownPage_ = -1;
   for (eng::ui::Widget* page : images) SetShown(page, false);
   SetOpen(false);
 }

@@ -55,8 +55,10 @@ class MissionPanelUI : public eng::ui::PanelComponent, public CoinShowerOwner {
   // The page of the current mission grows in and is filled; whoever showed the panel.
   void Opened();
   void LoadPage(int i);
-  eng::Sequence Payout(int i);
+  // `credited`: the claim has paid already and the pieces only show it.
+  eng::Sequence Payout(int i, bool credited);
   eng::Sequence FirstCheck();
   eng::Tween pageTween_, infoTween_, infoHide_;
   bool paying_ = false;
+  int shownPage_ = -1;  // the mission whose reward the open panel shows
 };

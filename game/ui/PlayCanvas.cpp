@@ -1,6 +1,8 @@
 #include "game/ui/PlayCanvas.h"
 #include "engine/ui/PanelKit.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/format/Format.h"
 #include "engine/platform/Preferences.h"
@@ -160,10 +162,14 @@ int PlayCanvas::ShowVideoReward(std::function<void(AdResult)> done, const std::s
 // ---------------------------------------------------------------- counters
 
 void PlayCanvas::OnCoinChange() {
-  if (GameManager* gm = GameManager::Instance()) SetText(coinText, eng::fmt::CounterText(gm->playerCoin));
+  if (GameManager::Instance()) SetText(coinText, eng::fmt::CounterText(ShownCoins()));
 }
 void PlayCanvas::OnRockChange() {
-  if (GameManager* gm = GameManager::Instance()) SetText(rockText, std::to_string(gm->playerRock));
+  if (GameManager* gm = GameManager::Instance()) SetText(rockText, std::to_string(std::max(0, gm->playerRock - rockInFlight_)));
+}
+float PlayCanvas::ShownCoins() const {
+  GameManager* gm = GameManager::Instance();
+  return gm ? std::max(0.f, gm->playerCoin - float(coinsInFlight_)) : 0.f;
 }
 void PlayCanvas::OnBrickChange() {
   if (GameManager* gm = GameManager::Instance()) SetText(brickText, std::to_string(gm->playerBrick));
@@ -464,18 +470,42 @@ void PlayCanvas::ShowPopUpNotEnoughEgg() { StartSequence(PopUp(notEnoughEgg, not
 
 // ---------------------------------------------------------------- flying currency, panels
 
-void PlayCanvas::OnFlyCoinTouchCoinContainer(float coin) {
+void PlayCanvas::OnFlyCoinTouchCoinContainer(float coin, bool credited) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  gm->wallet.Earn(Currency::Coin, coin);
+  if (credited) {
+    ReleaseInFlight(coin, 0);
+  } else {
+    gm->wallet.Earn(Currency::Coin, coin);
+  }
   gameObject().world().audio().PlayOneShot("coin");
 }
 
-void PlayCanvas::OnFlyRockTouchRockContainer() {
+void PlayCanvas::OnFlyRockTouchRockContainer(bool credited) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  gm->wallet.Earn(Currency::Rock, 1);
+  if (credited) {
+    ReleaseInFlight(0, 1);
+  } else {
+    gm->wallet.Earn(Currency::Rock, 1);
+  }
   gameObject().world().audio().PlayOneShot("collectPop");
+}
+
+void PlayCanvas::HoldBackInFlight(double coins, int rock) {
+  coinsInFlight_ += std::max(0.0, coins);
+  rockInFlight_ += std::max(0, rock);
+  Events::PostEvent(EventID::OnCoinChange);
+  Events::PostEvent(EventID::OnRockChange);
+}
+
+void PlayCanvas::ReleaseInFlight(double coins, int rock) {
+  coinsInFlight_ -= coins;
+  // The pieces of a reward add up to it exactly; what float sums leave over is not a coin.
+  if (coinsInFlight_ < 0.01) coinsInFlight_ = 0;
+  rockInFlight_ = std::max(0, rockInFlight_ - rock);
+  Events::PostEvent(EventID::OnCoinChange);
+  Events::PostEvent(EventID::OnRockChange);
 }
 
 void PlayCanvas::CheckShowEventAndMission() { eng::Service<NavigationPanels>().CheckShowEventAndMission(); }

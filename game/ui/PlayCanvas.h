@@ -112,9 +112,18 @@ class PlayCanvas : public eng::Component {
   void ShowPopUpNotEnough();
   void ShowPopUpNotEnoughEgg();
 
-  // Flying currency and the panels other screens own.
-  void OnFlyCoinTouchCoinContainer(float coin);
-  void OnFlyRockTouchRockContainer();
+  // Flying currency and the panels other screens own. A piece whose reward was credited at its
+  // claim (`credited`) only lets the counter catch up when it lands.
+  void OnFlyCoinTouchCoinContainer(float coin, bool credited = false);
+  void OnFlyRockTouchRockContainer(bool credited = false);
+  // A claim's reward, already in the record, that is still flying to the counters: they show the
+  // balance without it until its pieces land.
+  void HoldBackInFlight(double coins, int rock);
+  void ReleaseInFlight(double coins, int rock);
+  double CoinsInFlight() const { return coinsInFlight_; }
+  int RockInFlight() const { return rockInFlight_; }
+  // The coin balance as the counter shows it.
+  float ShownCoins() const;
   void CheckShowEventAndMission();
   void ShowOpenNewLandPanel();
   void ShowToolShopPanel();
@@ -144,5 +153,7 @@ class PlayCanvas : public eng::Component {
   int noticeSerial_ = 0;
   bool stickShown_ = true;
   int shownLevel_ = 0;  // the level the star showed last; 0 before the first
+  double coinsInFlight_ = 0;
+  int rockInFlight_ = 0;
   eng::Sequence NoticeSequence(int serial, float seconds);
 };

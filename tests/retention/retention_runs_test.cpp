@@ -28,6 +28,8 @@
 #include "game/retention/MissionPanelUI.h"
 #include "game/retention/Missions.h"
 #include "game/services/AdService.h"
+#include "game/ui/PlayCanvas.h"
+#include "engine/format/Format.h"
 
 using nlohmann::json;
 
@@ -464,6 +466,116 @@ TEST_F(RetentionRuns, WithoutRemoteConfigurationTheCalendarIsNotEvaluatedAndNoMi
   EXPECT_EQ(Get("missions.isInitialized"), false);
   EXPECT_EQ(Get("missions.buttonShown"), false);
   EXPECT_EQ(Get("missions.countDown"), "00:00:00:00");
+}
+
+// ---- a claim cut short ----
+
+// A claim's coins and gems fly for a few seconds. The phone sends the game to the background
+// during the flight and the system ends it there: whatever the folder holds at that moment is
+// the next start's game, and it must hold the whole reward with the claim.
+TEST_F(RetentionRuns, AGameEndedWhileAClaimsPiecesFlyKeepsTheWholeReward) {
+  const auto& rungs = game::RewardData::Instance().rewardInfos;
+  ASSERT_EQ(rungs.at(0).rewardType, game::RewardType::Coin);
+  ASSERT_EQ(rungs.at(1).rewardType, game::RewardType::Gem);
+  const int allRungs = static_cast<int>(rungs.size());
+  struct Claim {
+    std::string name;
+    std::function<void()> setUp;                  // in the run before (past the tutorial)
+    std::function<void(double&, int&)> claim;     // claims; says the reward it pays
+    std::function<void()> stillClaimed;           // checked at the next start
+  };
+  const std::vector<Claim> claims = {
+      {"mission",
+       [&] { Set("GameManager.currentReward", allRungs); },
+       [&](double& coins, int& gems) {
+         auto& m = game::MissionData::Instance().missionInfos.at(3);
+         m.count = m.maxValue;
+         ASSERT_TRUE(Click("missionButton"));
+         Frames(60);
+         coins = Get("missions.coinsReward").get<double>();
+         gems = m.gems;
+         ASSERT_TRUE(Click("missionPanel/mission3/claimButton"));
+       },
+       [&] {
+         EXPECT_TRUE(game::MissionData::Instance().missionInfos.at(3).isTake);
+         EXPECT_FALSE(Click("missionPanel/mission3/claimButton"));
+       }},
+      {"login coins",
+       [] {},
+       [&](double& coins, int&) {
+         coins = rungs[0].coinCount;
+         ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+       },
+       [&] {
+         EXPECT_EQ(Get("GameManager.currentReward"), 1);
+         EXPECT_EQ(Get("loginReward.ready"), false);
+       }},
+      {"login gems",
+       [&] { Set("GameManager.currentReward", 1); },
+       [&](double&, int& gems) {
+         gems = rungs[1].gemCount;
+         ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+       },
+       [&] { EXPECT_EQ(Get("GameManager.currentReward"), 2); }},
+      {"free chest",
+       [&] {
+         Set("GameManager.currentReward", allRungs);
+         OpenPlot("20/20");
+       },
+       [&](double& coins, int&) {
+         ASSERT_TRUE(Click("shopButton"));
+         Frames(2);
+         coins = Get("freeChest.rewardCoinsCount").get<double>();
+         ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
+         ads.Finish(AdResult::Rewarded);
+       },
+       [&] {
+         EXPECT_EQ(Get("freeChest.onCooldown"), true);
+         EXPECT_EQ(Get("freeChest.shopIcon"), false);
+       }},
+  };
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.name);
+    FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", c.setUp);
+    Start("2026-12-23T10:00:00.0000000+01:00");
+    const double coins = Coins();
+    const int rock = Rock();
+    double reward = 0;
+    int gems = 0;
+    c.claim(reward, gems);
+    ASSERT_GT(reward + gems, 0);
+    Frames(20);
+    // Mid-flight: the counters have not caught up with what the pieces still carry.
+    auto* hud = session->world().FindObjectOfType<PlayCanvas>(true);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_GT(hud->CoinsInFlight() + hud->RockInFlight(), 0);
+    EXPECT_LT(hud->ShownCoins() + float(std::max(0, Rock() - hud->RockInFlight())), Coins() + Rock());
+
+    // Sent to the background (the game saves), then ended: the folder as it is now is all there is.
+    Exec({{"cmd", "pause"}});
+    eng::Preferences::Flush();
+    const std::string ended = dir + "_ended";
+    std::filesystem::remove_all(ended);
+    std::filesystem::copy(dir, ended, std::filesystem::copy_options::recursive);
+    // The game that was not ended lands every piece and shows the balance it holds.
+    Exec({{"cmd", "resume"}});
+    Settle();
+    EXPECT_DOUBLE_EQ(hud->CoinsInFlight(), 0);
+    EXPECT_EQ(hud->RockInFlight(), 0);
+    EXPECT_EQ(PlayCanvas::TextOf(hud->coinText), eng::fmt::CounterText(float(Coins())));
+    EXPECT_EQ(PlayCanvas::TextOf(hud->rockText), std::to_string(Rock()));
+    Quit();
+    std::filesystem::remove_all(dir);
+    std::filesystem::rename(ended, dir);
+
+    Start("2026-12-23T10:00:30.0000000+01:00");
+    EXPECT_NEAR(Coins() - coins, reward, 0.01);
+    EXPECT_EQ(Rock() - rock, gems);
+    c.stillClaimed();
+    Quit();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
 }
 
 }  // namespace
