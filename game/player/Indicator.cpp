@@ -11,6 +11,7 @@
 #include "game/ranch/Land.h"
 #include "game/retention/Missions.h"
 #include "game/services/TrackingEvent.h"
+#include "game/ui/NavigationPanels.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -149,6 +150,8 @@ void Indicator::DoneTutorial() {
   eng::Preferences::SetInt(PreferenceKeys::DONE_TUTORIAL, 1);
   PublisherAnalytics::TutorialCompleted();
   eng::Service<Missions>().InitializeDate();
+  // The mission button's rule waits for the tutorial: it runs now, not at the next start.
+  eng::Service<NavigationPanels>().CheckMissionPanelIsReady();
   RemoveGuide();
 }
 

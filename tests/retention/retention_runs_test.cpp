@@ -468,6 +468,42 @@ TEST_F(RetentionRuns, WithoutRemoteConfigurationTheCalendarIsNotEvaluatedAndNoMi
   EXPECT_EQ(Get("missions.countDown"), "00:00:00:00");
 }
 
+// The tutorial's end runs the mission button's rule at once, not at the next start or sale:
+// past the coin threshold the button shows and the panel opens by itself the first time only.
+TEST_F(RetentionRuns, TheMissionButtonFollowsItsRuleTheMomentTheTutorialEnds) {
+  struct Case {
+    const char* name;
+    double lifetimeCoins;
+    bool seenBefore;
+    bool button, panel;
+  };
+  const int allRungs = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
+  for (const Case& c : {Case{"first time past the threshold", 6000, false, true, true},
+                        Case{"panel seen before", 6000, true, true, false},
+                        Case{"below the threshold", 4000, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Start("2026-12-23T09:00:00.0000000+01:00");
+    Set("GameManager.tutorialState", 7);  // the guide's last plot still to open
+    Set("GameManager.playerAllCoin", c.lifetimeCoins);
+    Set("GameManager.currentReward", allRungs);
+    if (c.seenBefore) Exec({{"cmd", "prefs"}, {"key", "EventMissionShowed"}, {"value", 1}});
+    Quit();
+    Start("2026-12-23T10:00:00.0000000+01:00");
+    ASSERT_EQ(Get("GameManager.tutorialState"), 7);
+    EXPECT_EQ(Get("missions.buttonShown"), false);
+    Exec({{"cmd", "tutorial"}, {"op", "finish"}});
+    EXPECT_EQ(Get("GameManager.tutorialState"), 9);
+    EXPECT_EQ(Get("missions.isInitialized"), true);
+    EXPECT_EQ(Get("missions.buttonShown"), c.button);
+    EXPECT_EQ(Get("missions.panelOpen"), c.panel);
+    Frames(2);
+    EXPECT_EQ(Get("missions.buttonShown"), c.button);
+    Quit();
+  }
+}
+
 // ---- a claim cut short ----
 
 // A claim's coins and gems fly for a few seconds. The phone sends the game to the background
