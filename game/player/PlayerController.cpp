@@ -88,7 +88,7 @@ void PlayerController::Update() {
   if (gameManager && gameManager->gameState == GameState::Playing && canMove) {
     horizontalMove = DeadZone(raw.x) * speed;
     verticalMove = DeadZone(raw.y) * speed;
-    EdgeGuard();
+    EdgeGuard(0);
     if (rigid) rigid->velocity = {horizontalMove, rigid->velocity.y, verticalMove};
     Turn(raw.x, raw.y, dt);
     if (std::fabs(raw.x) > kDeadZone || std::fabs(raw.y) > kDeadZone) {
@@ -107,16 +107,30 @@ void PlayerController::Update() {
   if (gameManager && gameManager->gameState == GameState::Fish && world.input.GetMouseButtonDown()) PullFishingRod();
 }
 
-bool PlayerController::GroundBelow(const eng::Handle<eng::GameObject>& probe) const {
+// A probe stands beside the player where its follower puts it; measured from where the body is
+// now (the follower moves only once a frame) and as far again as `travel` carries it.
+bool PlayerController::GroundBelow(const eng::Handle<eng::GameObject>& probe, eng::Vec3 travel) const {
   if (!probe) return true;
-  return eng::Physics::Raycast(probe->transform.position(), {0, -1, 0}, 10.f, platformLayerMask);
+  eng::Vec3 offset = probe->transform.position();
+  if (auto* follower = probe->transform.parent()) offset = offset - follower->position();
+  return eng::Physics::Raycast(transform().position() + offset + travel, {0, -1, 0}, 10.f, platformLayerMask);
 }
 
-void PlayerController::EdgeGuard() {
-  if (horizontalMove < 0 && !GroundBelow(checkLeft)) horizontalMove = 0;
-  if (horizontalMove > 0 && !GroundBelow(checkRight)) horizontalMove = 0;
-  if (verticalMove < 0 && !GroundBelow(checkBackward)) verticalMove = 0;
-  if (verticalMove > 0 && !GroundBelow(checkForward)) verticalMove = 0;
+void PlayerController::EdgeGuard(float ahead) {
+  if (horizontalMove < 0 && !GroundBelow(checkLeft, {horizontalMove * ahead, 0, 0})) horizontalMove = 0;
+  if (horizontalMove > 0 && !GroundBelow(checkRight, {horizontalMove * ahead, 0, 0})) horizontalMove = 0;
+  if (verticalMove < 0 && !GroundBelow(checkBackward, {0, 0, verticalMove * ahead})) verticalMove = 0;
+  if (verticalMove > 0 && !GroundBelow(checkForward, {0, 0, verticalMove * ahead})) verticalMove = 0;
+}
+
+// The frame's check holds only while the body moves less than a probe's reach before the next
+// one; a long frame (a busy phone draws a few a second) carried the player past the ledge. Each
+// physics step checks again the ground its own move reaches.
+void PlayerController::FixedUpdate() {
+  if (!rigid || (horizontalMove == 0 && verticalMove == 0)) return;
+  EdgeGuard(gameObject().world().time.fixedDeltaTime);
+  if (horizontalMove == 0) rigid->velocity.x = 0;
+  if (verticalMove == 0) rigid->velocity.z = 0;
 }
 
 void PlayerController::Turn(float x, float z, float dt) {

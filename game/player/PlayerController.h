@@ -90,16 +90,17 @@ class PlayerController : public eng::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
+  void FixedUpdate() override;
   bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence ShotSequence();
   eng::Sequence TossSequence();
   eng::Sequence FirstBubble();
-  void EdgeGuard();
+  // Stops each axis whose probe, `ahead` seconds of this move further on, finds no ground.
+  void EdgeGuard(float ahead);
   void Turn(float x, float z, float dt);
-  bool GroundBelow(const eng::Handle<eng::GameObject>& probe) const;
+  bool GroundBelow(const eng::Handle<eng::GameObject>& probe, eng::Vec3 travel) const;
   void SpawnModel(int outfitId);
   void SpawnCarrot(eng::Vec3 position, eng::Quat rotation);
   GameManager* gameManager = nullptr;

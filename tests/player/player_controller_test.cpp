@@ -85,3 +85,31 @@ TEST_F(PlayerControllerTest, WalkToAndTeleportCommands) {
 }
 
 }  // namespace
+
+// A busy phone draws few frames, each a long step of play: the ledge must hold at any frame
+// time, walking straight at it or slanting into a corner of the open plot.
+TEST_F(PlayerControllerTest, LedgeHoldsAtLongFrames) {
+  struct Case {
+    float dt;
+    eng::Vec2 stick;
+  };
+  const Case cases[] = {{1 / 60.f, {-1, 0}}, {0.1f, {-1, 0}}, {0.1f, {-1, -1}}, {0.25f, {0, 1}}, {0.25f, {1, 1}}, {0.5f, {-1, 0.4f}}, {0.5f, {1, -1}}};
+  const eng::Vec3 start = Pos();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dt " << c.dt << ", stick " << c.stick.x << "," << c.stick.y);
+    Exec({{"cmd", "teleport"}, {"x", start.x}, {"z", start.z}});
+    Frames(2);
+    w().input.QueueJoystick(c.stick);
+    float worst = 0;
+    for (int i = 0; i < int(8 / c.dt); ++i) {
+      s->Step(c.dt);
+      worst = std::max({worst, std::fabs(Pos().x), std::fabs(Pos().z)});
+    }
+    w().input.QueueJoystick({0, 0});
+    Frames(2);
+    // The open plot spans -10..10: the body's middle stops a probe's reach (0.8) short of its
+    // edge, as at sixty frames a second, however long the frames.
+    EXPECT_NEAR(worst, 9.2f, 0.15f);
+    EXPECT_GT(Pos().y, -0.1f);
+  }
+}
