@@ -11,11 +11,24 @@ namespace eng {
 
 namespace {
 std::atomic<uint64_t> g_poseVersions{0};
+std::atomic<uint32_t> g_readPasses{0};
+// Worlds may run on several threads (balance runs); a pass belongs to the thread that opened it.
+thread_local uint32_t t_readPass = 0;  // 0: none open
+}  // namespace
+
+Transform::ReadPass::ReadPass() : outer_(t_readPass) {
+  uint32_t id = g_readPasses.fetch_add(1, std::memory_order_relaxed) + 1;
+  t_readPass = id != 0 ? id : g_readPasses.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+Transform::ReadPass::~ReadPass() { t_readPass = outer_; }
+
 const Transform::Pose& Transform::Resolve() const {
-  uint64_t parentVersion = parent_ ? parent_->Resolve().version : 0;
   Pose& p = pose_;
+  const uint32_t pass = t_readPass;
+  if (pass != 0 && p.checkedIn == pass && p.version != 0) return p;
+  uint64_t parentVersion = parent_ ? parent_->Resolve().version : 0;
+  p.checkedIn = pass;
   if (p.version != 0 && p.parent == parent_ && p.parentVersion == parentVersion && p.localPosition == localPosition &&
       p.localRotation == localRotation && p.localScale == localScale)
     return p;

@@ -59,6 +59,19 @@ class Transform {
   // Changes whenever the world pose changes (a move here or in any ancestor); never 0.
   uint64_t poseVersion() const { return Resolve().version; }
 
+  // While one is open on this thread, no transform may be written: each world pose is then checked
+  // against its local values once, not once per read (siblings share their ancestors' checks).
+  class ReadPass {
+   public:
+    ReadPass();
+    ~ReadPass();
+    ReadPass(const ReadPass&) = delete;
+    ReadPass& operator=(const ReadPass&) = delete;
+
+   private:
+    uint32_t outer_;
+  };
+
  private:
   friend class World;
   struct Pose {
@@ -69,6 +82,7 @@ class Transform {
     Vec3 position, scale;
     Quat rotation;
     uint64_t version = 0;  // 0: never computed
+    uint32_t checkedIn = 0;  // the read pass it was last checked in
   };
   const Pose& Resolve() const;
 

@@ -31,6 +31,8 @@ constexpr int64_t kMaxDenseCells = 1 << 18;
 // A moving shape too big for the fine grid looks its fine cells up one by one up to this many,
 // past which reading every still shape is cheaper.
 constexpr int kMaxLookupCells = 512;
+// How far a moving shape may wander before its still neighbours are looked up again.
+constexpr float kLooseMargin = 0.5f;
 constexpr uint32_t kMulti = 1;
 
 // Cells are taller than wide and start below y = 0, so that things standing on a ground near
@@ -134,6 +136,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   hot_.push_back({});
   boxes_.push_back({});
   shapes_.push_back({});
+  seen_.push_back({});
   Attach(c, nullptr);
 }
 
@@ -215,6 +218,7 @@ void PhysicsWorld::Compact() {
       hot_[w] = hot_[r];
       boxes_[w] = boxes_[r];
       shapes_[w] = shapes_[r];
+      seen_[w] = seen_[r];
       proxies_[w].collider->proxy_ = int32_t(w);
       ++w;
     }
@@ -222,6 +226,7 @@ void PhysicsWorld::Compact() {
     hot_.resize(w);
     boxes_.resize(w);
     shapes_.resize(w);
+    seen_.resize(w);
     proxiesDirty_ = false;
     // A still shape gone means a rebuild anyway; otherwise the still entries renumber, unless
     // only shapes registered after every still one went (pooled things coming and going).
@@ -233,6 +238,7 @@ void PhysicsWorld::Compact() {
         for (CellEntry& e : g->entries) renumber(e.proxy);
       for (uint32_t& i : staticHuge_) renumber(i);
       renumber(staticLast_);
+      ++staticLayout_;
     }
   }
 }
@@ -261,8 +267,11 @@ void PhysicsWorld::Step(float dt) {
   inStep_ = true;
   dt_ = dt;
   Compact();
-  GatherBodies(dt);
-  GatherShapes();
+  {
+    Transform::ReadPass reading;  // neither writes a transform
+    GatherBodies(dt);
+    GatherShapes();
+  }
   BroadPhase();
   NarrowPhase();
   Solve(dt);
@@ -504,11 +513,15 @@ void PhysicsWorld::RebuildStatic() {
   staticMargin_ = contactOffset * 0.5f;
   staticDirty_ = false;
   ++staticRebuilds_;
+  ++staticLayout_;
 }
 
 void PhysicsWorld::BroadPhase() {
   pairs_.clear();
   if (staticDirty_) RebuildStatic();
+  ++steps_;
+  staticSeenPrev_.swap(staticSeen_);
+  staticSeen_.clear();
   entries_.clear();
   moving_.clear();
   big_.clear();
@@ -533,8 +546,7 @@ void PhysicsWorld::BroadPhase() {
       for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t z = r.z0; z <= r.z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
     // Its still neighbours while its cells are at hand; the pairs are put in order afterwards.
-    PairWithStatic(staticFine_, r, i, kMaxCellsPerShape);
-    PairWithStatic(staticCoarse_, r, i, kMaxCellsPerShape);
+    PairWithStatic(i);
   }
   PairMovingWithMoving();
   PairMovingWithStatic();
@@ -603,13 +615,49 @@ void PhysicsWorld::PairMovingWithMoving() {
   }
 }
 
-bool PhysicsWorld::PairWithStatic(const StaticGrid& g, grid::CellRange fineRange, uint32_t i, int64_t maxCells) {
+void PhysicsWorld::PairWithStatic(uint32_t i) {
+  // The still shapes near a loose box around the shape are kept while the shape stays inside it:
+  // bodies at rest or jiggling in place skip the cell lookups, and each kept one is tested exactly.
+  StaticSeen& seen = seen_[i];
+  const Box& bx = boxes_[i];
+  const uint32_t begin = uint32_t(staticSeen_.size());
+  const bool inside = bx.min.x >= seen.box.min.x && bx.min.y >= seen.box.min.y && bx.min.z >= seen.box.min.z &&
+                      bx.max.x <= seen.box.max.x && bx.max.y <= seen.box.max.y && bx.max.z <= seen.box.max.z;
+  if (seen.layout == staticLayout_ && seen.step + 1 == steps_ && inside) {
+    staticSeen_.insert(staticSeen_.end(), staticSeenPrev_.begin() + seen.begin,
+                       staticSeenPrev_.begin() + seen.begin + seen.count);
+  } else {
+    const Vec3 loose{kLooseMargin, kLooseMargin, kLooseMargin};
+    seen.box = {bx.min - loose, bx.max + loose};
+    seen.layout = staticLayout_;
+    const grid::CellRange r = fine_.Range(seen.box.min, seen.box.max);
+    if (!FindStatic(staticFine_, r, seen.box, kMaxLookupCells, staticSeen_) ||
+        !FindStatic(staticCoarse_, r, seen.box, kMaxLookupCells, staticSeen_)) {
+      // The loose box covers too many cells: the shape's own box, kept for this step only.
+      staticSeen_.resize(begin);
+      seen.layout = 0;
+      const grid::CellRange own = fine_.Range(bx.min, bx.max);
+      FindStatic(staticFine_, own, bx, kMaxCellsPerShape, staticSeen_);
+      FindStatic(staticCoarse_, own, bx, kMaxCellsPerShape, staticSeen_);
+    }
+  }
+  seen.step = steps_;
+  seen.begin = begin;
+  seen.count = uint32_t(staticSeen_.size()) - begin;
+  for (uint32_t k = begin; k < staticSeen_.size(); ++k) {
+    const uint32_t s = staticSeen_[k];
+    const Box& b = boxes_[s];
+    if (AabbOverlap(bx.min, bx.max, b.min, b.max)) AddPair(i, s);
+  }
+}
+
+bool PhysicsWorld::FindStatic(const StaticGrid& g, grid::CellRange fineRange, const Box& a, int64_t maxCells,
+                              std::vector<uint32_t>& out) const {
   const grid::CellRange full = fineRange.Shifted(g.shift);
   if (full.count() > maxCells) return false;
   if (g.entries.empty()) return true;
   const grid::CellRange r = g.dense.empty() ? full : full.Clipped(g.bounds);
   const bool multi = full.count() > 1;
-  const Box& a = boxes_[i];
   for (int32_t z = r.z0; z <= r.z1; ++z)
     for (int32_t y = r.y0; y <= r.y1; ++y)
       for (int32_t x = r.x0; x <= r.x1; ++x) {
@@ -624,7 +672,7 @@ bool PhysicsWorld::PairWithStatic(const StaticGrid& g, grid::CellRange fineRange
             grid::Cell c = fine_.Coords(shapes::Max3(a.min, b.min));
             if (!(grid::Cell{c.x >> g.shift, c.y >> g.shift, c.z >> g.shift} == grid::Cell{x, y, z})) continue;
           }
-          AddPair(i, e.proxy);
+          out.push_back(e.proxy);
         }
       }
   return true;
@@ -651,14 +699,16 @@ void PhysicsWorld::PairBig() {
     };
     for (uint32_t j : moving_) test(j);
     for (size_t m = n + 1; m < big_.size(); ++m) test(big_[m]);  // big with big: once
-    if (!PairWithStatic(staticFine_, bigRange_[n], bi, kMaxLookupCells)) {
+    found_.clear();
+    if (!FindStatic(staticFine_, bigRange_[n], a, kMaxLookupCells, found_)) {
       // Too many cells to look up: every still shape, read directly.
       for (uint32_t j = 0; j < uint32_t(hot_.size()); ++j)
         if (hot_[j].flags & kInStatic) test(j);
       continue;
     }
     // Coarse cells are wider than fine ones, so this range is never the larger.
-    PairWithStatic(staticCoarse_, bigRange_[n], bi, kMaxLookupCells);
+    FindStatic(staticCoarse_, bigRange_[n], a, kMaxLookupCells, found_);
+    for (uint32_t s : found_) AddPair(bi, s);
     for (uint32_t s : staticHuge_) test(s);
   }
 }

@@ -124,6 +124,14 @@ class PhysicsWorld {
   struct Pair {
     uint32_t a, b;
   };
+  // The still shapes near a moving shape, found for a loose box around it; they are the same
+  // while the shape stays inside that box and the still shapes stand.
+  struct StaticSeen {
+    Box box;  // the loose box
+    uint64_t layout = 0;  // staticLayout_ when found; 0: none
+    uint64_t step = 0;    // the step that found or kept them
+    uint32_t begin = 0, count = 0;  // in staticSeen_
+  };
   // Still shapes by cell: entries sorted by cell, found through a dense index over the cells
   // they cover when that is small, otherwise through an open-addressing table.
   struct StaticGrid {
@@ -187,7 +195,10 @@ class PhysicsWorld {
   void PairMovingWithMoving();
   void PairMovingWithStatic();
   void PairBig();
-  bool PairWithStatic(const StaticGrid& g, grid::CellRange fineRange, uint32_t i, int64_t maxCells);
+  // Appends to out the still shapes in g overlapping shape i; false when its cells are too many.
+  bool FindStatic(const StaticGrid& g, grid::CellRange fineRange, const Box& box, int64_t maxCells,
+                  std::vector<uint32_t>& out) const;
+  void PairWithStatic(uint32_t i);
   void AddPair(uint32_t a, uint32_t b);
   void SortPairs();
   void NarrowPhase();
@@ -208,6 +219,8 @@ class PhysicsWorld {
   bool staticDirty_ = true;
   float staticMargin_ = -1;  // the contact offset the still shapes' boxes were built with
   uint64_t staticRebuilds_ = 0;
+  uint64_t staticLayout_ = 1;  // changes whenever the still shapes or their numbers change
+  uint64_t steps_ = 0;
   bool bodiesDirty_ = false;
   float dt_ = 0;
 
@@ -215,6 +228,7 @@ class PhysicsWorld {
   std::vector<Hot> hot_;
   std::vector<Box> boxes_;
   std::vector<ShapeCache> shapes_;
+  std::vector<StaticSeen> seen_;
   std::vector<Rigidbody*> bodyRefs_;
   std::vector<Body> bodies_;
 
@@ -230,6 +244,8 @@ class PhysicsWorld {
   std::vector<uint32_t> staticHuge_;  // still shapes tested against every moving one: too big even
                                       // for the coarse cells, or big and only a few
   uint32_t staticLast_ = UINT32_MAX;  // the last still shape's proxy, none when UINT32_MAX
+  std::vector<uint32_t> staticSeen_, staticSeenPrev_;  // StaticSeen's lists, this step's and the last
+  std::vector<uint32_t> found_;
   std::vector<Pair> pairs_, pairScratch_;
   std::vector<uint32_t> pairCount_;
   std::vector<Contact> contacts_;

@@ -76,6 +76,7 @@ void WorldLabelGuard::Check() {
   eng::World& world = gameObject().world();
   eng::Vec2 screen = world.input.screenSize;
   std::vector<eng::ui::Rect> controls = HudBoxes();
+  eng::Transform::ReadPass reading;  // labels under one parent share its checks
   for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
     if (!IsFloatingLabel(*r)) continue;
     eng::ui::Rect box = ScreenBox(*r, world);

@@ -274,3 +274,22 @@ TEST_F(BroadPhaseTest, ShapesDisabledAndEnabledLeaveAndRejoinThePairs) {
   for (auto* rb : world.FindObjectsOfType<Rigidbody>()) rb->detectCollisions = !rb->detectCollisions;
   StepAndCompare("detection flipped");
 }
+
+TEST_F(BroadPhaseTest, BodiesDriftingPastStillShapesMeetExactlyTheOnesTheyOverlap) {
+  // Moving shapes keep their still neighbours while they stay near where they were looked up:
+  // drifts shorter and longer than that, back and forth, with shapes going and still ones moving.
+  BuildScene(300);
+  StepAndCompare("first");
+  std::vector<Rigidbody*> bodies = world.FindObjectsOfType<Rigidbody>();
+  const float drifts[] = {0.05f, 0.13f, 0.13f, -0.3f, 0.45f, 0.45f, -0.9f, 1.7f, -0.02f, 0.6f};
+  for (size_t step = 0; step < std::size(drifts); ++step) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      float d = i % 2 ? drifts[step] : -drifts[step];
+      bodies[i]->transform().localPosition += Vec3{d, i % 3 == 0 ? d * 0.5f : 0.f, d * 0.7f};
+    }
+    if (step == 4) bodies[2]->gameObject().SetActive(false);  // renumbers the shapes after it
+    if (step == 6) Statics()[4]->transform().localPosition += Vec3{0.4f, 0, 0};
+    std::string what = "drift step " + std::to_string(step);
+    StepAndCompare(what.c_str());
+  }
+}

@@ -62,3 +62,31 @@ TEST(TransformPose, EveryKindOfMoveReachesTheDescendants) {
   EXPECT_NE(leaf->transform.poseVersion(), v);
   ExpectNear(leaf->transform.position(), {101, 0, 5}, "after the version check");
 }
+
+TEST(TransformPose, AReadPassChecksEachPoseOnceAndTheNextOneSeesMovesMadeBetween) {
+  World w;
+  auto* root = w.CreateObject("root");
+  auto* a = w.CreateObject("a", &root->transform);
+  auto* b = w.CreateObject("b", &root->transform);
+  a->transform.localPosition = {1, 0, 0};
+  b->transform.localPosition = {0, 0, 1};
+  root->transform.localPosition = {10, 0, 0};
+  {
+    Transform::ReadPass reading;
+    ExpectNear(a->transform.position(), {11, 0, 0}, "first read in a pass");
+    ExpectNear(b->transform.position(), {10, 0, 1}, "a sibling after its parent was checked");
+  }
+  root->transform.localPosition = {20, 0, 0};
+  b->transform.localScale = {2, 2, 2};
+  {
+    Transform::ReadPass reading;
+    ExpectNear(a->transform.position(), {21, 0, 0}, "a parent moved between passes");
+    {
+      Transform::ReadPass inner;
+      ExpectNear(b->transform.TransformPoint({0, 0, 1}), {20, 0, 3}, "inside a nested pass");
+    }
+    ExpectNear(b->transform.position(), {20, 0, 1}, "the outer pass again");
+  }
+  root->transform.localPosition = {0, 0, 0};
+  ExpectNear(a->transform.position(), {1, 0, 0}, "outside any pass");
+}
