@@ -144,7 +144,7 @@ class CallTween final : public TweenCore {};
 
 bool Tween::isActive() const {
   auto c = core_.lock();
-  return c && !c->killed && (!c->linked || c->link);
+  return c && !c->killed && c->LinkAlive();
 }
 bool Tween::isPaused() const {
   auto c = core_.lock();
@@ -198,6 +198,10 @@ Tween& Tween::SetLink(GameObject* owner) {
     c->link.Reset(owner);
     c->linked = owner != nullptr;
   }
+  return *this;
+}
+Tween& Tween::SetLinkWhile(std::function<bool()> alive) {
+  if (auto c = core_.lock()) c->alive = std::move(alive);
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {

@@ -34,6 +34,8 @@ class TweenCore {
   const void* target = nullptr;
   Handle<GameObject> link;  // when set, the tween stops silently once this object is destroyed
   bool linked = false;
+  std::function<bool()> alive;  // when set, the tween stops silently once this answers false
+  bool LinkAlive() const { return (!linked || static_cast<bool>(link)) && (!alive || alive()); }
   float duration = 0;
   float delay = 0;
   float delayElapsed = 0;
@@ -78,6 +80,9 @@ class Tween {
   Tween& SetRelative(bool relative = true);
   Tween& SetTarget(const void* target);
   Tween& SetLink(GameObject* owner);
+  // For what is not a world object (a widget): the tween stops silently, without OnComplete,
+  // once `alive` answers false.
+  Tween& SetLinkWhile(std::function<bool()> alive);
   Tween& OnComplete(std::function<void()> fn);
   Tween& OnUpdate(std::function<void()> fn);
 

@@ -20,7 +20,7 @@ void Call(const std::function<void()>& fn) {
   }
 }
 
-bool LinkAlive(const detail::TweenCore& t) { return !t.linked || static_cast<bool>(t.link); }
+bool LinkAlive(const detail::TweenCore& t) { return t.LinkAlive(); }
 
 }  // namespace
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/tween/WidgetTweens.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
 #include "game/player/TutorialGuide.h"
-#include "game/ui/PlayCanvas.h"
 #include "game/ui/PlayCanvas.h"
 
 std::string PercentText(float percent) {
@@ -56,10 +56,8 @@ void RerollPanel::ShowConfirm(int current, int next, float percent, int rock) {
 
   StopLoops();
   if (arrow) {
-    eng::ui::Widget* a = arrow;
-    a->anchoredPosition = arrowOrigin;
-    arrowTween_ = eng::To([a] { return a->anchoredPosition.x; }, [a](float x) { a->anchoredPosition.x = x; },
-                          arrowOrigin.x + 30, 1.f)
+    arrow->anchoredPosition = arrowOrigin;
+    arrowTween_ = eng::DOAnchorPosX(*arrow, arrowOrigin.x + 30, 1.f)
                       .SetEase(eng::EaseType::Linear)
                       .SetLoops(-1, eng::LoopType::Restart)
                       .SetTarget(this);
@@ -76,10 +74,10 @@ void RerollPanel::ShowConfirm(int current, int next, float percent, int rock) {
   glow->SetActive(true);
   glow->localScale = {1, 1};
   glow->color = eng::ui::Color::White();
-  glowScale_ = eng::To([glow] { return glow->localScale.x; }, [glow](float s) { glow->localScale = {s, s}; }, 1.2f, 0.5f)
+  glowScale_ = eng::DOScale(*glow, eng::Vec2{1.2f, 1.2f}, 0.5f)
                    .SetLoops(-1, eng::LoopType::Restart)
                    .SetTarget(this);
-  glowFade_ = eng::To([glow] { return glow->color.a; }, [glow](float a) { glow->color.a = a; }, 0.f, 0.5f)
+  glowFade_ = eng::DOFade(*glow, 0.f, 0.5f)
                   .SetLoops(-1, eng::LoopType::Restart)
                   .SetTarget(this);
 }

@@ -28,7 +28,7 @@ void AvatarSelectionUI::ConfirmAvatar() {
   if (id < 0) return;
   eng::ui::SetSprite(avatarTopLeft, SpriteOf(id));
   eng::Preferences::SetInt("avatarId", id);
-  eng::ui::SetShown(panel, false);
+  SetOpen(false);
 }
 
 void LoadAvatar::Start() {

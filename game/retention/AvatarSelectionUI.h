@@ -3,18 +3,14 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-
-namespace eng::ui {
-class Widget;
-}
+#include "engine/ui/PanelComponent.h"
 
 // The avatar panel of a first game: tap a portrait, confirm; the HUD's corner shows it after.
-class AvatarSelectionUI : public eng::Component {
+class AvatarSelectionUI : public eng::ui::PanelComponent {
  public:
-  using W = eng::ui::Widget*;
   // One image per avatar; its first child is the selection mark.
   std::vector<W> avatars;
-  W confirmButton = nullptr, avatarTopLeft = nullptr, panel = nullptr;
+  W confirmButton = nullptr, avatarTopLeft = nullptr;
   int id = -1;
 
   // The picture of catalogue entry `avatarId`, or empty when there is none.
@@ -24,15 +20,12 @@ class AvatarSelectionUI : public eng::Component {
   void ConfirmAvatar();
 
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // An image that shows the chosen avatar (the first one until a choice is made).
 class LoadAvatar : public eng::Component {
  public:
-  eng::ui::Widget* image = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Widget> image;
   void Start() override;
   bool WantsFixedUpdate() const override { return false; }
   bool WantsUpdate() const override { return false; }

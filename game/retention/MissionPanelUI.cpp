@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/format/Format.h"
 #include "engine/platform/Preferences.h"
+#include "engine/tween/WidgetTweens.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
@@ -73,8 +74,7 @@ void MissionPanelUI::Opened() {
     page->SetActive(true);
     page->localScale = {0, 0};
     pageTween_.Kill();
-    pageTween_ = eng::To([page] { return page->localScale; }, [page](eng::Vec2 v) { page->localScale = v; }, {1, 1}, 0.7f)
-                     .SetEase(eng::EaseType::OutBack);
+    pageTween_ = eng::DOScale(*page, {1, 1}, 0.7f).SetEase(eng::EaseType::OutBack);
   }
   LoadPage(current);
 }
@@ -126,7 +126,8 @@ void MissionPanelUI::ShowCoin(int i) {
 eng::Sequence MissionPanelUI::Payout(int i, bool credited) {
   paying_ = true;
   SetShown(At(closePanelButtons, i), false);
-  eng::ui::Widget* box = At(giftBoxs, i);
+  // The coins leave from the gift box for as long as it is there.
+  W box = At(giftBoxs, i);
   auto from = [box] { return box ? box->ScreenRect().Center() : eng::Vec2{}; };
   ShowerSplit split = SplitShower(coinsReward, kCoinPieces, FlyingCoin::Divisor(CoinType::Mission));
   for (int k = 0; k < split.pieces; ++k) {
@@ -150,10 +151,10 @@ void MissionPanelUI::ShowRewardInfo(int i) {
   infoHide_.Kill();
   info->SetActive(true);
   info->localScale = {0, 0};
-  infoTween_ = eng::To([info] { return info->localScale; }, [info](eng::Vec2 v) { info->localScale = v; }, {1, 1}, 0.5f)
-                   .OnComplete([this, info] {
-                     infoHide_ = eng::DelayedCall(1, [info] { info->SetActive(false); }, true);
-                   });
+  eng::ui::WidgetHandle<eng::ui::Widget> shown = info;
+  infoTween_ = eng::DOScale(*info, {1, 1}, 0.5f).OnComplete([this, shown] {
+    if (eng::ui::Widget* w = shown.get()) infoHide_ = eng::DelayedCall(*w, 1, [shown] { shown->SetActive(false); }, true);
+  });
 }
 
 void MissionPanelUI::CloseMissionPanel() {

@@ -1,9 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
-
-namespace eng::ui {
-class Widget;
-}
+#include "engine/ui/Widget.h"
 class FadeAwayText;
 namespace game {
 struct OutfitInfo;
@@ -13,7 +10,7 @@ struct OutfitInfo;
 // the shop closes.
 class OutfitButton : public eng::Component {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   int outfitID = 0;
   W icon = nullptr, highlight = nullptr, lockImage = nullptr;
   // Says a locked outfit is only tried on; fades by itself.

@@ -1,10 +1,11 @@
 #include "game/ui/FadeAwayText.h"
 
-#include "engine/tween/Tween.h"
+#include "engine/tween/WidgetTweens.h"
+#include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 
 void FadeAwayText::Play() {
-  auto* t = dynamic_cast<eng::ui::Text*>(text);
+  auto* t = dynamic_cast<eng::ui::Text*>(text.get());
   if (!t) return;
   StopAllSequences();
   eng::DOKill(t);
@@ -15,11 +16,7 @@ void FadeAwayText::Play() {
 
 eng::Sequence FadeAwayText::Fade() {
   co_await eng::Wait(secondsUntilStartFade);
-  auto* t = dynamic_cast<eng::ui::Text*>(text);
+  auto* t = dynamic_cast<eng::ui::Text*>(text.get());
   if (!t) co_return;
-  eng::DOFade([t] { return t->color.a; }, [t](float a) { t->color.a = a; }, 0, fadeDuration)
-      .SetEase(ease)
-      .SetTarget(t)
-      .SetLink(&gameObject())
-      .OnComplete([t] { t->SetActive(false); });
+  eng::DOFade(*t, 0, fadeDuration).SetEase(ease).SetLink(&gameObject()).OnComplete([h = text] { eng::ui::SetShown(h, false); });
 }

@@ -1,15 +1,12 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
-
-namespace eng::ui {
-class Widget;
-}
+#include "engine/ui/Widget.h"
 
 // A text that shows, waits, then fades to nothing.
 class FadeAwayText : public eng::Component {
  public:
-  eng::ui::Widget* text = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Widget> text;
   eng::EaseType ease = eng::EaseType::InQuad;
   float secondsUntilStartFade = 1.5f;
   float fadeDuration = 0.6f;

@@ -86,6 +86,10 @@ void PanelConfirm::OnButtonNo() {
 
 void FrameShow::Awake() {
   gameObject().world().services().Provide<FrameShow>(*this);
+  MakeCanvas();
+}
+
+void FrameShow::MakeCanvas() {
   canvas = gameObject().world().ui().CreateCanvas("CanvasFrame", &gameObject());
   canvas->scaleMode = eng::ui::Canvas::ScaleMode::ScaleWithScreenSize;
   canvas->referenceResolution = {1080, 1920};
@@ -101,6 +105,9 @@ FrameShow& FrameShow::Instance() {
 }
 
 PanelConfirm& FrameShow::Spawn(const std::string& templateName) {
+  // Popups whose widgets went with their canvas are dropped; a new canvas holds the next ones.
+  std::erase_if(pool_, [](const Pooled& p) { return !p.panel->root; });
+  if (!canvas) MakeCanvas();
   for (auto& p : pool_)
     if (p.templateName == templateName && p.panel->recycled && !p.panel->IsShown()) {
       p.panel->recycled = false;

@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-
-namespace eng::ui {
-class Widget;
-class Canvas;
-}
+#include "engine/ui/Widget.h"
 
 // A popup panel: shown over everything, hidden by its close button.
 class FrameBase {
  public:
-  using W = eng::ui::Widget*;
+  using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   virtual ~FrameBase() = default;
   W root = nullptr;
   W btnClose = nullptr;  // may be absent
@@ -58,7 +54,7 @@ class FrameShow : public eng::Component {
   static PanelConfirm* ShowNotice(const std::string& title, const std::string& content, std::function<void()> okAction);
   static PanelConfirm* ShowRatePopup(std::function<void()> rateAction, std::function<void()> latterAction);
 
-  eng::ui::Canvas* canvas = nullptr;
+  eng::ui::WidgetHandle<eng::ui::Canvas> canvas;
   void Awake() override;
   bool WantsFixedUpdate() const override { return false; }
   bool WantsUpdate() const override { return false; }
@@ -66,6 +62,7 @@ class FrameShow : public eng::Component {
 
  private:
   static FrameShow& Instance();
+  void MakeCanvas();
   PanelConfirm& Spawn(const std::string& templateName);
   struct Pooled {
     std::string templateName;

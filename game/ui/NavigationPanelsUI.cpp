@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Preferences.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/WidgetTweens.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
@@ -122,12 +122,11 @@ void NavigationPanelsUI::Slide(eng::ui::Widget* group, float toX, bool hideAtEnd
   if (!group) return;
   group->SetActive(true);
   eng::DOKill(group);
-  eng::DOAnchorPos([group] { return group->anchoredPosition; }, [group](eng::Vec2 v) { group->anchoredPosition = v; },
-                   {toX, group->anchoredPosition.y}, slideSeconds)
-      .SetTarget(group)
+  eng::ui::WidgetHandle<eng::ui::Widget> slid = group;
+  eng::DOAnchorPos(*group, {toX, group->anchoredPosition.y}, slideSeconds)
       .SetLink(&gameObject())
-      .OnComplete([group, hideAtEnd] {
-        if (hideAtEnd) group->SetActive(false);
+      .OnComplete([slid, hideAtEnd] {
+        if (hideAtEnd) eng::ui::SetShown(slid, false);
       });
 }
 

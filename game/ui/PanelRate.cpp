@@ -6,7 +6,7 @@
 
 void PanelRate::Show(bool directToStore) {
   isDirectToStore = directToStore;
-  eng::ui::SetShown(rateRoot, true);
+  SetOpen(true);
   ChooseStar(0);
   eng::ui::SetShown(okButton, false);
 }
@@ -19,5 +19,5 @@ void PanelRate::ChooseStar(int i) {
 
 void PanelRate::OK() {
   if (stars == 5) reviewClient.ShowRate(gameObject().world(), isDirectToStore);
-  eng::ui::SetShown(rateRoot, false);
+  SetOpen(false);
 }

@@ -3,7 +3,7 @@
 #include <any>
 
 #include "engine/platform/Preferences.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/WidgetTweens.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
@@ -62,24 +62,15 @@ void ShopControlerUI::OpenTab(int tabID) {
   ResetAllButton();
   const size_t t = size_t(tabID);
   eng::ui::SetShown(tabs[t], true);
-  if (t < underBgBtns.size() && underBgBtns[t]) {
-    W under = underBgBtns[t];
+  if (eng::ui::Widget* under = t < underBgBtns.size() ? underBgBtns[t].get() : nullptr) {
     under->SetActive(true);
-    eng::To([under] { return under->localScale.y; }, [under](float v) { under->localScale.y = v; }, 1.1f, kTabSeconds)
-        .SetTarget(under)
-        .SetLink(&gameObject());
+    eng::DOScaleY(*under, 1.1f, kTabSeconds).SetLink(&gameObject());
   }
-  if (t < iconOnBtns.size() && iconOnBtns[t]) {
-    W icon = iconOnBtns[t];
+  if (eng::ui::Widget* icon = t < iconOnBtns.size() ? iconOnBtns[t].get() : nullptr) {
     const eng::Vec2 origin = t < iconOrigins_.size() ? iconOrigins_[t] : icon->anchoredPosition;
     // Layout y grows downwards: rising is a smaller y.
-    eng::DOAnchorPos([icon] { return icon->anchoredPosition; }, [icon](eng::Vec2 v) { icon->anchoredPosition = v; },
-                     {origin.x, origin.y - kIconRise}, kTabSeconds)
-        .SetTarget(icon)
-        .SetLink(&gameObject());
-    eng::To([icon] { return icon->localScale; }, [icon](eng::Vec2 v) { icon->localScale = v; }, eng::Vec2{1, 1}, kTabSeconds)
-        .SetTarget(icon)
-        .SetLink(&gameObject());
+    eng::DOAnchorPos(*icon, {origin.x, origin.y - kIconRise}, kTabSeconds).SetLink(&gameObject());
+    eng::DOScale(*icon, eng::Vec2{1, 1}, kTabSeconds).SetLink(&gameObject());
   }
   currentTab = tabID;
   eng::ui::SetShown(outfitCamera, IsOutfitPage(tabID));

@@ -85,7 +85,7 @@ NavigationPanelsUI* BuildNavigationPanels(PlayCanvas& hud) {
   hud.reloadGameButton->SetActive(true);
 
   hud.ratePanel = Card(c, "ratePanel", "Enjoying Mirelot?", {940, 760});
-  rate->rateRoot = hud.ratePanel;
+  rate->root = hud.ratePanel;
   Words(*hud.ratePanel, "message", {0, -130}, "Tap the stars to rate us!");
   for (int i = 0; i < 5; ++i) {
     const int stars = i + 1;

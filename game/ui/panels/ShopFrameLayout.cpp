@@ -143,7 +143,7 @@ void BuildAvatarPanel(PlayCanvas& hud) {
   eng::GameObject& owner = hud.gameObject();
   auto* ui = owner.AddComponent<AvatarSelectionUI>();
   Widget& panel = *hud.avatarSelectionPanel;
-  ui->panel = &panel;
+  ui->root = &panel;
   auto* card = eng::ui::AddImage(panel, "card", kCenter, {0, 0}, {960, 1240}, "panel_card");
   card->color = eng::ui::Color::Hex(0xfff4e0);
   Words(panel, "title", {0, -520}, {860, 110}, "Choose your avatar", 68);
