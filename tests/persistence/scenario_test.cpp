@@ -140,6 +140,16 @@ struct DataDirFixture : ::testing::Test {
 using SaveRuns = DataDirFixture;
 
 TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
+  // What the first run writes, one field of each saved part, and the second must read back.
+  const std::vector<std::pair<std::string, json>> kept = {
+      {"GameManager.playerCoin", 1234.5},
+      {"GameManager.plortCount.15", 7},
+      {"GameManager.eggCount.15", 2},
+      {"LandData.landInfos.2.landIndex.currentPrice", 11.5},
+      {"FarmData.farmInfos.0.plortCount", 12},
+      {"OutfitData.outfitInfos.3.isBought", true},
+      {"BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1})},
+  };
   Script first;
   first.Do(Frames(3))
       .Ask("first open", Pref("IsNotFirstOpen"))
@@ -147,16 +157,9 @@ TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
       .Ask("sfx", Pref("Sfx"))
       .Ask("save", Get("SaveManager"))
       .Ask("coins", Get("GameManager.playerCoin"))
-      .Ask("away", Get("TimeManager.UnPlayTime"))
-      .Do(Set("GameManager.playerCoin", 1234.5))
-      .Do(Set("GameManager.plortCount.15", 7))
-      .Do(Set("GameManager.eggCount.15", 2))
-      .Do(Set("LandData.landInfos.2.landIndex.currentPrice", 11.5))
-      .Do(Set("FarmData.farmInfos.0.plortCount", 12))
-      .Do(Set("OutfitData.outfitInfos.3.isBought", true))
-      .Do(Set("BarnData.barnInfos.1.levelWorker", json::array({2, 0, 1})))
-      .Do(Frames(100))
-      .Ask("log", Log());
+      .Ask("away", Get("TimeManager.UnPlayTime"));
+  for (auto& [path, value] : kept) first.Do(Set(path, value));
+  first.Do(Frames(100)).Ask("log", Log());
   auto a = RunGame(dir, kMorning, first);
   EXPECT_EQ(a["first open"]["value"], 1);
   EXPECT_EQ(a["music"]["value"], 1);
@@ -170,28 +173,16 @@ TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
 
   // An hour later.
   Script second;
-  second.Do(Frames(3))
-      .Ask("save", Get("SaveManager"))
-      .Ask("coins", Get("GameManager.playerCoin"))
-      .Ask("plorts", Get("GameManager.plortCount.15"))
-      .Ask("eggs", Get("GameManager.eggCount.15"))
-      .Ask("land price", Get("LandData.landInfos.2.landIndex.currentPrice"))
-      .Ask("farm plorts", Get("FarmData.farmInfos.0.plortCount"))
-      .Ask("outfits", Get("OutfitData.outfitInfos"))
-      .Ask("workers", Get("BarnData.barnInfos.1.levelWorker"))
+  second.Do(Frames(3)).Ask("save", Get("SaveManager"));
+  for (auto& [path, value] : kept) second.Ask(path, Get(path));
+  second.Ask("default outfit", Get("OutfitData.outfitInfos.0.isBought"))
       .Ask("away", Get("TimeManager.UnPlayTime"))
       .Ask("log", Log());
   auto b = RunGame(dir, "2026-12-23T11:00:00.0000000+01:00", second);
   EXPECT_EQ(b["save"]["value"]["saveLoaded"], true);
   EXPECT_EQ(b["save"]["value"]["firstRun"], false);
-  EXPECT_EQ(b["coins"]["value"], 1234.5);
-  EXPECT_EQ(b["plorts"]["value"], 7);
-  EXPECT_EQ(b["eggs"]["value"], 2);
-  EXPECT_EQ(b["land price"]["value"], 11.5);
-  EXPECT_EQ(b["farm plorts"]["value"], 12);
-  EXPECT_EQ(b["outfits"]["value"][0]["isBought"], true);  // the default outfit comes with any saved list
-  EXPECT_EQ(b["outfits"]["value"][3]["isBought"], true);
-  EXPECT_EQ(b["workers"]["value"], json::array({2, 0, 1}));
+  for (auto& [path, value] : kept) EXPECT_EQ(b[path]["value"], value) << path;
+  EXPECT_EQ(b["default outfit"]["value"], true);  // the default outfit comes with any saved list
   // The first run left 103 frames after its start.
   EXPECT_NEAR(b["away"]["value"].get<double>(), 3600 - 100.0 / 60, 1e-3);
   EXPECT_TRUE(LogHas(b["log"], "info", "LoadComplete"));
