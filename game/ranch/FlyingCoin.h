@@ -31,6 +31,8 @@ class FlyingCoin : public eng::Component {
   std::vector<eng::EaseType> easeTypes;
 
   static int Divisor(CoinType type);
+  // On its way: it has its path and has not landed.
+  bool Flying() const { return flying_ && gameObject().activeInHierarchy(); }
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;

@@ -15,6 +15,7 @@ class FlyingRockUI : public eng::Component {
   bool credited = false;  // paid at the claim; landing only shows it
   std::vector<eng::EaseType> easeTypes;
 
+  bool Flying() const { return begun_ && gameObject().activeInHierarchy(); }
   void OnEnable() override;
   void OnDisable() override { credited = false; }
   void Update() override;

@@ -15,11 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/ScreenPieces.h"
 #include "app/common/Session.h"
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
@@ -502,6 +504,49 @@ TEST_F(RetentionRuns, TheMissionButtonFollowsItsRuleTheMomentTheTutorialEnds) {
     EXPECT_EQ(Get("missions.buttonShown"), c.button);
     Quit();
   }
+}
+
+// What a shell draws of a mission's payout: its coins and then its gems on their way from the
+// mission's gift box to the counters, inside the screen, and nothing once all have landed.
+TEST_F(RetentionRuns, AMissionsPayoutIsListedForTheShellAsPiecesFlyingToTheCounters) {
+  const int allRungs = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", [&] { Set("GameManager.currentReward", allRungs); });
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  auto& m = game::MissionData::Instance().missionInfos.at(3);
+  ASSERT_GT(m.gems, 0);
+  m.count = m.maxValue;
+  ASSERT_TRUE(Click("missionButton"));
+  Frames(60);
+  eng::World& w = session->world();
+  EXPECT_TRUE(ScreenPieces(w).empty());
+  ASSERT_TRUE(Click("missionPanel/mission3/claimButton"));
+  auto* hud = w.FindObjectOfType<PlayCanvas>(true);
+  const eng::Vec2 screen = w.ui().ScreenSize();
+  const eng::Vec2 coins = hud->coinText->ScreenRect().Center(), rock = hud->rockImage->ScreenRect().Center();
+  size_t most = 0;
+  int firstCoin = -1, firstGem = -1;
+  float nearestCoin = 1e9f, nearestGem = 1e9f;
+  for (int f = 0; f < 6 * 60; ++f) {
+    Frames(1);
+    const auto pieces = ScreenPieces(w);
+    most = std::max(most, pieces.size());
+    for (const ScreenPiece& p : pieces) {
+      EXPECT_TRUE(p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y) << p.x << "," << p.y;
+      EXPECT_GT(p.scale, 0);
+      const bool gem = p.kind == ScreenPiece::Gem;
+      const float toCounter = ((gem ? rock : coins) - eng::Vec2{p.x, p.y}).Length();
+      float& nearest = gem ? nearestGem : nearestCoin;
+      nearest = std::min(nearest, toCounter);
+      int& first = gem ? firstGem : firstCoin;
+      if (first < 0) first = f;
+    }
+  }
+  EXPECT_GT(most, 10u) << "a shower, not a coin or two";
+  ASSERT_GE(firstCoin, 0);
+  EXPECT_GT(firstGem, firstCoin) << "the gems leave the box after the coins";
+  EXPECT_LT(nearestCoin, 20.f) << "the coins reach the coin counter";
+  EXPECT_LT(nearestGem, 20.f) << "the gems reach the rock counter";
+  EXPECT_TRUE(ScreenPieces(w).empty());
 }
 
 // ---- a claim cut short ----

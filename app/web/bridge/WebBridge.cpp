@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WebStorage.h"
+#include "app/common/ScreenPieces.h"
 #include "app/common/Session.h"
 #include "app/common/StatePaths.h"
 #include "engine/audio/AudioSystem.h"
@@ -36,7 +37,7 @@ std::unique_ptr<FrameExchange> gFrame;
 
 enum Header : size_t {
   kCount, kLookChanges, kUiSerial, kAudioEvents, kCameraSerial,
-  kCameraPosition, kCameraRotation = kCameraPosition + 3, kFieldOfView = kCameraRotation + 4,
+  kCameraPosition, kCameraRotation = kCameraPosition + 3, kFieldOfView = kCameraRotation + 4, kScreenPieces,
   kHeaderWords = 16
 };
 constexpr size_t kRecordWords = sizeof(RenderStream::Record) / 4;
@@ -126,8 +127,10 @@ EMSCRIPTEN_KEEPALIVE void mirelot_resize(float width, float height) {
 //   [0] objects drawn, [1] of them new or changed in look, [2] a serial that moves whenever the
 //   `ui` dump would change, [3] sound events waiting for `audio`, [4] a serial that moves when
 //   the active camera shot changes (its name is in `view`), [5..7] camera position, [8..11]
-//   camera rotation x y z w, [12] vertical field of view (floats); from word 16 one record per
-//   object: id, look serial (ints), position xyz, rotation xyzw, scale xyz (floats).
+//   camera rotation x y z w, [12] vertical field of view (floats), [13] currency pieces flying
+//   across the screen; from word 16 one record per object: id, look serial (ints), position xyz,
+//   rotation xyzw, scale xyz (floats); after the records one 4-word entry per piece: kind (int,
+//   0 coin, 1 gem), x, y in the `ui` dump's screen pixels, scale (floats).
 // Descriptions of the new and changed objects are in mirelot_looks(). The page needs the heavy
 // commands (`scene`, `ui`, `audio`, `view`) only when these numbers say something changed.
 EMSCRIPTEN_KEEPALIVE const int32_t* mirelot_frame() {
@@ -136,9 +139,13 @@ EMSCRIPTEN_KEEPALIVE const int32_t* mirelot_frame() {
   eng::World& world = gSession->world();
   f.stream.Update(world);
   const auto& records = f.stream.records();
-  f.words.assign(kHeaderWords + records.size() * kRecordWords, 0);
+  const std::vector<ScreenPiece> pieces = ScreenPieces(world);
+  const size_t piecesAt = kHeaderWords + records.size() * kRecordWords;
+  f.words.assign(piecesAt + pieces.size() * (sizeof(ScreenPiece) / 4), 0);
   if (!records.empty()) std::memcpy(f.words.data() + kHeaderWords, records.data(), records.size() * sizeof(records[0]));
+  if (!pieces.empty()) std::memcpy(f.words.data() + piecesAt, pieces.data(), pieces.size() * sizeof(pieces[0]));
   f.words[kCount] = int32_t(records.size());
+  f.words[kScreenPieces] = int32_t(pieces.size());
   f.words[kLookChanges] = int32_t(f.stream.changedLooks().size());
   f.looks.clear();
   uint64_t ui = world.ui().DumpHash();

@@ -14,7 +14,8 @@ interface WasmModule {
 }
 
 // The core's per-frame numbers (mirelot_frame): a header, then one 12-word record per drawn
-// object. Both views cover the same words; `base` is the header's first word.
+// object, then one 4-word entry per currency piece flying across the screen. Both views cover
+// the same words; `base` is the header's first word.
 export interface FrameData {
   ints: Int32Array;
   floats: Float32Array;
@@ -24,12 +25,15 @@ export interface FrameData {
   uiSerial: number;
   audioEvents: number;
   cameraSerial: number;
+  pieces: number;
 }
 export const FRAME_HEADER = 16;
 export const RECORD_WORDS = 12;
 export const CAMERA_POSITION = 5;
 export const CAMERA_ROTATION = 8;
 export const FIELD_OF_VIEW = 12;
+export const SCREEN_PIECES = 13;
+export const PIECE_WORDS = 4;
 
 type ModuleFactory = (overrides?: Record<string, unknown>) => Promise<WasmModule>;
 
@@ -87,6 +91,7 @@ export class Bridge {
       uiSerial: ints[base + 2],
       audioEvents: ints[base + 3],
       cameraSerial: ints[base + 4],
+      pieces: ints[base + SCREEN_PIECES],
     };
   }
 

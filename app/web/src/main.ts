@@ -2,6 +2,7 @@
 // and sends it the player's input. `window.mirelot.exec(command)` is the automation interface.
 import { AudioEvent, PlayedSound, Sound } from './audio';
 import { Answer, Bridge, CAMERA_POSITION, CAMERA_ROTATION, describe, FIELD_OF_VIEW } from './bridge';
+import { FlyingPieces } from './flyingPieces';
 import { Hud, UiDump } from './hud';
 import { InputController } from './input';
 import { ModelPreview } from './modelPreview';
@@ -30,6 +31,8 @@ interface MirelotApi {
   mapFrames(): number;
   // frames a HUD model view (shop character, pet, chest) has been drawn
   previewFrames(): number;
+  // reward pieces flying across the screen drawn in the last frame, and frames that drew any
+  flyingPieces(): { drawn: number; frames: number };
 }
 
 declare global {
@@ -75,6 +78,7 @@ const api: MirelotApi = {
   audioState: () => ({ context: 'locked', music: false, loop: null }),
   mapFrames: () => 0,
   previewFrames: () => 0,
+  flyingPieces: () => ({ drawn: 0, frames: 0 }),
 };
 const TIMINGS = 1200;
 function keep(list: number[], v: number): void {
@@ -91,6 +95,7 @@ async function start(): Promise<void> {
   const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug') });
   const hud = new Hud(el('hud'));
   const preview = new ModelPreview(el('hud'));
+  const pieces = new FlyingPieces(el('hud'));
   const sound = new Sound();
   api.audioLog = sound.log;
   api.audioState = () => ({ context: sound.state, music: sound.musicPlaying, loop: sound.loopState });
@@ -149,6 +154,7 @@ async function start(): Promise<void> {
   const overhead = new OverheadMap(view, (c) => bridge.exec(c));
   api.mapFrames = () => overhead.drawn;
   api.previewFrames = () => preview.drawn;
+  api.flyingPieces = () => ({ drawn: pieces.drawn, frames: pieces.framesWithPieces });
 
   let last: number | null = null;
   let running = true;
@@ -195,6 +201,7 @@ async function start(): Promise<void> {
           if (pose.ok) api.camera = String(pose.camera ?? '');
         }
         if (f.audioEvents > 0) heard = bridge.exec({ cmd: 'audio' });
+        pieces.update(f, uiSpace ?? gameScreen);
         if (hud.enabled && f.uiSerial !== uiSerial) {
           uiSerial = f.uiSerial;
           ui = bridge.exec({ cmd: 'ui' }) as UiDump;

@@ -18,7 +18,7 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 let server;
 let browser;
 let page;
-let exec, get, drawn;
+let exec, get, until, drawn;
 const errors = [];
 
 const set = (path, value) => exec({ cmd: 'set', path, value });
@@ -38,7 +38,7 @@ before(async () => {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
   page = await (await browser.newContext(PHONE)).newPage();
-  ({ exec, get, drawn } = driver(page));
+  ({ exec, get, until, drawn } = driver(page));
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(started.url + '?seed=5');
@@ -96,6 +96,38 @@ describe('coming back on a phone', () => {
     assert.ok(card && card.width > 250 && card.x >= 0 && card.x + card.width <= 390, JSON.stringify(card));
     await shot('mission-panel');
     await exec({ cmd: 'click', widget: page0 + 'closeButton' });
+  });
+
+  test('a claimed mission sends its coins and gems across the screen into the counters', OUTER, async () => {
+    const i = await get('missions.currentMission');
+    const missions = JSON.parse(readFileSync(join(here, '../../content/MissionData.json'), 'utf8')).missionInfos;
+    await set(`MissionData.missionInfos.${i}.count`, missions[i].maxValue);
+    await exec({ cmd: 'click', widget: 'PlayCanvas/missionButton' });
+    await seconds(1);
+    const reward = await get('missions.coinsReward');
+    const coins = await get('GameManager.playerCoin');
+    const rock = await get('GameManager.playerRock');
+    const counter = async () => (await exec({ cmd: 'text', widget: 'PlayCanvas/topLeft/coinText' })).text;
+    const shownBefore = await counter();
+    await exec({ cmd: 'click', widget: `PlayCanvas/missionPanel/mission${i}/claimButton` });
+    // paid with the claim; the counter waits for the pieces
+    assert.equal((await get('GameManager.playerCoin')) - coins, reward);
+    await seconds(0.5);
+    assert.equal(await counter(), shownBefore, 'the counter has not caught up yet');
+    await drawn();
+    const flying = await page.evaluate(() => window.mirelot.flyingPieces());
+    assert.ok(flying.drawn > 5, JSON.stringify(flying));
+    const piece = await page.locator('.flying-piece:not([hidden])').first().boundingBox();
+    assert.ok(piece && piece.width > 5 && piece.x >= 0 && piece.x + piece.width <= 390, JSON.stringify(piece));
+    await shot('mission-coins-flying');
+    await until('missions.paying', false, 60 * 10);
+    await seconds(2);
+    await drawn();
+    assert.equal((await page.evaluate(() => window.mirelot.flyingPieces())).drawn, 0);
+    assert.equal((await get('GameManager.playerCoin')) - coins, reward);
+    assert.equal((await get('GameManager.playerRock')) - rock, missions[i].gems);
+    assert.notEqual(await counter(), shownBefore);
+    await exec({ cmd: 'click', widget: `PlayCanvas/missionPanel/mission${i}/closeButton` });
   });
 
   test('the shop button opens the free chest, locked until the tool shop plot opens', OUTER, async () => {
