@@ -4,6 +4,7 @@
 #include "app/common/StatePaths.h"
 #include "engine/core/World.h"
 #include "engine/ui/PanelKit.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/persistence/TimeManager.h"
 #include "game/retention/FreeChest.h"
@@ -41,6 +42,8 @@ json LoginRewardState(eng::World& world) {
               {"rungs", game::RewardData::Instance().rewardInfos.size()},
               {"timeLeft", tm && tm->IsLoginRewardOnCooldown() ? tm->LoginRewardTimeLeft() : ""}};
   if (auto* b = world.FindObjectOfType<LoginRewardButton>(true)) out["dot"] = eng::ui::IsShown(b->dot);
+  out["petShown"] = eng::ui::IsShown(l->petShowCam);
+  if (auto* view = dynamic_cast<const eng::ui::ModelView*>(l->petShowCam.get())) out["pet"] = view->model;
   return out;
 }
 

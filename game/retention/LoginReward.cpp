@@ -4,17 +4,21 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Renderable.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/TimeManager.h"
+#include "game/player/Pet.h"
 #include "game/ranch/RockPlort.h"
 #include "game/retention/CoinShowers.h"
 #include "game/services/TrackingEvent.h"
+#include "game/ui/LookKind.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::SetShown;
@@ -77,7 +81,16 @@ void LoginReward::Update() {
 void LoginReward::Opened() {
   wasOpen_ = true;
   SetShown(content, true);
+  ShowPet();
   LoadUI();
+}
+
+// The view draws the pet as the world does; without a pet there is nothing to show.
+void LoginReward::ShowPet() {
+  auto* view = dynamic_cast<eng::ui::ModelView*>(petShowCam.get());
+  const eng::Renderable* look = eng::Service<Pet>().Look();
+  if (view && look) game::ShowInView(*view, *look);
+  SetShown(petShowCam, view && look);
 }
 
 void LoginReward::LoadUI() {
@@ -138,6 +151,7 @@ void LoginReward::Receive() {
 
 void LoginReward::CloseLoginReward() {
   SetShown(loginRewardPanel, false);
+  SetShown(petShowCam, false);
 }
 
 eng::Vec3 LoginReward::PayoutPoint() const {

@@ -24,6 +24,7 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
   std::vector<W> takenImages, canTakeImages;
   W statusText = nullptr, receiveButton = nullptr, closeButton = nullptr, content = nullptr;
   W loginRewardButton = nullptr;  // the HUD's button
+  W petShowCam = nullptr;         // a model view of the pet, shown while the panel is open
   const eng::Prefab* flyingCoin3D = nullptr;
   eng::Handle<PlayCanvas> playCanvas;
   eng::Handle<GameController> gameController;
@@ -54,6 +55,7 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
 
  private:
   void Opened();
+  void ShowPet();
   bool wasOpen_ = false;
   eng::Sequence CoinPayout();
   eng::Sequence GemPayout();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/render/Renderable.h"
 #include "game/core/GameController.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerController.h"
@@ -16,6 +17,10 @@ void FairyFollwer::Awake() {
 
 void FairyFollwer::ShowPink() {
   if (fairyPink) fairyPink->SetActive(true);
+}
+
+const eng::Renderable* FairyFollwer::Look() const {
+  return fairyPink ? fairyPink->GetComponent<eng::Renderable>() : nullptr;
 }
 
 bool FairyFollwer::PlayerModelShown() const {

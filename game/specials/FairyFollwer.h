@@ -20,6 +20,7 @@ class FairyFollwer : public eng::Component, public Pet {
   eng::Handle<eng::GameObject> fairyPink;
 
   void ShowPink() override;
+  const eng::Renderable* Look() const override;
 
   void Awake() override;
   void Update() override;

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "engine/ui/Widgets.h"
+
 namespace game {
 namespace {
 constexpr std::string_view kNames[] = {
@@ -44,5 +46,10 @@ std::span<const std::string_view> LookKindNames() { return kNames; }
 
 LookKind BuildingLook(std::string_view building) { return Find(kBuildings, building, LookKind::Plain); }
 LookKind MinigameSlimeLook(std::string_view kind) { return Find(kSlimes, kind, LookKind::Slime); }
+
+void ShowInView(eng::ui::ModelView& view, const eng::Renderable& r) {
+  view.Show(r.gameObject().name, LookKindName(r.look), eng::Renderable::ShapeName(r.shape), r.color, r.size.x, r.size.y,
+            r.size.z, r.style);
+}
 
 }  // namespace game

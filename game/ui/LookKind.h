@@ -10,6 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderable.h"
 
+namespace eng::ui {
+class ModelView;
+}
+
 namespace game {
 
 // X(enumerator, name sent to the shell)
@@ -89,6 +93,9 @@ inline eng::Renderable* AddLook(eng::GameObject& o, LookKind kind, eng::Renderab
   return r;
 }
 inline LookKind LookOf(const eng::Renderable& r) { return LookKind(r.look); }
+
+// A HUD model view showing what `r` draws in the world: the same model, shape, colour and extent.
+void ShowInView(eng::ui::ModelView& view, const eng::Renderable& r);
 
 // The look of a building named in the island layout ("ToolShop", "Beach"); Plain for a name
 // the shell has no model for.

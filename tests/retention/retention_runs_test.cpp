@@ -170,6 +170,9 @@ TEST_F(RetentionRuns, LoginLadderPaysOneRungPerDayAndWaitsThroughAMissedDay) {
   EXPECT_EQ(Get("loginReward.panelOpen"), true);
   EXPECT_EQ(Get("loginReward.buttonShown"), true);
   EXPECT_EQ(Get("loginReward.dot"), true);
+  // The pet fairy is shown in the panel while it is open, as the world draws it.
+  EXPECT_EQ(Get("loginReward.petShown"), true);
+  EXPECT_EQ(Get("loginReward.pet"), "fairyPink");
   double coins = Coins();
   ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
   // A second press in the same moment finds the button gone and the rung taken.
@@ -179,6 +182,7 @@ TEST_F(RetentionRuns, LoginLadderPaysOneRungPerDayAndWaitsThroughAMissedDay) {
   EXPECT_EQ(Get("GameManager.currentReward"), 1);
   EXPECT_DOUBLE_EQ(Coins() - coins, day1Coins);
   EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  EXPECT_EQ(Get("loginReward.petShown"), false);
   EXPECT_EQ(Get("loginReward.dot"), false);
   Quit();
 
@@ -189,6 +193,8 @@ TEST_F(RetentionRuns, LoginLadderPaysOneRungPerDayAndWaitsThroughAMissedDay) {
   EXPECT_EQ(Get("loginReward.ready"), false);
   ASSERT_TRUE(Click("loginRewardButton"));
   EXPECT_EQ(Get("loginReward.receiveShown"), false);
+  Frames(1);  // the panel's opening by the button is noticed on the next frame
+  EXPECT_EQ(Get("loginReward.petShown"), true);
   Frames(1);
   const std::string status =
       session->Exec({{"cmd", "text"}, {"widget", "PlayCanvas/loginRewardPanel/content/statusText"}})["text"];

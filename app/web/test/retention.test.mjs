@@ -67,6 +67,13 @@ describe('coming back on a phone', () => {
     assert.ok(card && card.width > 250 && card.x >= 0 && card.x + card.width <= 390, JSON.stringify(card));
     const receive = await box('PlayCanvas/loginRewardPanel/content/receiveButton');
     assert.ok(receive && receive.y + receive.height <= 844, JSON.stringify(receive));
+    // the pet fairy, drawn by the page's second renderer into its box on the card
+    assert.equal(login.petShown, true);
+    const pet = await box('PlayCanvas/loginRewardPanel/petShowCam');
+    assert.ok(pet && pet.x >= card.x && pet.x + pet.width <= card.x + card.width && pet.y >= 0, JSON.stringify(pet));
+    const previews = await page.evaluate(() => window.mirelot.previewFrames());
+    await drawn();
+    assert.ok((await page.evaluate(() => window.mirelot.previewFrames())) > previews, 'the pet view is drawn');
     await shot('login-reward');
     const coins = await get('GameManager.playerCoin');
     await exec({ cmd: 'click', widget: 'PlayCanvas/loginRewardPanel/content/receiveButton' });
@@ -75,6 +82,7 @@ describe('coming back on a phone', () => {
     const ladder = JSON.parse(readFileSync(join(here, '../../content/RewardData.json'), 'utf8'));
     assert.equal((await get('GameManager.playerCoin')) - coins, ladder.rewardInfos[0].coinCount);
     assert.equal(await get('loginReward.panelOpen'), false);
+    assert.equal(await get('loginReward.petShown'), false);
   });
 
   test('the mission button opens the current mission with its countdown and reward', OUTER, async () => {

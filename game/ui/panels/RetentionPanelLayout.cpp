@@ -185,6 +185,11 @@ LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
                                    [login] { login->Receive(); }, 52);
   login->closeButton = AddButton(*content, "closeButton", kCenter, {410, -540}, {120, 120}, "X",
                                  [login] { login->CloseLoginReward(); });
+  // The pet beside the title; outside `content`, so it stays while a payout hides the ladder.
+  auto* pet = panel->CreateChild<eng::ui::ModelView>("petShowCam");
+  pet->Place(kCenter, {-340, -500}, {220, 220});
+  pet->SetActive(false);
+  login->petShowCam = pet;
   return login;
 }
 
