@@ -926,8 +926,11 @@ int BotCommand(const std::vector<std::string>& args) {
                         "one progress line per minute, then quits (saving).");
   cli.Whole("--minutes", "M", 0, kMaxBotMinutes, minutes, "game minutes to play, required")
       .Text("--data-dir", "DIR", options.dataDir, "folder of the save and the preferences (default: in memory)")
-      .Whole<uint64_t>("--seed", "N", 0, UINT64_MAX, options.seed, "seed of the game's random source")
-      .Flag("--trace", trace, "every command and answer on stderr");
+      .Whole<uint64_t>("--seed", "N", 0, UINT64_MAX, options.seed, "seed of the game's random source");
+  // A game coming back on another day, with its services (remote configuration, rewarded videos).
+  AddClockOption(cli, options.clock);
+  AddServicesOption(cli, options.servicesUrl);
+  cli.Flag("--trace", trace, "every command and answer on stderr");
   if (auto code = cli.Parse(args)) return *code;
   if (minutes < 0) return cli.Refuse("--minutes is required");
   if (!options.dataDir.empty())

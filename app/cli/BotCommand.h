@@ -8,7 +8,7 @@
 
 class Session;
 
-// `mirelot bot --minutes M [--data-dir DIR] [--seed N] [--trace]`: plays the ranch headless through the
+// `mirelot bot --minutes M [--data-dir DIR] [--seed N] [--clock T] [--services URL] [--trace]`: plays the ranch headless through the
 // automation commands only, printing one progress line per game minute, then quits (saving).
 int BotCommand(const std::vector<std::string>& args);
 

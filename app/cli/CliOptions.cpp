@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/common/CommandTable.h"
+#include "engine/format/DateTimeText.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,32 @@ std::string CliOptions::Usage() const {
 int CliOptions::Refuse(const std::string& problem) const {
   std::cerr << "mirelot " << verb_ << ": " << problem << "\n" << Usage();
   return 2;
+}
+
+void AddClockOption(CliOptions& cli, std::optional<eng::DateTime>& clock) {
+  cli.Value(
+      "--clock", "ISO-DATE-TIME",
+      [&clock](const std::string& text, std::string& error) {
+        auto t = eng::fmt::ParseRoundTrip(text);
+        if (t) clock = *t;
+        else error = "needs a date-time like 2026-12-23T10:00:00.0000000+00:00";
+        return t.has_value();
+      },
+      "device clock at start (default: the system clock)");
+}
+
+void AddServicesOption(CliOptions& cli, std::string& servicesUrl) {
+  cli.Value(
+      "--services", "URL",
+      [&servicesUrl](const std::string& text, std::string& error) {
+        if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
+          error = "needs an http:// or https:// address, like http://127.0.0.1:8080/services";
+          return false;
+        }
+        servicesUrl = text;
+        return true;
+      },
+      "address of the service host (default: offline)");
 }
 
 std::string DataDirProblem(const std::string& dir) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DateTime.h"
+
 // The options of one `mirelot` verb, each declared once: parsed as a whole word (never a number's
 // prefix), range-checked, and listed by `--help`.
 class CliOptions {
@@ -59,6 +61,10 @@ CliOptions& CliOptions::Whole(std::string name, std::string meta, T min, T max, 
       },
       std::move(about) + " (" + range + ")");
 }
+
+// The `--clock` and `--services` options of the verbs that start a game.
+void AddClockOption(CliOptions& cli, std::optional<eng::DateTime>& clock);
+void AddServicesOption(CliOptions& cli, std::string& servicesUrl);
 
 // Empty when `dir` can hold the game's files (made when missing); else why it cannot.
 std::string DataDirProblem(const std::string& dir);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ class ServiceHost {
     analytics = dir_ / "analytics.jsonl";
   }
   ~ServiceHost() { Stop(); }
+
+  // A host under `dir` with the default remote documents (empty overrides), started; null (with
+  // a test failure) when it would not come up.
+  static std::unique_ptr<ServiceHost> Started(const std::filesystem::path& dir) {
+    auto host = std::make_unique<ServiceHost>(dir);
+    host->Write(host->config, "{}");
+    host->Write(host->flags, "{}");
+    if (!host->Start()) return nullptr;
+    return host;
+  }
 
   void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
