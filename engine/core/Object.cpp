@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "engine/core/World.h"
 
@@ -14,6 +15,13 @@ std::atomic<uint64_t> g_poseVersions{0};
 std::atomic<uint32_t> g_readPasses{0};
 // Worlds may run on several threads (balance runs); a pass belongs to the thread that opened it.
 thread_local uint32_t t_readPass = 0;  // 0: none open
+
+// The very bits the pose was computed from: cheaper than comparing floats, and a value that
+// compares equal but is not the same (-0 for 0) only costs a recomputation.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 Transform::ReadPass::ReadPass() : outer_(t_readPass) {
@@ -29,8 +37,8 @@ const Transform::Pose& Transform::Resolve() const {
   if (pass != 0 && p.checkedIn == pass && p.version != 0) return p;
   uint64_t parentVersion = parent_ ? parent_->Resolve().version : 0;
   p.checkedIn = pass;
-  if (p.version != 0 && p.parent == parent_ && p.parentVersion == parentVersion && p.localPosition == localPosition &&
-      p.localRotation == localRotation && p.localScale == localScale)
+  if (p.version != 0 && p.parent == parent_ && p.parentVersion == parentVersion && Same(p.localPosition, localPosition) &&
+      Same(p.localRotation, localRotation) && Same(p.localScale, localScale))
     return p;
   if (parent_) {
     const Pose& up = parent_->pose_;

@@ -34,6 +34,8 @@ constexpr int kMaxLookupCells = 512;
 // How far a moving shape may wander before its still neighbours are looked up again.
 constexpr float kLooseMargin = 0.5f;
 constexpr uint32_t kMulti = 1;
+// Moving shapes sharing a bucket beyond this many are swept instead of tested all against all.
+constexpr uint32_t kSweepFrom = 8;
 
 // Cells are taller than wide and start below y = 0, so that things standing on a ground near
 // y = 0 sit in one layer of cells instead of straddling two.
@@ -43,6 +45,8 @@ constexpr float kCellFloor = -0.25f;
 using grid::AabbOverlap;
 using grid::HashKey;
 using grid::PackCell;
+
+float Along(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 uint64_t PairKey(uint32_t sa, uint32_t sb) { return (uint64_t(sa) << 32) | sb; }
 
@@ -525,7 +529,6 @@ void PhysicsWorld::BroadPhase() {
   entries_.clear();
   moving_.clear();
   big_.clear();
-  bigRange_.clear();
   const grid::Level& fine = fine_;
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
     Hot& h = hot_[i];
@@ -537,7 +540,6 @@ void PhysicsWorld::BroadPhase() {
     if (cells > kMaxCellsPerShape) {
       h.flags |= kBig;
       big_.push_back(i);
-      bigRange_.push_back(r);
       continue;
     }
     moving_.push_back(i);
@@ -546,7 +548,7 @@ void PhysicsWorld::BroadPhase() {
       for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t z = r.z0; z <= r.z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
     // Its still neighbours while its cells are at hand; the pairs are put in order afterwards.
-    PairWithStatic(i);
+    PairWithStatic(i, kMaxLookupCells);
   }
   PairMovingWithMoving();
   PairMovingWithStatic();
@@ -599,12 +601,30 @@ void PhysicsWorld::PairMovingWithMoving() {
   for (uint32_t bkt : touched_) {
     uint32_t end = bucketCount_[bkt];
     bucketCount_[bkt] = 0;
+    // A crowded cell (a stack of plorts, a pen full of slimes) is swept along the axis its shapes
+    // spread most on: each shape is tested only against those starting before it ends there.
+    // The pairs are put in order afterwards.
+    const bool sweep = end - begin > kSweepFrom;
+    int axis = 0;
+    if (sweep) {
+      Vec3 lo = sorted_[begin].box.min, hi = lo;
+      for (uint32_t j = begin + 1; j < end; ++j) {
+        lo = shapes::Min3(lo, sorted_[j].box.min);
+        hi = shapes::Max3(hi, sorted_[j].box.min);
+      }
+      const Vec3 spread = hi - lo;
+      axis = spread.y > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.z > spread.x ? 2 : 0);
+      std::sort(sorted_.begin() + begin, sorted_.begin() + end, [axis](const CellEntry& x, const CellEntry& y) {
+        return Along(x.box.min, axis) < Along(y.box.min, axis);
+      });
+    }
     for (uint32_t j = begin; j + 1 < end; ++j) {
       const CellEntry& ej = sorted_[j];
       const Box& a = ej.box;
       for (uint32_t k = j + 1; k < end; ++k) {
         const CellEntry& ek = sorted_[k];
         const Box& b = ek.box;
+        if (sweep && Along(b.min, axis) > Along(a.max, axis)) break;
         if (!((ek.cell == ej.cell) & AabbOverlap(a.min, a.max, b.min, b.max))) continue;
         // Shapes sharing several cells are paired only in the cell holding their overlap's low corner.
         if ((ej.bits & ek.bits & kMulti) && fine.CellOf(shapes::Max3(a.min, b.min)) != ej.cell) continue;
@@ -615,7 +635,7 @@ void PhysicsWorld::PairMovingWithMoving() {
   }
 }
 
-void PhysicsWorld::PairWithStatic(uint32_t i) {
+bool PhysicsWorld::PairWithStatic(uint32_t i, int64_t maxCells) {
   // The still shapes near a loose box around the shape are kept while the shape stays inside it:
   // bodies at rest or jiggling in place skip the cell lookups, and each kept one is tested exactly.
   StaticSeen& seen = seen_[i];
@@ -631,14 +651,17 @@ void PhysicsWorld::PairWithStatic(uint32_t i) {
     seen.box = {bx.min - loose, bx.max + loose};
     seen.layout = staticLayout_;
     const grid::CellRange r = fine_.Range(seen.box.min, seen.box.max);
-    if (!FindStatic(staticFine_, r, seen.box, kMaxLookupCells, staticSeen_) ||
-        !FindStatic(staticCoarse_, r, seen.box, kMaxLookupCells, staticSeen_)) {
+    if (!FindStatic(staticFine_, r, seen.box, maxCells, staticSeen_) ||
+        !FindStatic(staticCoarse_, r, seen.box, maxCells, staticSeen_)) {
       // The loose box covers too many cells: the shape's own box, kept for this step only.
       staticSeen_.resize(begin);
       seen.layout = 0;
       const grid::CellRange own = fine_.Range(bx.min, bx.max);
-      FindStatic(staticFine_, own, bx, kMaxCellsPerShape, staticSeen_);
-      FindStatic(staticCoarse_, own, bx, kMaxCellsPerShape, staticSeen_);
+      if (!FindStatic(staticFine_, own, bx, maxCells, staticSeen_)) {
+        staticSeen_.resize(begin);
+        return false;
+      }
+      FindStatic(staticCoarse_, own, bx, maxCells, staticSeen_);
     }
   }
   seen.step = steps_;
@@ -649,6 +672,7 @@ void PhysicsWorld::PairWithStatic(uint32_t i) {
     const Box& b = boxes_[s];
     if (AabbOverlap(bx.min, bx.max, b.min, b.max)) AddPair(i, s);
   }
+  return true;
 }
 
 bool PhysicsWorld::FindStatic(const StaticGrid& g, grid::CellRange fineRange, const Box& a, int64_t maxCells,
@@ -699,16 +723,12 @@ void PhysicsWorld::PairBig() {
     };
     for (uint32_t j : moving_) test(j);
     for (size_t m = n + 1; m < big_.size(); ++m) test(big_[m]);  // big with big: once
-    found_.clear();
-    if (!FindStatic(staticFine_, bigRange_[n], a, kMaxLookupCells, found_)) {
+    if (!PairWithStatic(bi, kMaxLookupCells)) {
       // Too many cells to look up: every still shape, read directly.
       for (uint32_t j = 0; j < uint32_t(hot_.size()); ++j)
         if (hot_[j].flags & kInStatic) test(j);
       continue;
     }
-    // Coarse cells are wider than fine ones, so this range is never the larger.
-    FindStatic(staticCoarse_, bigRange_[n], a, kMaxLookupCells, found_);
-    for (uint32_t s : found_) AddPair(bi, s);
     for (uint32_t s : staticHuge_) test(s);
   }
 }

@@ -198,7 +198,8 @@ class PhysicsWorld {
   // Appends to out the still shapes in g overlapping shape i; false when its cells are too many.
   bool FindStatic(const StaticGrid& g, grid::CellRange fineRange, const Box& box, int64_t maxCells,
                   std::vector<uint32_t>& out) const;
-  void PairWithStatic(uint32_t i);
+  // Pairs shape i with the gridded still shapes it overlaps; false when its cells are too many.
+  bool PairWithStatic(uint32_t i, int64_t maxCells);
   void AddPair(uint32_t a, uint32_t b);
   void SortPairs();
   void NarrowPhase();
@@ -238,14 +239,12 @@ class PhysicsWorld {
   std::vector<uint32_t> remap_;
   std::vector<uint32_t> moving_;  // active moving shapes of this step, in fine cells
   std::vector<uint32_t> big_;     // active moving shapes too big for fine cells
-  std::vector<grid::CellRange> bigRange_;  // the big ones' fine cells
   grid::Level fine_;
   StaticGrid staticFine_, staticCoarse_;
   std::vector<uint32_t> staticHuge_;  // still shapes tested against every moving one: too big even
                                       // for the coarse cells, or big and only a few
   uint32_t staticLast_ = UINT32_MAX;  // the last still shape's proxy, none when UINT32_MAX
   std::vector<uint32_t> staticSeen_, staticSeenPrev_;  // StaticSeen's lists, this step's and the last
-  std::vector<uint32_t> found_;
   std::vector<Pair> pairs_, pairScratch_;
   std::vector<uint32_t> pairCount_;
   std::vector<Contact> contacts_;
