@@ -28,6 +28,27 @@ void MainThreadQueue::EndOutside() {
   settled_.notify_all();
 }
 
+uint64_t MainThreadQueue::BeginOutsideFor(uint64_t deliveries) {
+  std::lock_guard lock(mutex_);
+  uint64_t due = drains_ + (deliveries > 0 ? deliveries : 1);
+  ++dueOutside_[due];
+  return due;
+}
+
+void MainThreadQueue::EndOutsideFor(uint64_t due) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = dueOutside_.find(due);
+    if (it != dueOutside_.end() && --it->second == 0) dueOutside_.erase(it);
+  }
+  settled_.notify_all();
+}
+
+bool MainThreadQueue::Reached(uint64_t due) const {
+  std::lock_guard lock(mutex_);
+  return !lockstep_ || drains_ >= due;
+}
+
 void MainThreadQueue::SetLockstep(bool on, double maxWaitSeconds) {
   std::lock_guard lock(mutex_);
   lockstep_ = on;
@@ -35,10 +56,12 @@ void MainThreadQueue::SetLockstep(bool on, double maxWaitSeconds) {
 }
 
 size_t MainThreadQueue::Drain() {
-  if (lockstep_) {
+  {
     std::unique_lock lock(mutex_);
+    ++drains_;
+    auto settled = [this] { return outside_ == 0 && (dueOutside_.empty() || dueOutside_.begin()->first > drains_); };
     auto limit = std::chrono::duration<double>(maxWait_);
-    if (!settled_.wait_for(lock, limit, [this] { return outside_ == 0; }))
+    if (lockstep_ && !settled_.wait_for(lock, limit, settled))
       Log::Warning("Outside work did not finish within " + std::to_string(int(maxWait_)) + " s; the frame goes on");
   }
   size_t ran = 0;

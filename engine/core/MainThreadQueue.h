@@ -1,8 +1,10 @@
 #pragma once
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace eng {
@@ -19,6 +21,13 @@ class MainThreadQueue {
   // all of it, so a headless run sees every answer on the same frame whatever the wall clock does.
   void BeginOutside();
   void EndOutside();
+  // The same for work whose result is taken `deliveries` delivery steps from now (1: the next);
+  // in lockstep only that step waits for it, so the frames in between run on meanwhile.
+  // Returns the step it is due at, for EndOutsideFor and Reached.
+  uint64_t BeginOutsideFor(uint64_t deliveries);
+  void EndOutsideFor(uint64_t due);
+  // Whether the delivery step `due` has begun; outside lockstep, always.
+  bool Reached(uint64_t due) const;
   void SetLockstep(bool on, double maxWaitSeconds = 60);
   bool lockstep() const { return lockstep_; }
 
@@ -33,6 +42,8 @@ class MainThreadQueue {
   std::condition_variable settled_;
   std::deque<Job> jobs_;
   size_t outside_ = 0;
+  std::map<uint64_t, size_t> dueOutside_;  // work under way by the step it is due at
+  uint64_t drains_ = 0;
   bool lockstep_ = false;
   double maxWait_ = 60;
 };

@@ -21,8 +21,10 @@ constexpr bool kThreads = true;
 }  // namespace
 
 StorageWriter::StorageWriter(std::shared_ptr<StorageBackend> storage, std::shared_ptr<MainThreadQueue> queue,
-                             Delivery deliver)
-    : storage_(std::move(storage)), frame_(std::move(queue)), deliver_(std::move(deliver)) {
+                             Delivery deliver, uint64_t resultLag)
+    // A posted result arrives when it is ready, so a later step could not hold it back: lag 1.
+    : storage_(std::move(storage)), frame_(std::move(queue)), deliver_(std::move(deliver)),
+      lag_(deliver_ || resultLag < 1 ? 1 : resultLag) {
   if (kThreads) worker_ = std::thread([this] { Run(); });
 }
 
@@ -35,21 +37,39 @@ StorageWriter::~StorageWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
+uint64_t StorageWriter::BeginOutside() {
+  if (!frame_) return 0;
+  if (lag_ == 1) {
+    frame_->BeginOutside();
+    return 0;
+  }
+  return frame_->BeginOutsideFor(lag_);
+}
+
+void StorageWriter::EndOutside(uint64_t due) {
+  if (!frame_) return;
+  if (lag_ == 1)
+    frame_->EndOutside();
+  else
+    frame_->EndOutsideFor(due);
+}
+
 uint64_t StorageWriter::Submit(const std::string& name, std::string text) {
   std::unique_lock<std::mutex> lock(mutex_);
   uint64_t ticket = nextTicket_++;
-  if (frame_) frame_->BeginOutside();
+  uint64_t due = BeginOutside();
   if (!kThreads) {
     lock.unlock();
-    Write({{ticket}, name, std::move(text)});
+    Write({{ticket}, {due}, name, std::move(text)});
     return ticket;
   }
   auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.name == name; });
   if (it != queue_.end()) {
     it->tickets.push_back(ticket);
+    it->dues.push_back(due);
     it->text = std::move(text);
   } else {
-    queue_.push_back({{ticket}, name, std::move(text)});
+    queue_.push_back({{ticket}, {due}, name, std::move(text)});
   }
   lock.unlock();
   wake_.notify_one();
@@ -63,10 +83,9 @@ void StorageWriter::Write(Job job) {
     frame_->Post([deliver = deliver_, r = Result{job.tickets.back(), job.name, ok, error}] { deliver(r); });
   } else {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (uint64_t t : job.tickets) results_.push_back({t, job.name, ok, error});
+    for (size_t i = 0; i < job.tickets.size(); ++i) results_.push_back({{job.tickets[i], job.name, ok, error}, job.dues[i]});
   }
-  if (frame_)
-    for (size_t i = 0; i < job.tickets.size(); ++i) frame_->EndOutside();
+  for (uint64_t due : job.dues) EndOutside(due);
 }
 
 void StorageWriter::Run() {
@@ -103,10 +122,17 @@ bool StorageWriter::Busy() {
   return writing_ || !queue_.empty();
 }
 
-std::vector<StorageWriter::Result> StorageWriter::TakeResults() {
+std::vector<StorageWriter::Result> StorageWriter::TakeResults(bool all) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<Result> r;
-  r.swap(results_);
+  size_t kept = 0;
+  for (size_t i = 0; i < results_.size(); ++i) {
+    if (all || lag_ == 1 || !frame_ || frame_->Reached(results_[i].due))
+      r.push_back(std::move(results_[i].result));
+    else if (kept++ != i)
+      results_[kept - 1] = std::move(results_[i]);
+  }
+  results_.resize(kept);
   std::sort(r.begin(), r.end(), [](const Result& a, const Result& b) { return a.ticket < b.ticket; });
   return r;
 }

@@ -33,9 +33,12 @@ class StorageWriter {
   // With `deliver` too, results go to it on the frame's thread at the queue's delivery step, once
   // per file write (posted before the write stops counting as under way, so a lockstep run
   // delivers it on a fixed frame), and are not kept for TakeResults.
+  // Without `deliver`, `resultLag` says how many delivery steps after its submission a result is
+  // taken: a lockstep run waits for the write only then (not at the next frame), so the frames
+  // between run while the disk flushes, and TakeResults holds a result back until that step.
   using Delivery = std::function<void(const Result&)>;
   explicit StorageWriter(std::shared_ptr<StorageBackend> storage, std::shared_ptr<MainThreadQueue> queue = nullptr,
-                         Delivery deliver = nullptr);
+                         Delivery deliver = nullptr, uint64_t resultLag = 1);
   // Finishes every queued write before it returns.
   ~StorageWriter();
   StorageWriter(const StorageWriter&) = delete;
@@ -47,7 +50,8 @@ class StorageWriter {
   void Flush();
   // The results of the writes finished since the last call, in ticket order; a write that was
   // replaced before it started reports the result of the one that replaced it.
-  std::vector<Result> TakeResults();
+  // With a result lag, only those whose step has come, unless `all`.
+  std::vector<Result> TakeResults(bool all = false);
   // Whether a write is queued or under way.
   bool Busy();
   StorageBackend& storage() { return *storage_; }
@@ -55,19 +59,27 @@ class StorageWriter {
  private:
   struct Job {
     std::vector<uint64_t> tickets;
+    std::vector<uint64_t> dues;  // the delivery step each ticket's result is due at
     std::string name;
     std::string text;
   };
+  struct Finished {
+    Result result;
+    uint64_t due;
+  };
+  uint64_t BeginOutside();
+  void EndOutside(uint64_t due);
   void Run();
   void Write(Job job);
 
   std::shared_ptr<StorageBackend> storage_;
   std::shared_ptr<MainThreadQueue> frame_;
   const Delivery deliver_;
+  const uint64_t lag_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
-  std::vector<Result> results_;
+  std::vector<Finished> results_;
   uint64_t nextTicket_ = 1;
   bool writing_ = false;
   bool stop_ = false;

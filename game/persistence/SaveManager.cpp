@@ -90,7 +90,8 @@ eng::StorageWriter& SaveManager::Writer() {
   // A writer of the storage in use now: tests and tools may swap the storage between runs.
   if (!writer_ || &writer_->storage() != &eng::Storage::Get()) {
     if (writer_) FinishWrites();
-    writer_ = std::make_unique<eng::StorageWriter>(eng::Storage::Shared(), gameObject().world().mainThreadShared());
+    writer_ = std::make_unique<eng::StorageWriter>(eng::Storage::Shared(), gameObject().world().mainThreadShared(),
+                                                   nullptr, kAutosaveResultFrames);
   }
   return *writer_;
 }
@@ -107,8 +108,8 @@ bool SaveManager::BuildText(std::string& text) {
   return true;
 }
 
-void SaveManager::TakeResults() {
-  for (auto& r : writer_->TakeResults()) {
+void SaveManager::TakeResults(bool all) {
+  for (auto& r : writer_->TakeResults(all)) {
     if (r.ok) {
       ++saveCount;
       lastSaveFailed = false;
@@ -124,7 +125,7 @@ void SaveManager::TakeResults() {
 void SaveManager::FinishWrites() {
   if (!writer_) return;
   writer_->Flush();
-  TakeResults();
+  TakeResults(true);
 }
 
 void SaveManager::Autosave() {

@@ -23,6 +23,11 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   // numbered (".bad.1", ".bad.2", ...).
   static constexpr const char* kBadFileName = "SaveData.dat.bad";
   static constexpr int kAutosaveFrames = 100;
+  // Frames after an autosave that its result is taken (a headless run waits for the disk only
+  // then): the flush to disk overlaps the frames between instead of holding up the next one.
+  // Before the next autosave, so that one retries a failed write.
+  static constexpr int kAutosaveResultFrames = 90;
+  static_assert(kAutosaveResultFrames < kAutosaveFrames);
 
   game::SlimeData* slimeData = nullptr;
   game::LandData* landData = nullptr;
@@ -76,7 +81,7 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   void ApplyNewGamePurse();
   // The text of the record now, or empty when saves are blocked (logged).
   bool BuildText(std::string& text);
-  void TakeResults();
+  void TakeResults(bool all = false);
   eng::StorageWriter& Writer();
   std::unique_ptr<eng::StorageWriter> writer_;
   std::string lastText_;  // the text last handed to the writer and not failed

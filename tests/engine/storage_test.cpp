@@ -423,6 +423,35 @@ TEST(StorageWriter, WritesLandInOrderOnlyTheNewestWaitingTextIsWrittenAndResults
   EXPECT_TRUE(writer.TakeResults().empty());
 }
 
+TEST(StorageWriter, WithAResultLagALockstepFrameWaitsOnlyAtTheResultsStepAndTakesItThen) {
+  auto storage = std::make_shared<GatedStorage>();
+  auto frame = std::make_shared<eng::MainThreadQueue>();
+  frame->SetLockstep(true, 5);
+  eng::StorageWriter writer(storage, frame, nullptr, 3);
+  eng::Log::Drain();
+  uint64_t a = writer.Submit("save", "one");
+  // The write is held at the disk; the two delivery steps before its own go on without it.
+  frame->Drain();
+  frame->Drain();
+  for (auto& line : eng::Log::Drain()) EXPECT_NE(line.level, eng::LogLevel::Warning) << line.text;
+  storage->Open();
+  writer.Flush();
+  EXPECT_TRUE(writer.TakeResults().empty()) << "written, but its step has not come";
+  frame->Drain();
+  auto results = writer.TakeResults();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].ticket, a);
+  EXPECT_TRUE(results[0].ok);
+  // Finishing (quit, a new store) takes every result at once.
+  uint64_t b = writer.Submit("save", "refused");
+  writer.Flush();
+  EXPECT_TRUE(writer.TakeResults().empty());
+  results = writer.TakeResults(true);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].ticket, b);
+  EXPECT_FALSE(results[0].ok);
+}
+
 TEST(StorageWriter, WritesQueuedAtTheEndAreFinishedBeforeItGoes) {
   auto storage = std::make_shared<GatedStorage>();
   {

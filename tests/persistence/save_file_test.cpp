@@ -391,13 +391,14 @@ TEST_F(SaveFixture, UnreadableSaveIsSetAsideNumberedNeverReplacingAnOlderOne) {
 TEST_F(SaveFixture, AutosaveEveryHundredFramesOnlyWhileAGameRuns) {
   struct Case {
     GameState state;
-    int saves;  // in frames 0..249
+    int saves;  // autosaves at frames 0, 100 and 200, each taken in its result frames later
   };
+  const int changing = 2 * SaveManager::kAutosaveFrames + SaveManager::kAutosaveResultFrames + 1;
   for (Case c : {Case{GameState::Playing, 3}, Case{GameState::ReadyPlay, 3}, Case{GameState::Hatch, 3},
                  Case{GameState::None, 0}, Case{GameState::GenerateData, 0}}) {
     Boot();
     gm->gameState = c.state;
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < changing; ++i) {
       gm->playerRock = i;  // a record that changes, so that every autosave writes
       world->Frame(1.0f / 60);
     }
@@ -422,7 +423,7 @@ TEST_F(SaveFixture, PauseSavesAndTheSaveIsDoneWhenItReturns) {
     Boot();
     gm->gameState = state;
     world->Frame(1.0f / 60);  // the first frame's autosave
-    world->Frame(1.0f / 60);  // and its result taken in
+    for (int i = 0; i < SaveManager::kAutosaveResultFrames; ++i) world->Frame(1.0f / 60);  // and its result taken in
     gm->playerRock = 77;
     const int before = sm->saveCount;
     world->Pause(true);

@@ -25,6 +25,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SaveManager.h"
 #include "game/persistence/TimeManager.h"
 #include "tests/loader_wait.h"
 
@@ -159,7 +160,7 @@ TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
       .Ask("coins", Get("GameManager.playerCoin"))
       .Ask("away", Get("TimeManager.UnPlayTime"));
   for (auto& [path, value] : kept) first.Do(Set(path, value));
-  first.Do(Frames(100)).Ask("log", Log());
+  first.Do(Frames(100 + SaveManager::kAutosaveResultFrames)).Ask("log", Log());  // an autosave, and its result taken in
   auto a = RunGame(dir, kMorning, first);
   EXPECT_EQ(a["first open"]["value"], 1);
   EXPECT_EQ(a["music"]["value"], 1);
@@ -183,8 +184,8 @@ TEST_F(SaveRuns, FirstRunStartsFreshAndTheSecondRunLoadsWhatItSaved) {
   EXPECT_EQ(b["save"]["value"]["firstRun"], false);
   for (auto& [path, value] : kept) EXPECT_EQ(b[path]["value"], value) << path;
   EXPECT_EQ(b["default outfit"]["value"], true);  // the default outfit comes with any saved list
-  // The first run left 103 frames after its start.
-  EXPECT_NEAR(b["away"]["value"].get<double>(), 3600 - 100.0 / 60, 1e-3);
+  // The first run left 103 frames and the autosave's result frames after its start.
+  EXPECT_NEAR(b["away"]["value"].get<double>(), 3600 - (100.0 + SaveManager::kAutosaveResultFrames) / 60, 1e-3);
   EXPECT_TRUE(LogHas(b["log"], "info", "LoadComplete"));
 }
 
@@ -229,7 +230,7 @@ TEST_F(SaveRuns, CorruptedSaveIsSetAsideAndTheNextAutosavesLeaveItAlone) {
                        .Ask("log", Log())
                        .Do(Frames(100))
                        .Do(Set("GameManager.playerRock", 5))
-                       .Do(Frames(100))
+                       .Do(Frames(100 + SaveManager::kAutosaveResultFrames))
                        .Ask("save later", Get("SaveManager")));
   EXPECT_EQ(b["save"]["value"]["saveSetAside"], true);
   EXPECT_EQ(b["save"]["value"]["saveLoaded"], false);
