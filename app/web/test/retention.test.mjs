@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
+import { pageStarted, untilPlayed } from '../scripts/gameClock.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -16,6 +17,7 @@ const artifacts = join(here, 'artifacts');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let server;
+let baseUrl;
 let browser;
 let page;
 let exec, get, until, drawn;
@@ -34,6 +36,7 @@ before(async () => {
   mkdirSync(artifacts, { recursive: true });
   const started = await startServer(root);
   server = started.child;
+  baseUrl = started.url;
   const args = [...CHROMIUM_ARGS];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
@@ -147,6 +150,40 @@ describe('coming back on a phone', () => {
     assert.equal((await exec({ cmd: 'text', widget: 'PlayCanvas/shopPanel/tabs/chestPage/lockedText' })).text.length > 0, true);
     await shot('free-chest');
     await exec({ cmd: 'click', widget: 'PlayCanvas/shopPanel/closeButton' });
+  });
+
+  test('once unlocked, a watched video makes the chest send its coins across the screen', OUTER, async () => {
+    // The tool shop plot opened in the save; the next visit unlocks the chest with it.
+    const plots = (await get('LandData')).landInfos;
+    const shopPlot = plots.findIndex((l) => l.landIndex.id === '20/20');
+    await set(`LandData.landInfos.${shopPlot}.landIndex.currentPrice`, 0);
+    await exec({ cmd: 'save' });
+    const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', body: JSON.stringify({ reset: true, rewardedSeconds: 3, closableAfterSeconds: 1 }) });
+    assert.equal(r.status, 200, await r.text());
+    await page.reload();
+    await pageStarted(page);
+    await exec({ cmd: 'tap' });
+    await exec({ cmd: 'frames', n: 3 });
+    assert.equal(await get('freeChest.unlocked'), true);
+    await exec({ cmd: 'click', widget: 'PlayCanvas/shopButton' });
+    await seconds(0.2);
+    const reward = await get('freeChest.rewardCoinsCount');
+    const coins = await get('GameManager.playerCoin');
+    await exec({ cmd: 'click', widget: 'PlayCanvas/shopPanel/tabs/chestPage/claimButton' });
+    await untilPlayed(page, 'the video to end', async () => (await get('ads.player.phase')) === 'ended', 20, { pollMs: 50 });
+    await exec({ cmd: 'click', widget: 'AdCanvas/fullscreenAd/closeButton' });
+    await until('freeChest.paying', true, 60);
+    assert.equal((await get('GameManager.playerCoin')) - coins, reward, 'paid with the claim');
+    await seconds(0.15);
+    await drawn(1);
+    const flying = await page.evaluate(() => window.mirelot.flyingPieces());
+    assert.ok(flying.drawn > 3, JSON.stringify(flying));
+    await shot('free-chest-coins-flying');
+    await until('freeChest.paying', false, 60 * 5);
+    await seconds(1.5);
+    await drawn();
+    assert.equal((await page.evaluate(() => window.mirelot.flyingPieces())).drawn, 0);
+    assert.equal(await get('freeChest.onCooldown'), true);
     assert.deepEqual(errors, []);
   });
 });
