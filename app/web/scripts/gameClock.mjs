@@ -7,6 +7,56 @@ import assert from 'node:assert/strict';
 const STALL_MS = 90_000; // no frame drawn for this long: the page has stopped
 const WALL_MS_PER_GAME_SECOND = 60_000; // a page ten times slower than the slowest seen still passes
 
+// A held page draws a frame only when a wait below lets it, each a fixed stretch of play after the
+// last: however busy the machine, the game then sees the same frame time and a test the same play
+// between two of its looks. A test that steers by touch holds its page, so its thumbs act after a
+// known stretch of play instead of after whatever the machine managed meanwhile.
+const held = new WeakMap(); // page -> seconds of play a frame
+
+// Before the page loads: its frames can be held later; until then they run freely.
+export async function allowFrameHold(page) {
+  await page.addInitScript(() => {
+    const realFrame = window.requestAnimationFrame.bind(window);
+    const waiting = [];
+    let now = 0;
+    const hold = {
+      on: false,
+      frameMs: 0,
+      waiting: () => waiting.length,
+      // Runs n frames, each frameMs after the last; returns how many ran.
+      run(n) {
+        let ran = 0;
+        for (; ran < n && waiting.length > 0; ++ran) {
+          now += hold.frameMs;
+          for (const cb of waiting.splice(0)) cb(now);
+        }
+        return ran;
+      },
+    };
+    window.requestAnimationFrame = (cb) => {
+      if (hold.on) return waiting.push(cb);
+      return realFrame((t) => {
+        now = t;
+        cb(t);
+      });
+    };
+    window.mirelotHold = hold;
+  });
+}
+
+// From now on the page draws only when waited for, `frameSeconds` of play a frame.
+export async function holdFrames(page, frameSeconds) {
+  await page.evaluate((ms) => Object.assign(window.mirelotHold, { on: true, frameMs: ms }), frameSeconds * 1000);
+  // The frame the page had asked for before the hold comes first, at its own time.
+  await page.waitForFunction(() => window.mirelotHold.waiting() > 0, null, { polling: 10, timeout: STALL_MS });
+  held.set(page, frameSeconds);
+}
+
+async function runHeld(page, n) {
+  const ran = await page.evaluate((k) => window.mirelotHold.run(k), n);
+  assert.equal(ran, n, 'the held page stopped asking for frames');
+}
+
 // The frames the page has drawn and the game's clock, read together.
 export function gameClock(page) {
   return page.evaluate(() => ({ frames: window.mirelot.frames, time: window.mirelot.exec({ cmd: 'state' }).state.time }));
@@ -27,18 +77,21 @@ export async function untilPlayed(page, what, probe, seconds, { pollMs = 100 } =
     if (now.frames !== seen.frames) [seen, seenAt] = [now, Date.now()];
     else if (Date.now() - seenAt > STALL_MS) assert.fail(`${what}: the page drew no frame for ${STALL_MS / 1000} s (frame ${now.frames})`);
     if (Date.now() > wallEnd) assert.fail(`${what}: ${(now.time - start.time).toFixed(1)} s of play took longer than the outer bound`);
-    if (pollMs > 0) await new Promise((ok) => setTimeout(ok, pollMs));
+    if (held.has(page)) await runHeld(page, 1);
+    else if (pollMs > 0) await new Promise((ok) => setTimeout(ok, pollMs));
   }
 }
 
 // Lets `seconds` of play go by.
 export async function play(page, seconds) {
+  if (held.has(page)) return runHeld(page, Math.max(1, Math.ceil(seconds / held.get(page) - 1e-6)));
   const { time } = await gameClock(page);
   await untilPlayed(page, `${seconds} s of play`, async () => (await gameClock(page)).time >= time + seconds, seconds + 1, { pollMs: 20 });
 }
 
 // Waits until the page has drawn `n` more frames.
 export async function drawFrames(page, n = 1) {
+  if (held.has(page)) return runHeld(page, n);
   const { frames } = await gameClock(page);
   await page.waitForFunction((f) => window.mirelot.frames >= f, frames + n, { polling: 10, timeout: STALL_MS * n });
 }

@@ -2,14 +2,16 @@
 // the shop plot, the first corral, the shop marker, the second plot and corral with its reroll,
 // the marker again, the upper plot and the barn, until the guide is gone. The game is read only
 // for what a player reads off the screen: where the arrow points, what the pen holds, which
-// button shows. The arrow is photographed at three steps.
+// button shows. The arrow is photographed at three steps. The page is held at the longest frame it
+// plays, so a busy machine changes neither the play between two looks of the test nor the frame
+// time the game sees.
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { drawFrames, gameClock, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
+import { allowFrameHold, drawFrames, gameClock, holdFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { CHROMIUM_ARGS, PHONE } from '../scripts/pageDriver.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
@@ -19,6 +21,7 @@ const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web
 const artifacts = join(here, 'artifacts');
 const STICK = 1; // the left thumb
 const THUMB = 2; // the right thumb
+const FRAME_SECONDS = 0.1; // the page's longest frame: a slower machine draws the same frames, later
 
 let server;
 let browser;
@@ -249,8 +252,10 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
   before(async () => {
     context = await browser.newContext(PHONE);
     page = await context.newPage();
+    await allowFrameHold(page);
     await page.goto(`${baseUrl}?seed=5&render=plain`);
     await pageStarted(page);
+    await holdFrames(page, FRAME_SECONDS);
     cdp = await context.newCDPSession(page);
   });
   after(() => context?.close());
