@@ -105,20 +105,25 @@ FrameShow& FrameShow::Instance() {
 }
 
 PanelConfirm& FrameShow::Spawn(const std::string& templateName) {
-  // Popups whose widgets went with their canvas are dropped; a new canvas holds the next ones.
-  std::erase_if(pool_, [](const Pooled& p) { return !p.panel->root; });
   if (!canvas) MakeCanvas();
-  for (auto& p : pool_)
-    if (p.templateName == templateName && p.panel->recycled && !p.panel->IsShown()) {
-      p.panel->recycled = false;
-      return *p.panel;
-    }
-  auto panel = std::make_unique<PanelConfirm>();
   // Built hidden and stretched over the whole frame canvas, then filled in and shown.
-  BuildPopup(*canvas, templateName + std::to_string(pool_.size()), *panel);
-  panel->SetUp();
-  panel->recycled = false;
-  pool_.push_back({templateName, std::move(panel)});
+  auto build = [this](PanelConfirm& panel, const std::string& name) {
+    BuildPopup(*canvas, name, panel);
+    panel.SetUp();
+    panel.recycled = false;
+  };
+  for (size_t i = 0; i < pool_.size(); ++i) {
+    Pooled& p = pool_[i];
+    if (p.templateName != templateName || !p.panel->recycled) continue;
+    // A pooled popup whose widgets went with their canvas is built again on the new one, so a
+    // pointer to it that someone still holds stays good.
+    if (!p.panel->root) build(*p.panel, templateName + std::to_string(i));
+    else if (p.panel->IsShown()) continue;
+    p.panel->recycled = false;
+    return *p.panel;
+  }
+  pool_.push_back({templateName, std::make_unique<PanelConfirm>()});
+  build(*pool_.back().panel, templateName + std::to_string(pool_.size() - 1));
   return *pool_.back().panel;
 }
 

@@ -91,7 +91,7 @@ TEST_F(PlayScene, PanelsOutlivingTheirCanvasNeverTouchFreedWidgets) {
 // With tweens under way on the shop frame's tabs, the reroll offer, the mission page, the
 // counters' slide and the try-on notice, and popups, the rate and the avatar panels open, the
 // HUD's and the popups' canvases go: every panel then answers as closed, and a popup asked for
-// later comes on a canvas of its own again.
+// later comes on a canvas of its own again, from the same pool.
 TEST_F(PlayScene, PopupsAndTweensOutlivingTheirCanvasesNeverTouchFreedWidgets) {
   auto* shop = w().FindObjectOfType<ShopControlerUI>(true);
   auto* nav = w().FindObjectOfType<NavigationPanelsUI>(true);
@@ -156,8 +156,11 @@ TEST_F(PlayScene, PopupsAndTweensOutlivingTheirCanvasesNeverTouchFreedWidgets) {
   for (auto* panel : std::initializer_list<eng::ui::PanelComponent*>{shop, rate, avatars, reroll, missions})
     EXPECT_FALSE(panel->IsOpen());
 
-  PanelConfirm* notice = FrameShow::ShowNotice("Later", "Asked after the canvas went", nullptr);
-  ASSERT_NE(notice, nullptr);
+  PanelConfirm* again = FrameShow::ShowConfirm("Again", "Asked after the canvas went", nullptr, nullptr);
+  EXPECT_EQ(again, confirm) << "the pooled popup, built again on a new canvas";
+  EXPECT_TRUE(again->IsShown());
+  PanelConfirm* notice = FrameShow::ShowNotice("Later", "A popup of another kind", nullptr);
   EXPECT_TRUE(notice->IsShown());
   EXPECT_NE(w().ui().FindCanvas("CanvasFrame"), nullptr);
+  Frames(3);
 }
