@@ -58,7 +58,8 @@ json FreeChestState(eng::World& world) {
               {"rewardCoinsCount", f->rewardCoinsCount},
               {"claimShown", eng::ui::IsShown(f->claimButton)},
               {"videoShowing", f->VideoShowing()},
-              {"paying", f->Paying()}};
+              {"paying", f->Paying()},
+              {"fishShopPointer", f->fishShopIndicator && f->fishShopIndicator->activeInHierarchy()}};
   if (auto* icon = world.FindObjectOfType<ShopButtonUI>(true)) out["shopIcon"] = eng::ui::IsShown(icon->chestIcon);
   return out;
 }

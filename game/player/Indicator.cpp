@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/PreferenceKeys.h"
+#include "game/player/GuidePointer.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/retention/Missions.h"
@@ -15,7 +16,6 @@
 #include "game/ui/PlayCanvas.h"
 
 namespace {
-constexpr eng::Vec3 kUp{0, 1, 0};
 
 bool IsTutorialStep(int saved) { return saved >= 0 && saved < static_cast<int>(TutorialState::Done); }
 
@@ -210,18 +210,8 @@ void Indicator::FixedUpdate() {
     case TutorialState::Shop1: hover = 1, look = 1; break;
     default: break;
   }
-  const eng::Vec3 at = target->transform.position();
-  const eng::Vec3 from = player->transform.position();
-  if ((at - from).Length() < kNear) {
-    transform().SetPosition(at + kUp * hover);
-    transform().SetRotation(eng::Quat::Identity());
-    if (rotateObj) rotateObj->transform.localRotation = eng::Quat::Identity();
-    return;
-  }
-  direction = at - from;
-  transform().SetPosition(from + kUp + direction.Normalized() * 2.f);
-  transform().LookAt(at + kUp * look);
-  if (rotateObj) rotateObj->transform.localRotation = horizontalAngle;
+  PlaceGuidePointer(transform(), rotateObj.get(), player->transform.position(), target->transform.position(), kNear, hover,
+                    look, horizontalAngle, direction);
 }
 
 void IndicatorShop::OnTriggerEnter(eng::Collider& other) {

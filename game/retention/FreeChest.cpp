@@ -164,7 +164,10 @@ eng::Sequence FreeChest::Payout() {
   SetShown(closeButton, true);
   SetColor(shopBackground, backgroundNormalColor);
   paying_ = false;
-  if ((!fishShop || !fishShop->activeInHierarchy()) && closeShop) closeShop();
+  if (!fishShop || !fishShop->activeInHierarchy()) {
+    if (closeShop) closeShop();
+    if (fishShopIndicator) fishShopIndicator->SetActive(true);
+  }
 }
 
 void UnlockFreeChestOnUnlock::OnEnable() {

@@ -31,6 +31,7 @@ class FreeChest : public eng::ui::PanelComponent, public CoinShowerOwner {
   // The fish shop's building: while it is not open yet the payout closes the shop, so the player
   // goes and finds it.
   eng::Handle<eng::GameObject> fishShop;
+  eng::Handle<eng::GameObject> fishShopIndicator;  // the pointer to the fish shop's plot, shown then
   // Closes the shop that hosts the page (the frame sets it; a stand-alone page hides itself).
   std::function<void()> closeShop;
 

@@ -13,6 +13,8 @@
 #include "game/retention/MissionController.h"
 #include "game/retention/MissionPanelUI.h"
 #include "game/scenes/RanchPrefabs.h"
+#include "game/scenes/TutorialPrefab.h"
+#include "game/specials/FishShop.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/panels/RetentionPanelLayout.h"
 #include "game/ui/panels/ShopFrameLayout.h"
@@ -70,7 +72,19 @@ void BuildRetention(eng::World& w, eng::GameObject& island, GameController& gc, 
       chest->rewardBaseCoin = t.value("rewardBaseCoin", chest->rewardBaseCoin);
       chest->rewardlevelCoin = t.value("rewardlevelCoin", chest->rewardlevelCoin);
     }
-    chest->fishShop.Reset(FindOnGround(gc, "FishShop"));
+    if (GameObject* shop = FindOnGround(gc, "FishShop")) {
+      chest->fishShop.Reset(shop);
+      // The pointer the chest's reward shows while the shop's plot is closed; the shop's opening
+      // takes it away.
+      auto* pointer = w.CreateObject("FishShopIndicator", &island.transform);
+      auto* lead = pointer->AddComponent<FishShopIndicator>();
+      lead->rotateObj.Reset(AddGuideArrow(w, *pointer));
+      lead->player = gc.player;
+      lead->fishShop.Reset(shop);
+      pointer->SetActive(false);
+      chest->fishShopIndicator.Reset(pointer);
+      shop->AddComponent<FishShopCheckOpen>()->fishShopIndicator.Reset(pointer);
+    }
     if (GameObject* unlocker = FindOnGround(gc, "FreeChestUnlock"))
       unlocker->AddComponent<UnlockFreeChestOnUnlock>()->freeChest.Reset(chest);
     auto* icon = hud.gameObject().AddComponent<ShopButtonUI>();

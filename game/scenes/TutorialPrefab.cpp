@@ -31,17 +31,21 @@ const eng::Prefab& ShopMarker() {
 
 }  // namespace
 
+eng::GameObject* AddGuideArrow(eng::World& w, eng::GameObject& pointer) {
+  auto* arrow = scene::Child(w, pointer, "rotateObj");
+  scene::AddLook(*arrow, scene::LookKind::GuideArrow, eng::Renderable::Shape::Cone, 0xffb300, {0.9f, 1.6f, 0.9f})
+      ->castShadow = false;
+  return arrow;
+}
+
 void BuildTutorialGuide(eng::World& w, eng::GameObject& island, GameController& gc, eng::GameObject& player) {
   auto* o = w.CreateObject("Indicator", &island.transform);
   o->transform.localPosition = player.transform.localPosition + eng::Vec3{0, 1, 2};
   auto* guide = o->AddComponent<Indicator>();
   guide->player.Reset(&player);
   guide->shopMarker = &ShopMarker();
-  // The arrow's model points down its local -y; turned by the guide's horizontal angle it points ahead.
-  auto* arrow = scene::Child(w, *o, "rotateObj");
-  scene::AddLook(*arrow, scene::LookKind::GuideArrow, eng::Renderable::Shape::Cone, 0xffb300, {0.9f, 1.6f, 0.9f})
-      ->castShadow = false;
-  guide->rotateObj.Reset(arrow);
+  // Turned by the guide's horizontal angle the arrow points ahead.
+  guide->rotateObj.Reset(AddGuideArrow(w, *o));
   for (auto& h : gc.lands) {
     Land* land = h.get();
     if (!land) continue;

@@ -25,11 +25,13 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
+#include "game/ranch/Land.h"
 #include "game/retention/FreeChest.h"
 #include "game/retention/LoginReward.h"
 #include "game/retention/MissionPanelUI.h"
 #include "game/retention/Missions.h"
 #include "game/services/AdService.h"
+#include "game/specials/FishShop.h"
 #include "game/ui/PlayCanvas.h"
 #include "engine/format/Format.h"
 
@@ -340,6 +342,44 @@ TEST_F(RetentionRuns, FreeChestPaysOnlyForAWatchedVideoThenWaitsFourHours) {
   Settle();
   EXPECT_DOUBLE_EQ(Coins() - before, nowReward);
   EXPECT_TRUE(session->world().FindObjectOfType<FreeChest>(true)->root->IsVisible());
+}
+
+// The chest's reward leads a player who has no fish shop yet to it: the shop closes and a pointer
+// floats beside the player toward the shop's plot, until the shop opens and takes it away.
+TEST_F(RetentionRuns, AChestPaidBeforeTheFishShopOpensPointsThePlayerToIt) {
+  const int allRungs = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
+  FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", [&] {
+    Set("GameManager.currentReward", allRungs);
+    OpenPlot("20/20");
+  });
+  Start("2026-12-23T10:00:00.0000000+01:00");
+  eng::World& w = session->world();
+  auto* lead = w.FindObjectOfType<FishShopIndicator>(true);
+  ASSERT_NE(lead, nullptr);
+  EXPECT_FALSE(lead->gameObject().activeSelf());
+  ASSERT_TRUE(Click("shopButton"));
+  Frames(2);
+  ASSERT_TRUE(Click("shopPanel/tabs/chestPage/claimButton"));
+  ads.Finish(AdResult::Rewarded);
+  Settle();
+  EXPECT_FALSE(w.FindObjectOfType<FreeChest>(true)->root->IsVisible());
+  ASSERT_TRUE(lead->gameObject().activeSelf());
+  const eng::Vec3 shop = lead->fishShop->transform.position(), player = lead->player->transform.position();
+  const eng::Vec3 beside = player + eng::Vec3{0, 1, 0} + (shop - player).Normalized() * 2.f;
+  EXPECT_LT(eng::Distance(lead->transform().position(), beside), 0.01f);
+
+  // The shop's plot opens: the pointer has done its work, and the fishing spot hears the shop is open.
+  int opened = 0;
+  Events::RegisterListener(EventID::OnFishShopOpen, this, [&](const std::any&) { ++opened; });
+  Land* fishPlot = nullptr;
+  for (auto* l : w.FindObjectsOfType<Land>(true))
+    if (l->landId == "-40/20") fishPlot = l;
+  ASSERT_NE(fishPlot, nullptr);
+  fishPlot->OnLandOpen();
+  Frames(120);  // the plot's ground grows in, then its buildings stand
+  Events::RemoveListener(EventID::OnFishShopOpen, this);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(w.FindObjectOfType<FishShopIndicator>(true), nullptr);
 }
 
 // ---- missions ----

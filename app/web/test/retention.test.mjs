@@ -10,6 +10,7 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
 import { pageStarted, untilPlayed } from '../scripts/gameClock.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -184,6 +185,13 @@ describe('coming back on a phone', () => {
     await drawn();
     assert.equal((await page.evaluate(() => window.mirelot.flyingPieces())).drawn, 0);
     assert.equal(await get('freeChest.onCooldown'), true);
+    // no fish shop yet: the shop closes and an arrow leads the player to the fish shop's plot
+    assert.equal(await get('freeChest.fishShopPointer'), true);
+    assert.equal(await get('hud.panels').then((p) => p.includes('shopPanel')), false);
+    await chooseAvatar(page); // this game never chose one: its panel would hide the island
+    await exec({ cmd: 'teleport', x: 6, z: -6 }); // on the grass beside the first corral, clear of its cloud
+    await seconds(0.5);
+    await shot('free-chest-fish-shop-pointer');
     assert.deepEqual(errors, []);
   });
 });
