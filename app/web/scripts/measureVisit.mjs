@@ -33,10 +33,18 @@ try {
       const page = await context.newPage();
       await page.goto(server.url);
       await page.waitForFunction(() => window.mirelot && window.mirelot.firstFrameMs !== null, null, OUTER);
-      const { firstFrameMs, firstFrameAt } = await page.evaluate(() => ({
-        firstFrameMs: window.mirelot.firstFrameMs,
-        firstFrameAt: performance.timeOrigin + window.mirelot.firstFrameMs,
-      }));
+      const { firstFrameMs, firstFrameAt, stages } = await page.evaluate(() => {
+        // Where the time before the first frame went: when each file had arrived, and the page's marks.
+        const stages = {};
+        for (const r of performance.getEntriesByType('resource')) {
+          const name = new URL(r.name).pathname.slice(1);
+          if (['main.js', 'mirelot.mjs', 'mirelot.wasm'].includes(name)) stages[`${name} arrived`] = r.responseEnd;
+        }
+        for (const m of performance.getEntriesByType('mark')) if (m.name.startsWith('mirelot:')) stages[m.name.slice(8)] = m.startTime;
+        stages['first step (core)'] = window.mirelot.stepMs[0];
+        stages['first render'] = window.mirelot.renderMs[0];
+        return { firstFrameMs: window.mirelot.firstFrameMs, firstFrameAt: performance.timeOrigin + window.mirelot.firstFrameMs, stages };
+      });
       await untilGameCached(page, { timeout: OUTER.timeout, polling: 100 });
       // the game's own requests after start-up (the remote configuration) have answered by now
       await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
@@ -53,7 +61,7 @@ try {
       }
       const served = server.requests.map((r) => ({ ...r }));
       const beforeFirstFrame = sum(served.filter((r) => r.at <= firstFrameAt));
-      runs.push({ firstFrameMs, beforeFirstFrame, total: sum(served), frameMs: median(frameMs), served });
+      runs.push({ firstFrameMs, beforeFirstFrame, total: sum(served), frameMs: median(frameMs), served, stages });
     } finally {
       await context.close();
       server.child.kill();
@@ -68,6 +76,11 @@ const byPath = new Map();
 for (const r of last.served) byPath.set(r.served, [...(byPath.get(r.served) || []), r.bytes]);
 console.log(`root ${root}, ${visits} fresh visits (medians)`);
 console.log(`first frame ${median(runs.map((r) => r.firstFrameMs)).toFixed(0)} ms after navigation (each: ${runs.map((r) => r.firstFrameMs.toFixed(0)).join(', ')})`);
+const stageNames = [...new Set(runs.flatMap((r) => Object.keys(r.stages)))];
+const durations = new Set(['first step (core)', 'first render']);
+console.log('before the first frame (medians; ms after navigation, durations marked):');
+for (const n of stageNames.sort((a, b) => (durations.has(a) - durations.has(b)) || median(runs.map((r) => r.stages[a] ?? 0)) - median(runs.map((r) => r.stages[b] ?? 0))))
+  console.log(`  ${n}${durations.has(n) ? ' (took)' : ''}: ${median(runs.map((r) => r.stages[n] ?? NaN)).toFixed(0)} (each: ${runs.map((r) => (r.stages[n] ?? NaN).toFixed(0)).join(', ')})`);
 console.log(`bytes before the first frame ${median(runs.map((r) => r.beforeFirstFrame))}, whole visit ${median(runs.map((r) => r.total))}`);
 console.log(`core 'frames' ${median(runs.map((r) => r.frameMs)).toFixed(4)} ms per frame`);
 console.log('the last visit, per path (bytes of each answer):');

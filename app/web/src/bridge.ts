@@ -35,7 +35,13 @@ export const FIELD_OF_VIEW = 12;
 export const SCREEN_PIECES = 13;
 export const PIECE_WORDS = 4;
 
-type ModuleFactory = (overrides?: Record<string, unknown>) => Promise<WasmModule>;
+interface ModuleOptions {
+  locateFile: (file: string) => string;
+  printErr: (text: string) => void;
+  // Instantiates the wasm itself and hands the instance over; emscripten then skips its own fetch.
+  instantiateWasm?: (imports: WebAssembly.Imports, receive: (instance: WebAssembly.Instance) => void) => object;
+}
+type ModuleFactory = (overrides?: ModuleOptions) => Promise<WasmModule>;
 
 export interface Answer {
   ok: boolean;
@@ -55,18 +61,33 @@ export class Bridge {
       throw new Error(`could not load ${url}: ${describe(e)}`);
     }
     let failure = '';
-    const mod = await factory({
+    const options: ModuleOptions = {
       locateFile: (file: string) => new URL(file, baseUrl).href,
       printErr: (text: string) => {
         failure = text;
         console.warn(text);
       },
-    }).catch((e: unknown) => {
+    };
+    // The page started compiling the wasm before the bundle ran (index.html); use that module.
+    let earlyFailed: ((e: unknown) => void) | undefined;
+    const early = (window as { mirelotWasm?: Promise<WebAssembly.Module> | null }).mirelotWasm;
+    const notCompiled = new Promise<never>((_, fail) => (earlyFailed = fail));
+    if (early) {
+      options.instantiateWasm = (imports, receive) => {
+        early
+          .then((m) => WebAssembly.instantiate(m, imports))
+          .then((instance) => receive(instance), (e: unknown) => earlyFailed?.(new Error(`could not load mirelot.wasm: ${describe(e)}`)));
+        return {};
+      };
+    }
+    const mod = await Promise.race([factory(options), notCompiled]).catch((e: unknown) => {
       throw new Error(`the game module failed to start: ${failure || describe(e)}`);
     });
+    performance.mark('mirelot:core-compiled');
     const execText = mod.cwrap('mirelot_exec', 'string', ['string']) as (text: string) => string;
     const created = JSON.parse(mod.ccall('mirelot_create', 'string', ['number'], [seed]) as string) as Answer;
     if (!created.ok) throw new Error(created.error || 'the game could not start');
+    performance.mark('mirelot:game-created');
     return new Bridge(mod, execText);
   }
 

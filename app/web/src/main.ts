@@ -10,6 +10,9 @@ import { OverheadMap } from './overheadMap';
 import { SceneObject, SceneView } from './sceneView';
 
 const MAX_DT = 0.1; // a stalled tab must not make the game leap
+// While the loading screen covers the world it is drawn on this one frame in so many, so that its
+// shaders and meshes are ready when the screen lifts.
+const HIDDEN_DRAW_EVERY = 20;
 
 interface MirelotApi {
   exec(command: object): Answer;
@@ -88,6 +91,8 @@ function keep(list: number[], v: number): void {
 window.mirelot = api;
 
 async function start(): Promise<void> {
+  // Marks of the start-up's stages, read by scripts/measureVisit.mjs.
+  performance.mark('mirelot:bundle-started');
   const params = new URLSearchParams(location.search);
   const seed = Number(params.get('seed') ?? 0) || 0;
   const canvas = el<HTMLCanvasElement>('view');
@@ -158,6 +163,7 @@ async function start(): Promise<void> {
 
   let last: number | null = null;
   let running = true;
+  let worldHidden = false;
   // The sound preferences change rarely (the settings panel); reading them twice a second is enough.
   let prefsReadAt = -Infinity;
   const readPrefs = () => {
@@ -217,12 +223,16 @@ async function start(): Promise<void> {
         if (ui.ok && Array.isArray(ui.screen) && ui.screen[0] > 0 && ui.screen[1] > 0) uiSpace = [ui.screen[0], ui.screen[1]];
         hud.update(ui, gameScreen);
         // The loading screen offers no walking: the page's stick waits for play.
-        const loading = !!ui.root?.children?.some((c) => c.name === 'LoadingCanvas' && c.active !== false);
-        const noStick = hud.hasJoystick || loading;
+        const loader = ui.root?.children?.find((c) => c.name === 'LoadingCanvas' && c.active !== false);
+        const noStick = hud.hasJoystick || !!loader;
         if (stick.hidden !== noStick) stick.hidden = noStick;
+        // Its opaque background hides the world: the first frames need not wait for the world's
+        // first drawing (its shaders), which is done behind it a little later instead.
+        const background = loader?.children?.find((c) => c.name === 'loadingBackground');
+        worldHidden = !!background && background.active !== false && (background.alpha ?? 1) >= 0.999 && /^#[0-9a-f]{6}(ff)?$/i.test(background.color ?? '#');
       }
       overhead.draw();
-      view.render();
+      if (!worldHidden || api.frames % HIDDEN_DRAW_EVERY === HIDDEN_DRAW_EVERY - 1) view.render();
       preview.draw();
       const t3 = performance.now();
       keep(api.stepMs, t1 - t0);

@@ -60,10 +60,13 @@ const fadeRay = new THREE.Ray();
 const fadeBox = new THREE.Box3();
 
 export class SceneView {
-  readonly renderer: THREE.WebGLRenderer;
   readonly scene = new THREE.Scene();
   readonly camera: THREE.PerspectiveCamera;
-  private readonly env: Environment;
+  // Made at the first drawing, not with the view: a WebGL context and the sea and sky cost tens of
+  // milliseconds (hundreds on a busy phone) that the first frames, under the loading screen, need not wait for.
+  private made: { renderer: THREE.WebGLRenderer; env: Environment } | null = null;
+  private readonly options: { plain: boolean; debug: boolean };
+  private size: [number, number] = [1, 1];
   private readonly entries = new Map<number, Entry>();
   private generation = 0;
   private readonly clock = performance.now();
@@ -78,18 +81,8 @@ export class SceneView {
   // `?render=plain`, for runs that are not about the look (software WebGL draws it several
   // times faster). `debug` (`?debug`): three.js checks every shader it compiles, which costs a
   // round trip to the GPU per program.
-  constructor(canvas: HTMLCanvasElement, { plain = false, debug = false } = {}) {
-    const small = Math.min(screen.width, screen.height) < 700;
-    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: !plain, powerPreference: 'high-performance' });
-    this.renderer.debug.checkShaderErrors = debug;
-    this.renderer.setPixelRatio(plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
-    this.renderer.shadowMap.enabled = !plain;
-    this.renderer.shadowMap.type = THREE.PCFShadowMap;
-    this.renderer.outputColorSpace = THREE.SRGBColorSpace;
-    this.renderer.toneMapping = THREE.ACESFilmicToneMapping;
-    this.renderer.toneMappingExposure = 1.05;
-    this.env = new Environment(this.scene, small ? 1024 : 2048);
-
+  constructor(private readonly canvas: HTMLCanvasElement, { plain = false, debug = false } = {}) {
+    this.options = { plain, debug };
     // A three-quarter view of the origin until the game's rig gives its pose.
     this.camera = new THREE.PerspectiveCamera(55, 1, 0.3, 500);
     this.camera.position.set(14, 16, 20);
@@ -98,8 +91,30 @@ export class SceneView {
 
   // The canvas covers the page; the game's screen is the safe area inside it (CSS pixels). The
   // game's field of view spans the safe area, so the frustum is widened to the whole canvas.
+  get renderer(): THREE.WebGLRenderer {
+    return this.make().renderer;
+  }
+
+  private make(): { renderer: THREE.WebGLRenderer; env: Environment } {
+    if (this.made) return this.made;
+    const { plain, debug } = this.options;
+    const small = Math.min(screen.width, screen.height) < 700;
+    const renderer = new THREE.WebGLRenderer({ canvas: this.canvas, antialias: !plain, powerPreference: 'high-performance' });
+    renderer.debug.checkShaderErrors = debug;
+    renderer.setPixelRatio(plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
+    renderer.shadowMap.enabled = !plain;
+    renderer.shadowMap.type = THREE.PCFShadowMap;
+    renderer.outputColorSpace = THREE.SRGBColorSpace;
+    renderer.toneMapping = THREE.ACESFilmicToneMapping;
+    renderer.toneMappingExposure = 1.05;
+    renderer.setSize(this.size[0], this.size[1], false);
+    this.made = { renderer, env: new Environment(this.scene, small ? 1024 : 2048) };
+    return this.made;
+  }
+
   resize(cssWidth: number, cssHeight: number, safe?: { left: number; top: number; width: number; height: number }): void {
-    this.renderer.setSize(cssWidth, cssHeight, false);
+    this.size = [cssWidth, cssHeight];
+    this.made?.renderer.setSize(cssWidth, cssHeight, false);
     const s = safe && safe.width > 0 && safe.height > 0 ? safe : { left: 0, top: 0, width: cssWidth, height: cssHeight };
     this.safe = { ...s, fullWidth: cssWidth, fullHeight: cssHeight };
     this.applyProjection();
@@ -241,9 +256,10 @@ export class SceneView {
     const k = dir.y < -0.05 ? -this.camera.position.y / dir.y : 30;
     this.focus.copy(this.camera.position).addScaledVector(dir, Math.min(k, 60));
     if (!this.hasPose) this.focus.set(0, 0, 0);
-    this.env.update(t, this.focus);
+    const { renderer, env } = this.make();
+    env.update(t, this.focus);
     this.fadeOccluders();
-    this.renderer.render(this.scene, this.camera);
+    renderer.render(this.scene, this.camera);
   }
 
   // Draws the scene from the minimap camera at (x, y, z) in the game's axes, looking down with
