@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -91,10 +92,15 @@ void StorageWriter::Write(Job job) {
 void StorageWriter::Run() {
 #ifdef __linux__
   // Below the frame's thread: woken at the same priority, the writer takes the frame's core
-  // at once on a busy machine, and the autosave's wake-up call then costs milliseconds.
-  errno = 0;
-  int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
-  if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), std::min(nice + 10, 19));
+  // at once on a busy machine, and the autosave's wake-up call then costs milliseconds. As an
+  // idle-class thread it never takes the core from the frame on waking; it runs when the frame
+  // thread waits (between frames, or for the write itself in a lockstep run), or on another core.
+  sched_param idle{};
+  if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) {
+    errno = 0;
+    int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), std::min(nice + 10, 19));
+  }
 #endif
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
