@@ -10,7 +10,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench bench-wasm clean
+.PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench bench-wasm bench-all clean
 
 setup:
 	@scripts/setup
@@ -68,6 +68,10 @@ bench-wasm: native setup
 	emcmake cmake --preset web >/dev/null
 	cmake --build $(WASM) -j $(JOBS) --target mirelot_ranch_bench
 	bench/wasm_vs_native $(BENCH_ARGS)
+
+# Every performance figure in one sitting, each against its goal (BENCH_CPUS=2,3: idle cores to pin to).
+bench-all: setup
+	bench/all
 
 clean:
 	rm -rf build
