@@ -36,6 +36,8 @@ interface MirelotApi {
   previewFrames(): number;
   // reward pieces flying across the screen drawn in the last frame, and frames that drew any
   flyingPieces(): { drawn: number; frames: number };
+  // Game frames per drawn frame (1..8): tests that play for minutes raise it.
+  speed: number;
 }
 
 declare global {
@@ -82,6 +84,7 @@ const api: MirelotApi = {
   mapFrames: () => 0,
   previewFrames: () => 0,
   flyingPieces: () => ({ drawn: 0, frames: 0 }),
+  speed: 1,
 };
 const TIMINGS = 1200;
 function keep(list: number[], v: number): void {
@@ -95,6 +98,7 @@ async function start(): Promise<void> {
   performance.mark('mirelot:bundle-started');
   const params = new URLSearchParams(location.search);
   const seed = Number(params.get('seed') ?? 0) || 0;
+  api.speed = Number(params.get('speed') ?? 1);
   const canvas = el<HTMLCanvasElement>('view');
   const screen = el<HTMLDivElement>('screen');
   const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug') });
@@ -176,9 +180,14 @@ async function start(): Promise<void> {
       const dt = last === null ? 1 / 60 : Math.min(Math.max((t - last) / 1000, 0), MAX_DT);
       last = t;
       const t0 = performance.now();
-      if (running && !bridge.step(dt)) {
-        running = false;
-        window.mirelotShowError?.('The game has stopped.');
+      // Game frames per drawn frame, each of the drawn frame's length: long tests play faster than
+      // the wall clock, and every frame still sees the touches as a player's would.
+      const speed = Math.min(Math.max(Math.round(api.speed) || 1, 1), 8);
+      for (let i = 0; i < speed && running; i++) {
+        if (!bridge.step(dt)) {
+          running = false;
+          window.mirelotShowError?.('The game has stopped.');
+        }
       }
       const t1 = performance.now();
       // The transforms and the camera come as numbers every frame; the JSON commands only when
