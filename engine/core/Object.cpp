@@ -18,9 +18,10 @@ thread_local uint32_t t_readPass = 0;  // 0: none open
 
 // The very bits the pose was computed from: cheaper than comparing floats, and a value that
 // compares equal but is not the same (-0 for 0) only costs a recomputation.
-// Word by word: memcmp is a call into a byte loop in the wasm build.
 template <class T>
 bool Same(const T& a, const T& b) {
+#ifdef __EMSCRIPTEN__
+  // Word by word: memcmp is a call into a byte loop there.
   static_assert(sizeof(T) % 4 == 0);
   uint32_t x[sizeof(T) / 4], y[sizeof(T) / 4];
   std::memcpy(x, &a, sizeof(T));  // a fixed-size copy is inlined everywhere
@@ -28,6 +29,9 @@ bool Same(const T& a, const T& b) {
   uint32_t diff = 0;
   for (size_t i = 0; i < sizeof(T) / 4; ++i) diff |= x[i] ^ y[i];
   return diff == 0;
+#else
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+#endif
 }
 }  // namespace
 

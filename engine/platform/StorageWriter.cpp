@@ -89,23 +89,37 @@ void StorageWriter::Write(Job job) {
   for (uint64_t due : job.dues) EndOutside(due);
 }
 
-void StorageWriter::Run() {
+namespace {
+// Below the frame's thread: woken at the same priority, the writer takes the frame's core at once
+// on a busy machine, and the autosave's wake-up call then costs milliseconds. As an idle-class
+// thread it never takes the core from the frame on waking; it runs when the frame thread waits
+// (between frames) or on another core. A lockstep run waits for its writes at fixed frames, and a
+// writer that other programs keep off every core would hold it up: there it is only niced.
+void WriterPriority(bool idle) {
 #ifdef __linux__
-  // Below the frame's thread: woken at the same priority, the writer takes the frame's core
-  // at once on a busy machine, and the autosave's wake-up call then costs milliseconds. As an
-  // idle-class thread it never takes the core from the frame on waking; it runs when the frame
-  // thread waits (between frames, or for the write itself in a lockstep run), or on another core.
-  sched_param idle{};
-  if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) {
+  static const int niced = [] {
     errno = 0;
     int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
-    if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), std::min(nice + 10, 19));
-  }
+    return errno == 0 ? std::min(nice + 10, 19) : 10;
+  }();
+  sched_param none{};
+  if (idle && sched_setscheduler(0, SCHED_IDLE, &none) == 0) return;
+  sched_setscheduler(0, SCHED_OTHER, &none);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niced);
+#else
+  (void)idle;
 #endif
+}
+}  // namespace
+
+void StorageWriter::Run() {
+  int idle = -1;  // the priority class set: -1 none yet
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
     if (queue_.empty()) break;  // stopping, and nothing left to write
+    const int wantIdle = frame_ && frame_->lockstep() ? 0 : 1;
+    if (wantIdle != idle) WriterPriority((idle = wantIdle) == 1);
     Job job = std::move(queue_.front());
     queue_.pop_front();
     writing_ = true;

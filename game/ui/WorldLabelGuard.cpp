@@ -5,6 +5,7 @@
 
 #include "engine/camera/CameraRig.h"
 #include "engine/core/World.h"
+#include "engine/math/FloatMath.h"
 #include "engine/render/Renderable.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/LookKind.h"
@@ -43,18 +44,47 @@ bool IsFloatingLabel(const eng::Renderable& r) {
   return r.shape == eng::Renderable::Shape::Label && game::LookOf(r) != game::LookKind::Board;
 }
 
-eng::ui::Rect WorldLabelGuard::ScreenBox(const eng::Renderable& label, eng::World& world) {
-  const eng::Transform& t = label.transform();
-  eng::Vec3 centre = t.position() + t.rotation() * eng::Scale(label.offset, t.lossyScale());
-  float h = label.size.y * HeightShare(label) * t.lossyScale().y;
-  eng::CameraRig& rig = world.cameras();
-  // Sprites face the camera: their height runs along the view's up.
-  eng::Vec3 up = rig.Output().rotation * eng::Vec3::Up();
-  eng::Vec3 c = rig.WorldToScreen(centre), top = rig.WorldToScreen(centre + up * (h / 2));
-  if (c.z <= 0) return {};
-  float halfH = std::fabs(c.y - top.y), halfW = halfH * Aspect(label);
-  return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
-}
+namespace {
+
+// The camera's projection worked out once for many labels: each label then costs one turn into
+// the view's axes instead of two projections.
+struct LabelView {
+  eng::Quat toView;
+  eng::Vec3 position;
+  eng::Vec2 screen;
+  float tanHalf, aspect;
+  explicit LabelView(eng::World& world) {
+    eng::CameraRig& rig = world.cameras();
+    const eng::CameraPose& pose = rig.Output();
+    toView = pose.rotation.Inverse();
+    position = pose.position;
+    screen = world.input.screenSize;  // what the rig projects onto
+    tanHalf = eng::Tan(pose.fieldOfView * eng::kDeg2Rad * 0.5f);
+    aspect = screen.y > 0 ? screen.x / screen.y : 1;
+  }
+  // A point in the view's axes on the screen, in pixels (z: its depth), as CameraRig::WorldToScreen.
+  eng::Vec3 Screen(eng::Vec3 local) const {
+    float d = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
+    float ndcX = local.x / (d * tanHalf * aspect), ndcY = local.y / (d * tanHalf);
+    return {(ndcX + 1) * 0.5f * screen.x, (1 - ndcY) * 0.5f * screen.y, local.z};
+  }
+  eng::ui::Rect Box(const eng::Renderable& label) const {
+    const eng::Transform& t = label.transform();
+    const eng::Vec3 scale = t.lossyScale();
+    eng::Vec3 centre = t.position() + t.rotation() * eng::Scale(label.offset, scale);
+    float h = label.size.y * HeightShare(label) * scale.y;
+    // Sprites face the camera: their height runs along the view's up.
+    eng::Vec3 local = toView * (centre - position);
+    eng::Vec3 c = Screen(local), top = Screen(local + eng::Vec3{0, h / 2, 0});
+    if (c.z <= 0) return {};
+    float halfH = std::fabs(c.y - top.y), halfW = halfH * Aspect(label);
+    return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
+  }
+};
+
+}  // namespace
+
+eng::ui::Rect WorldLabelGuard::ScreenBox(const eng::Renderable& label, eng::World& world) { return LabelView(world).Box(label); }
 
 std::vector<eng::ui::Rect> WorldLabelGuard::HudBoxes() const {
   std::vector<eng::ui::Rect> out;
@@ -77,9 +107,10 @@ void WorldLabelGuard::Check() {
   eng::Vec2 screen = world.input.screenSize;
   std::vector<eng::ui::Rect> controls = HudBoxes();
   eng::Transform::ReadPass reading;  // labels under one parent share its checks
+  const LabelView view(world);
   for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
     if (!IsFloatingLabel(*r)) continue;
-    eng::ui::Rect box = ScreenBox(*r, world);
+    eng::ui::Rect box = view.Box(*r);
     bool onScreen = box.w > 0 && box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.x && box.y + box.h <= screen.y;
     bool clear = onScreen && std::none_of(controls.begin(), controls.end(), [&](auto& c) { return Overlap(box, c); });
     // A label wholly off the screen is not drawn anyway; keep it so, it costs nothing.
