@@ -126,11 +126,20 @@ void PlayerCollision::StopGetLandByRock() {
 }
 
 void PlayerCollision::Update() {
-  // A rock drain started by this frame's coin payment takes its first rock next frame, so a
-  // plot without a rock price opens on the frame after its coins are paid.
-  bool rockRunning = isBuyingLandByRock;
-  CoinDrain();
-  if (rockRunning) RockDrain();
+  const double now = gameObject().world().time.time;
+  if (!isBuyingLandByCoin && !isBuyingLandByRock) {
+    drainPace_.Restart(now);
+    CoinDrain();
+    return;
+  }
+  // The drain takes a step per sixtieth of a second of play, several in a long frame, so a plot
+  // costs the same time on a slow phone. A rock drain started by a coin step takes its first rock
+  // on the next step, so a plot without a rock price opens a step after its coins are paid.
+  for (int n = drainPace_.Due(now); n > 0; --n) {
+    bool rockRunning = isBuyingLandByRock;
+    CoinDrain();
+    if (rockRunning) RockDrain();
+  }
 }
 
 void PlayerCollision::CoinDrain() {

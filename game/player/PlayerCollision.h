@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/core/Pace.h"
 
 class Land;
 class Farm;
@@ -45,6 +46,7 @@ class PlayerCollision : public eng::Component {
   bool LandAcceptsPayment(const Land& l) const;
   void CoinDrain();
   void RockDrain();
+  eng::Pace drainPace_{1.0 / 60, 0};
 };
 
 // The corral the player stands in, or null.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Pace.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/random/Random.h"
@@ -211,7 +212,10 @@ void PlayerController::SpawnCarrot(eng::Vec3 position, eng::Quat rotation) {
   if (auto* o = PoolManager::Instance()->Spawn(carrot, position, rotation)) o->SetActive(true);
 }
 
+// A long frame fires every carrot its time owes, so the stream keeps its rate on a slow phone.
 eng::Sequence PlayerController::ShotSequence() {
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(carrotDelay, time.time, true);
   while (true) {
     if (!characterBoy || !characterBoy->gun || !characterBoy->gun->gameObject().activeSelf()) {
       co_await eng::NextFrame();
@@ -219,17 +223,21 @@ eng::Sequence PlayerController::ShotSequence() {
     }
     Gun& gun = *characterBoy->gun;
     eng::Transform& muzzle = gun.spawnPoint ? gun.spawnPoint->transform : gun.transform();
-    SpawnCarrot(muzzle.position(), muzzle.rotation());
+    for (int n = pace.Due(time.time); n > 0; --n) SpawnCarrot(muzzle.position(), muzzle.rotation());
     gameObject().world().audio().PlayOneShot("collectPop");
-    co_await eng::Wait(carrotDelay);
+    co_await eng::Wait(pace.UntilNext());
   }
 }
 
 eng::Sequence PlayerController::TossSequence() {
-  for (size_t i = 0; i < carrotSpawnPos.size(); ++i) {
-    if (i > 0) co_await eng::Wait(0.05);
-    if (carrotSpawnPos[i]) SpawnCarrot(carrotSpawnPos[i]->transform.position(), carrotSpawnPos[i]->transform.rotation());
-    else SpawnCarrot(transform().position(), transform().rotation());
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(0.05, time.time, true);
+  for (size_t i = 0; i < carrotSpawnPos.size();) {
+    for (int n = pace.Due(time.time); n > 0 && i < carrotSpawnPos.size(); --n, ++i) {
+      if (carrotSpawnPos[i]) SpawnCarrot(carrotSpawnPos[i]->transform.position(), carrotSpawnPos[i]->transform.rotation());
+      else SpawnCarrot(transform().position(), transform().rotation());
+    }
+    if (i < carrotSpawnPos.size()) co_await eng::Wait(pace.UntilNext());
   }
 }
 

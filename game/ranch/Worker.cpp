@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Pace.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -187,14 +188,21 @@ void Worker::Shot() {
   StartSequence(CarrotStream());
 }
 
+// As the player's stream: a long frame fires every carrot its time owes.
 eng::Sequence Worker::CarrotStream() {
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(carrotDelay, time.time, true);
   while (gun && gun->gameObject().activeSelf()) {
     eng::Transform& muzzle = gun->spawnPoint ? gun->spawnPoint->transform : gun->transform();
-    ++carrotsSpawned;
-    if (carrot)
-      if (eng::GameObject* c = PoolManager::Instance()->Spawn(carrot, muzzle.position(), muzzle.rotation())) c->SetActive(true);
-    co_await eng::Wait(carrotDelay);
+    for (int n = pace.Due(time.time); n > 0; --n) SpawnCarrot(muzzle);
+    co_await eng::Wait(pace.UntilNext());
   }
+}
+
+void Worker::SpawnCarrot(eng::Transform& at) {
+  ++carrotsSpawned;
+  if (carrot)
+    if (eng::GameObject* c = PoolManager::Instance()->Spawn(carrot, at.position(), at.rotation())) c->SetActive(true);
 }
 
 void Worker::Vacuum() {
@@ -251,12 +259,12 @@ void Worker::TossCarrot() {
 }
 
 eng::Sequence Worker::TossSequence() {
-  for (size_t i = 0; i < carrotSpawnPos.size(); ++i) {
-    if (i > 0) co_await eng::Wait(carrotDelay);
-    eng::Transform& at = carrotSpawnPos[i] ? carrotSpawnPos[i]->transform : transform();
-    ++carrotsSpawned;
-    if (carrot)
-      if (eng::GameObject* c = PoolManager::Instance()->Spawn(carrot, at.position(), at.rotation())) c->SetActive(true);
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(carrotDelay, time.time, true);
+  for (size_t i = 0; i < carrotSpawnPos.size();) {
+    for (int n = pace.Due(time.time); n > 0 && i < carrotSpawnPos.size(); --n, ++i)
+      SpawnCarrot(carrotSpawnPos[i] ? carrotSpawnPos[i]->transform : transform());
+    if (i < carrotSpawnPos.size()) co_await eng::Wait(pace.UntilNext());
   }
 }
 

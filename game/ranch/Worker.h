@@ -94,4 +94,5 @@ class Worker : public eng::Component, public CorralWorker {
   Farm* NearestFarm() const;
   eng::Sequence CarrotStream();
   eng::Sequence TossSequence();
+  void SpawnCarrot(eng::Transform& at);
 };
