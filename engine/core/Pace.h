@@ -29,8 +29,14 @@ class Pace {
       credit_ -= period_;
       ++n;
     }
-    if (credit_ < kSlack) credit_ = 0;
+    if (credit_ > -kSlack && credit_ < kSlack) credit_ = 0;
     return n;
+  }
+
+  // As Due, at most `left` steps: a run of a given length.
+  int Take(double now, int left) {
+    const int n = Due(now);
+    return n < left ? n : left;
   }
 
   // Game time until the next step is owed: the length of the wait before calling Due again.

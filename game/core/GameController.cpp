@@ -154,6 +154,7 @@ void GameController::ShotCarrotToFirefly() {
   if (fireflyGun) fireflyGun->SetActive(true);
   isShot = true;
   shotTime = gameObject().world().time.time + delayShotTime;
+  shotPaceStarted = false;
 }
 
 void GameController::ShowFeedFireflyAgain() {
@@ -219,13 +220,18 @@ void GameController::FireflyFrame() {
   auto& world = gameObject().world();
   double now = world.time.time;
   if (now > shotTime) {
-    if (fireflyCarrot && fireflyGunCarrotSpawner) {
-      auto& muzzle = fireflyGunCarrotSpawner->transform;
-      if (auto* pool = PoolManager::Instance()) pool->Spawn(fireflyCarrot, muzzle.position(), muzzle.rotation());
+    if (!shotPaceStarted) shotPace = eng::Pace(0.2, now, true);
+    shotPaceStarted = true;
+    // A long frame shoots every carrot its time owes.
+    const int shots = shotPace.Due(now);
+    for (int n = 0; n < shots; ++n) {
+      if (fireflyCarrot && fireflyGunCarrotSpawner) {
+        auto& muzzle = fireflyGunCarrotSpawner->transform;
+        if (auto* pool = PoolManager::Instance()) pool->Spawn(fireflyCarrot, muzzle.position(), muzzle.rotation());
+      }
     }
     static const char* kShots[] = {"shot1", "shot2", "shot3"};
-    Sounds().PlaySfx(kShots[eng::GlobalRandom().Range(0, 3)]);
-    shotTime = now + 0.2;
+    if (shots > 0) Sounds().PlaySfx(kShots[eng::GlobalRandom().Range(0, 3)]);
   }
   verticalMove = fireflyJoystick.Vertical * maxY;
   horizontalMove = fireflyJoystick.Horizontal * maxX;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Pace.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Vec.h"
 #include "game/core/GameEnums.h"
@@ -82,7 +83,9 @@ class GameController : public SingletonBind<GameController> {
   float verticalMove = 0, horizontalMove = 0;
   bool isShot = false;
   float delayShotTime = 0.2f;
-  double shotTime = 0;
+  double shotTime = 0;  // the first carrot leaves after this; then one each 0.2 s of play
+  eng::Pace shotPace{0.2, 0};
+  bool shotPaceStarted = false;
 
   // --- bunny swiping ---
   float sensitive = 6, travelDistance = 2.5f;

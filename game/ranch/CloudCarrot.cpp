@@ -12,13 +12,20 @@ void CloudCarrot::Awake() {
 }
 
 void CloudCarrot::FixedUpdate() {
-  double now = gameObject().world().time.time;
-  if (now <= spawnTime) return;
+  const double now = gameObject().world().time.time;
+  if (!started_) {
+    pace_ = eng::Pace(delayTime, now, true);
+    started_ = true;
+  }
+  const int drops = pace_.Due(now);
+  if (drops == 0) return;
   auto& rnd = eng::GlobalRandom();
-  eng::Vec3 at = transform().position() +
-                 eng::Vec3(rnd.Range(-spawnRange, spawnRange), 0, rnd.Range(-spawnRange, spawnRange));
-  if (carrot) PoolManager::Instance()->Spawn(carrot, at, rnd.Rotation());
-  spawnTime = now + delayTime;
+  for (int n = 0; n < drops; ++n) {
+    ++carrotsDropped;
+    eng::Vec3 at = transform().position() +
+                   eng::Vec3(rnd.Range(-spawnRange, spawnRange), 0, rnd.Range(-spawnRange, spawnRange));
+    if (carrot) PoolManager::Instance()->Spawn(carrot, at, rnd.Rotation());
+  }
   eng::Vec3 player;
   if (meshRenderer && PlayerWorldPosition(player))
     meshRenderer->opacity = transform().position().z < player.z ? transparent : white;

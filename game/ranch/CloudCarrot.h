@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Pace.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Renderable.h"
 
@@ -15,11 +16,17 @@ class CloudCarrot : public eng::Component {
   eng::Handle<eng::Renderable> meshRenderer;
   float white = 1;         // opacity of the cloud seen from the player's side
   float transparent = 0.35f;  // opacity while it stands between the camera and the player
-  double spawnTime = 0;
   eng::Handle<GameController> gameController;
+  int carrotsDropped = 0;
 
   void Awake() override;
+  void OnEnable() override { started_ = false; }
   void FixedUpdate() override;
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
+
+ private:
+  // A drop at once, then one each delayTime of play, several in a long frame.
+  eng::Pace pace_{0, 0};
+  bool started_ = false;
 };

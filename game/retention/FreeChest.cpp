@@ -1,5 +1,6 @@
 #include "game/retention/FreeChest.h"
 
+#include "engine/core/Pace.h"
 #include "engine/core/World.h"
 #include "engine/format/Format.h"
 #include "engine/platform/Log.h"
@@ -155,10 +156,12 @@ eng::Sequence FreeChest::Payout() {
     return p ? p->ScreenRect().Center() : eng::Vec2{};
   };
   ShowerSplit split = SplitShower(rewardCoinsCount, kCoinPieces, FlyingCoin::Divisor(CoinType::DailyReward));
-  for (int k = 0; k < split.pieces; ++k) {
-    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.unit, false, true);
-    co_await eng::Wait(0.05);
-  }
+  // A piece each 0.05 s of play, several in a long frame.
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(0.05, time.time, true);
+  for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext()))
+    for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
+      if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.unit, false, true);
   if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.last, true, true);
   co_await eng::Wait(1);
   SetShown(closeButton, true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Pace.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderable.h"
@@ -165,10 +166,12 @@ eng::Sequence LoginReward::CoinPayout() {
   SetShown(content, false);
   const int n = flyingCoin3DCount;
   ShowerSplit split = SplitShower(coinRewards, n - 5, n);
-  for (int k = 0; k < split.pieces; ++k) {
-    if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false, true);
-    co_await eng::Wait(0.05);
-  }
+  // A piece each 0.05 s of play, several in a long frame.
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(0.05, time.time, true);
+  for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext()))
+    for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
+      if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false, true);
   if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.last, true, true);
   co_await eng::Wait(0.05);
   paying_ = false;
@@ -179,13 +182,16 @@ eng::Sequence LoginReward::GemPayout() {
   paying_ = true;
   SetShown(content, false);
   const eng::Prefab* gem = gameController ? gameController->rockPlortOpenLand : nullptr;
-  while (gemRewards > 0) {
-    eng::GameObject* piece = nullptr;
-    if (auto* pool = PoolManager::Instance(); pool && gem) piece = pool->Spawn(gem, nullptr, PayoutPoint(), {});
-    if (auto* rock = piece ? piece->GetComponent<RockPlort>() : nullptr) rock->credited = true;
-    else if (playCanvas) playCanvas->ReleaseInFlight(0, 1);  // nothing to fly: the counter catches up now
-    gemRewards -= 1;
-    co_await eng::Wait(0.05);
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(0.05, time.time, true);
+  for (; gemRewards > 0; co_await eng::Wait(pace.UntilNext())) {
+    for (int n = pace.Take(time.time, gemRewards); n > 0; --n) {
+      eng::GameObject* piece = nullptr;
+      if (auto* pool = PoolManager::Instance(); pool && gem) piece = pool->Spawn(gem, nullptr, PayoutPoint(), {});
+      if (auto* rock = piece ? piece->GetComponent<RockPlort>() : nullptr) rock->credited = true;
+      else if (playCanvas) playCanvas->ReleaseInFlight(0, 1);  // nothing to fly: the counter catches up now
+      gemRewards -= 1;
+    }
   }
   co_await eng::Wait(0.05);
   paying_ = false;

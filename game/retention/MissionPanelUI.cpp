@@ -1,5 +1,6 @@
 #include "game/retention/MissionPanelUI.h"
 
+#include "engine/core/Pace.h"
 #include "engine/core/World.h"
 #include "engine/format/Format.h"
 #include "engine/platform/Preferences.h"
@@ -130,16 +131,18 @@ eng::Sequence MissionPanelUI::Payout(int i, bool credited) {
   W box = At(giftBoxs, i);
   auto from = [box] { return box ? box->ScreenRect().Center() : eng::Vec2{}; };
   ShowerSplit split = SplitShower(coinsReward, kCoinPieces, FlyingCoin::Divisor(CoinType::Mission));
-  for (int k = 0; k < split.pieces; ++k) {
-    if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false, credited);
-    co_await eng::Wait(0.05);
-  }
+  // A piece each 0.05 s of play, several in a long frame.
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(0.05, time.time, true);
+  for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext()))
+    for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
+      if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false, credited);
   if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.last, true, credited);
   int gems = Info(i) ? Info(i)->gems : 0;
-  for (int k = 0; k < gems; ++k) {
-    if (playCanvas) SpawnUiRock(flyingGem, *playCanvas, from(), credited);
-    co_await eng::Wait(0.05);
-  }
+  pace.Restart(time.time, true);
+  for (int k = 0; k < gems; co_await eng::Wait(pace.UntilNext()))
+    for (int n = pace.Take(time.time, gems - k); n > 0; --n, ++k)
+      if (playCanvas) SpawnUiRock(flyingGem, *playCanvas, from(), credited);
   SetShown(At(closePanelButtons, i), true);
   paying_ = false;
 }

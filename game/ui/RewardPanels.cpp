@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Pace.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Prefab.h"
 #include "engine/format/Format.h"
@@ -245,10 +246,13 @@ eng::Sequence RewardPanels::CoinShower() {
   if (!flyCoinModel || !playCanvas) co_return;
   const int count = std::max(1, flyingCoin3DCount);
   const ShowerSplit split = SplitShower(playCanvas->giftCoins, std::max(0, count - 5), count);
-  for (int n = split.pieces; n > 0; --n) {
+  // A piece each 0.05 s of play, several in a long frame.
+  const eng::Time& time = gameObject().world().time;
+  eng::Pace pace(0.05, time.time, true);
+  for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext())) {
     if (!playCanvas) co_return;
-    SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), 0, false);
-    co_await eng::Wait(0.05);
+    for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
+      SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), 0, false);
   }
   co_await eng::NextFrame();
   if (playCanvas) SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), split.last, true);

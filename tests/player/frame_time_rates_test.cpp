@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/player/CharacterBoy.h"
+#include "game/ranch/CloudCarrot.h"
 #include "game/ranch/Land.h"
 #include "game/ranch/Worker.h"
 #include "tests/player/play_fixture.h"
@@ -11,12 +12,15 @@ namespace {
 using FrameTimeRates = PlayScene;
 
 // Repeated actions keep their rate however long the frames are: a phone that draws eight frames
-// a second feeds, tosses and pays for land as fast as one that draws sixty.
+// a second feeds, tosses, rains and pays for land as fast as one that draws sixty.
 TEST_F(FrameTimeRates, RepeatedActionsCountTheSameAtShortAndLongFrames) {
   // A worker with a gun and no corral: it only shoots.
   eng::GameObject* workerObj = w().CreateObject("Test Worker");
   auto* worker = workerObj->AddComponent<Worker>();
   worker->gun.Reset(w().CreateObject("Gun", &workerObj->transform)->AddComponent<Gun>());
+  eng::GameObject* cloudObj = w().CreateObject("Test Cloud");
+  auto* cloud = cloudObj->AddComponent<CloudCarrot>();
+  cloudObj->SetActive(false);
   Frames(2);
 
   Land* plot = LandById("20/0");
@@ -43,6 +47,8 @@ TEST_F(FrameTimeRates, RepeatedActionsCountTheSameAtShortAndLongFrames) {
          worker->gun->gameObject().SetActive(false);
        },
        [&] { return double(worker->carrotsSpawned); }},
+      {"a rain cloud's carrots", 2.0, [&] { cloudObj->SetActive(true); }, [&] { cloudObj->SetActive(false); },
+       [&] { return double(cloud->carrotsDropped); }},
       {"the coins drained into a plot", 1.0,
        [&] {
          plot->basePrice = plot->landInfo->landIndex.currentPrice = 1e6;
