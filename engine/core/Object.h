@@ -133,6 +133,8 @@ class Component {
  private:
   friend class World;
   friend class GameObject;
+  template <class T>
+  friend T* ComponentAs(Component* c);
   GameObject* owner_ = nullptr;
   ObjectId id_{};
   bool enabled_ = true;
@@ -141,10 +143,34 @@ class Component {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  const void* type_ = nullptr;  // ComponentType of its class when made by AddComponent
   uint8_t hooks_ = 0;   // per-frame hooks it has, read once when attached
   uint8_t listed_ = 0;  // the world's per-phase lists it is in now
   uint64_t order_ = 0;  // creation order: the order the hooks are called in
 };
+
+// One address per component class, no RTTI needed.
+template <class T>
+const void* ComponentType() {
+  static const char key = 0;
+  return &key;
+}
+
+// The component as a T, or null: dynamic_cast, with the answer for classes already found not to be
+// a T kept (per thread), since most components asked are not the one wanted.
+template <class T>
+T* ComponentAs(Component* c) {
+  const void* type = c->type_;
+  if (type == ComponentType<T>()) return static_cast<T*>(c);
+  thread_local const void* notT[8] = {};
+  thread_local unsigned next = 0;
+  if (type)
+    for (const void* k : notT)
+      if (k == type) return nullptr;
+  T* t = dynamic_cast<T*>(c);
+  if (!t && type) notT[next++ % 8] = type;
+  return t;
+}
 
 class GameObject {
  public:
@@ -174,6 +200,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    static_cast<Component*>(raw)->type_ = ComponentType<T>();
     Attach(std::move(owned));
     return raw;
   }
@@ -181,7 +208,7 @@ class GameObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -197,7 +224,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* child : transform.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>

@@ -236,3 +236,34 @@ TEST(Scenes, LoadKeepsPersistentObjectsAndReplacesTheRest) {
   EXPECT_TRUE(op->isDone);
   EXPECT_EQ(builds, 3);
 }
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Tag : Component {};
+}  // namespace
+
+TEST(GetComponent, FindsTheFirstOfAClassOrItsSubclassesWhateverWasAskedBefore) {
+  World w;
+  auto* a = w.CreateObject("a");
+  auto* tag = a->AddComponent<Tag>();
+  auto* round = a->AddComponent<Round>();
+  auto* square = a->AddComponent<Square>();
+  auto* b = w.CreateObject("b");
+  auto* onlySquare = b->AddComponent<Square>();
+  // Asked twice in a row and after other classes, so answers kept from earlier asks are used.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(a->GetComponent<Tag>(), tag);
+    EXPECT_EQ(a->GetComponent<Shape>(), round);  // the first that is one, not the exact class
+    EXPECT_EQ(a->GetComponent<Square>(), square);
+    EXPECT_EQ(a->GetComponent<Round>(), round);
+    EXPECT_EQ(b->GetComponent<Round>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Shape>(), onlySquare);
+    EXPECT_EQ(b->GetComponent<Tag>(), nullptr);
+    std::vector<Shape*> shapes;
+    a->GetComponentsInChildren<Shape>(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{round, square}));
+  }
+}
