@@ -15,6 +15,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/player/TutorialGuide.h"
+#include "game/retention/CoinShowers.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -167,6 +168,12 @@ void Land::Open(bool withTutorialAndReward) {
     landInfo->landIndex.currentPrice = 0;
     landInfo->landIndex.currentRock = 0;
   }
+  // The plot's gem is paid with the opening: a game ended while the ground grows or the gem flies
+  // keeps it. The gem only shows it.
+  if (rockPlort) {
+    CreditReward(eng::FindService<PlayCanvas>(), 0, 1);
+    rocksOwed_ += 1;
+  }
   WriteLabels();
   SetShown(textObj, false, false);
   SetMinimap(true, true);
@@ -192,9 +199,8 @@ void Land::AfterGroundGrown(bool withReward) {
       o->transform.localScale = {0, 0, 0};
       eng::DOScale(o->transform, 1.f, 1.f).SetEase(eng::EaseType::Linear);
     }
-  if (rockPlort)
-    if (auto* rock = PoolManager::Instance()->Spawn(rockPlort, transform().position() + eng::Vec3{0, 2.5f, 0}))
-      rock->SetActive(true);
+  for (; rocksOwed_ > 0; --rocksOwed_)
+    SpawnCreditedRock(rockPlort, eng::FindService<PlayCanvas>(), transform().position() + eng::Vec3{0, 2.5f, 0});
   // A linked neighbour opens in turn and may reach back to this plot; copy the list first.
   auto neighbours = nearLands;
   for (auto& n : neighbours)
@@ -224,6 +230,10 @@ void Land::OnSaveLandData() {
 }
 
 void Land::OnDestroy() {
+  // Gone before its ground grew: the gems it owed are in the wallet, the counter shows them now.
+  if (rocksOwed_ > 0)
+    if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ReleaseInFlight(0, rocksOwed_);
+  rocksOwed_ = 0;
   if (listening_) Events::RemoveListener(EventID::OnSaveLandData, this);
   listening_ = false;
 }

@@ -76,4 +76,5 @@ class Land : public eng::Component {
   // The fresh record of the catalogue-generation mode (appended on OnSaveLandData).
   game::LandInfo ownRecord_;
   bool listening_ = false;
+  int rocksOwed_ = 0;  // paid at the opening, not yet sent flying
 };

@@ -9,6 +9,7 @@
 #include "game/core/Wallet.h"
 #include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/FlyingRockUI.h"
+#include "game/ranch/RockPlort.h"
 #include "game/ui/PlayCanvas.h"
 
 ShowerSplit SplitShower(float total, int count, int divisor) {
@@ -86,4 +87,12 @@ void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Componen
   coin->isLastCoin = last;
   coin->credited = credited;
   o->SetActive(true);
+}
+
+void SpawnCreditedRock(const eng::Prefab* rockTemplate, PlayCanvas* hud, eng::Vec3 at) {
+  auto* pool = PoolManager::Instance();
+  eng::GameObject* o = pool && rockTemplate ? pool->Spawn(rockTemplate, nullptr, at, {}) : nullptr;
+  if (o) o->SetActive(true);
+  if (auto* rock = o ? o->GetComponent<RockPlort>() : nullptr) rock->credited = true;
+  else if (hud) hud->ReleaseInFlight(0, 1);
 }

@@ -27,6 +27,9 @@ FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::C
                         eng::Vec2 from, float value, bool last, bool credited = false);
 // One gem from a screen point to the HUD rock counter, worth 1 rock when it lands.
 void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from, bool credited = false);
+// One gem (a RockPlort) popping out at a world point and flying to the HUD rock counter; it shows
+// a rock already paid with CreditReward (nothing to fly: the counter catches up at once).
+void SpawnCreditedRock(const eng::Prefab* rockTemplate, PlayCanvas* hud, eng::Vec3 at);
 // One 3D coin popping out at a world point and flying to the HUD coin counter.
 void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
                  bool last, bool credited = false);

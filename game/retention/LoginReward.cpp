@@ -16,7 +16,6 @@
 #include "game/core/PoolManager.h"
 #include "game/persistence/TimeManager.h"
 #include "game/player/Pet.h"
-#include "game/ranch/RockPlort.h"
 #include "game/retention/CoinShowers.h"
 #include "game/services/TrackingEvent.h"
 #include "game/ui/LookKind.h"
@@ -186,10 +185,7 @@ eng::Sequence LoginReward::GemPayout() {
   eng::Pace pace(0.05, time.time, true);
   for (; gemRewards > 0; co_await eng::Wait(pace.UntilNext())) {
     for (int n = pace.Take(time.time, gemRewards); n > 0; --n) {
-      eng::GameObject* piece = nullptr;
-      if (auto* pool = PoolManager::Instance(); pool && gem) piece = pool->Spawn(gem, nullptr, PayoutPoint(), {});
-      if (auto* rock = piece ? piece->GetComponent<RockPlort>() : nullptr) rock->credited = true;
-      else if (playCanvas) playCanvas->ReleaseInFlight(0, 1);  // nothing to fly: the counter catches up now
+      SpawnCreditedRock(gem, playCanvas.get(), PayoutPoint());
       gemRewards -= 1;
     }
   }

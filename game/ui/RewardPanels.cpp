@@ -194,7 +194,7 @@ void RewardPanels::GetCoinFromGift() {
 void RewardPanels::GiftRewarded() {
   if (!IsGiftPanelOpen()) return;
   HideGiftPanel();
-  StartSequence(CoinShower());
+  PayCoins();
 }
 
 void RewardPanels::LoseIt() {
@@ -240,22 +240,31 @@ eng::Sequence RewardPanels::ShrinkAndRecycle(eng::Handle<GiftSlime> gift) {
 
 // ---------------------------------------------------------------- coin shower
 
-// The pieces value themselves by the template's count; the last one carries the rest, so the
-// shower pays exactly the reward.
-eng::Sequence RewardPanels::CoinShower() {
-  if (!flyCoinModel || !playCanvas) co_return;
+// Paid with the watched video: a game ended while the coins fly keeps the offer. The pieces only
+// show it, and add up to it exactly (the last one carries the rest).
+void RewardPanels::PayCoins() {
+  const float total = playCanvas ? playCanvas->giftCoins : 0.f;
+  CreditReward(playCanvas.get(), total, 0);
+  if (!flyCoinModel) {
+    if (playCanvas) playCanvas->ReleaseInFlight(total, 0);
+    return;
+  }
+  StartSequence(CoinShower(total));
+}
+
+eng::Sequence RewardPanels::CoinShower(float total) {
   const int count = std::max(1, flyingCoin3DCount);
-  const ShowerSplit split = SplitShower(playCanvas->giftCoins, std::max(0, count - 5), count);
+  const ShowerSplit split = SplitShower(total, std::max(0, count - 5), count);
   // A piece each 0.05 s of play, several in a long frame.
   const eng::Time& time = gameObject().world().time;
   eng::Pace pace(0.05, time.time, true);
   for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext())) {
     if (!playCanvas) co_return;
     for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
-      SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), 0, false);
+      SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), split.unit, false, true);
   }
   co_await eng::NextFrame();
-  if (playCanvas) SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), split.last, true);
+  if (playCanvas) SpawnCoin3D(flyCoinModel, *playCanvas, *this, AbovePlayer(), split.last, true, true);
   co_await eng::Wait(1.0);
   co_await eng::Wait(0.5);
 }
@@ -295,10 +304,10 @@ void RewardPanels::OpenLandRewarded() {
   if (!IsOpenLandPanelOpen()) return;
   if (openLandRand < 0.3f) {
     GameController* gc = GameController::Existing();
-    if (gc && gc->rockPlortOpenLand)
-      if (auto* rock = PoolManager::Instance()->Spawn(gc->rockPlortOpenLand, AbovePlayer())) rock->SetActive(true);
+    CreditReward(playCanvas.get(), 0, 1);
+    SpawnCreditedRock(gc ? gc->rockPlortOpenLand : nullptr, playCanvas.get(), AbovePlayer());
   } else {
-    StartSequence(CoinShower());
+    PayCoins();
   }
   CloseOpenLandPanel();
 }

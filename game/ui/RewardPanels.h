@@ -90,7 +90,8 @@ class RewardPanels : public eng::Component, public HudPanels {
   void GiftRewarded();
   void OpenLandRewarded();
   eng::Sequence ShowLater(W button, float seconds);
-  eng::Sequence CoinShower();
+  void PayCoins();
+  eng::Sequence CoinShower(float total);
   eng::Sequence ShrinkAndRecycle(eng::Handle<GiftSlime> gift);
   double holdUntil_ = 0;
 };

@@ -33,6 +33,7 @@
 #include "game/services/AdService.h"
 #include "game/specials/FishShop.h"
 #include "game/ui/PlayCanvas.h"
+#include "game/ui/RewardPanels.h"
 #include "engine/format/Format.h"
 
 using nlohmann::json;
@@ -147,6 +148,21 @@ struct RetentionRuns : ::testing::Test {
     if (more) more();
     Quit();
   }
+  // The plot bonus offered with the roll `roll` (under 0.3 a gem, else coins), its video watched;
+  // says the coins it pays.
+  double PlotBonus(float roll) {
+    auto* panels = session->world().FindObjectOfType<RewardPanels>(true);
+    auto* hud = session->world().FindObjectOfType<PlayCanvas>(true);
+    EXPECT_TRUE(panels && hud);
+    if (!panels || !hud) return 0;
+    panels->ShowOpenNewLandPanel();
+    panels->openLandRand = roll;
+    hud->giftCoins = 437;
+    EXPECT_TRUE(Click("openLandPanel/watchVideoButton"));
+    ads.Finish(AdResult::Rewarded);
+    return roll < 0.3f ? 0 : 437;
+  }
+  std::string boughtPlot;
   static void OpenPlot(const std::string& id) {
     for (auto& l : game::LandData::Instance().landInfos)
       if (l.landIndex.id == id) l.landIndex.currentPrice = 0, l.landIndex.currentRock = 0;
@@ -659,6 +675,44 @@ TEST_F(RetentionRuns, AGameEndedWhileAClaimsPiecesFlyKeepsTheWholeReward) {
        [&] {
          EXPECT_EQ(Get("freeChest.onCooldown"), true);
          EXPECT_EQ(Get("freeChest.shopIcon"), false);
+       }},
+      // The reward panels pay when the video has been watched.
+      {"gift",
+       [&] { Set("GameManager.currentReward", allRungs); },
+       [&](double& coins, int&) {
+         Exec({{"cmd", "gift"}});
+         Exec({{"cmd", "wait"}, {"path", "rewards.giftPanel"}, {"op", "equals"}, {"value", true}, {"frames", 600}});
+         coins = Get("rewards.giftCoins").get<double>();
+         ASSERT_TRUE(Click("giftPanel/watchVideoButton"));
+         ads.Finish(AdResult::Rewarded);
+       },
+       [&] { EXPECT_EQ(Get("rewards.giftPanel"), false); }},
+      {"plot bonus coins",
+       [&] { Set("GameManager.currentReward", allRungs); },
+       [&](double& coins, int&) { coins = PlotBonus(0.9f); },
+       [&] { EXPECT_EQ(Get("rewards.openLandPanel"), false); }},
+      {"plot bonus gem",
+       [&] { Set("GameManager.currentReward", allRungs); },
+       [&](double&, int& gems) {
+         PlotBonus(0.1f);
+         gems = 1;
+       },
+       [&] { EXPECT_EQ(Get("rewards.openLandPanel"), false); }},
+      // A bought plot gives a gem as its ground grows.
+      {"plot's gem",
+       [&] { Set("GameManager.currentReward", allRungs); },
+       [&](double&, int& gems) {
+         Land* plot = nullptr;
+         for (Land* l : session->world().FindObjectsOfType<Land>(true))
+           if (!plot && l->Status() == "forSale") plot = l;
+         ASSERT_NE(plot, nullptr);
+         boughtPlot = plot->landId;
+         plot->OnLandOpen();
+         gems = 1;
+       },
+       [&] {
+         for (Land* l : session->world().FindObjectsOfType<Land>(true))
+           if (l->landId == boughtPlot) EXPECT_EQ(l->Status(), "open");
        }},
   };
   for (const Claim& c : claims) {

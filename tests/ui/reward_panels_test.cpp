@@ -181,14 +181,19 @@ TEST_F(Rewards, CoinShowerCountsExactlyIntoTheWallet) {
     const float before = gm->playerCoin;
     Click("PlayCanvas/giftPanel/watchVideoButton");
     float lowest = 0;
-    const float rising = gm->playerCoin;
+    // Paid with the video; the counter holds the flying coins back and catches up as they land.
+    EXPECT_EQ(gm->playerCoin, before + total);
+    EXPECT_EQ(PlayCanvas::TextOf(hud->coinText), eng::fmt::CounterText(before));
+    bool rose = false;
     EXPECT_TRUE(FramesUntil([&] {
       for (auto* c : w().FindObjectsOfType<FlyingCoin3D>(false)) lowest = std::min(lowest, c->coin);
+      rose = rose || (hud->ShownCoins() > before && hud->ShownCoins() < before + total);
       return CoinsInFlight() == 0;
     }, 1800));
     EXPECT_GE(lowest, 0);
-    EXPECT_EQ(rising, before);  // nothing is paid before the pieces land
+    EXPECT_TRUE(rose || total < 25) << "the counter rises piece by piece";
     EXPECT_EQ(gm->playerCoin, before + total);
+    EXPECT_DOUBLE_EQ(hud->CoinsInFlight(), 0);
   }
   EXPECT_EQ(PlayCanvas::TextOf(hud->coinText), eng::fmt::CounterText(gm->playerCoin));
 }

@@ -102,10 +102,14 @@ describe('reward panels on a phone', () => {
     await until('rewards.giftPanel', true, 240);
     const offer = await get('rewards.giftCoins');
     const before = await get('GameManager.playerCoin');
+    const counter = async () => (await exec({ cmd: 'text', widget: 'PlayCanvas/topLeft/coinText' })).text;
+    const shownBefore = await counter();
     await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/watchVideoButton' });
     // the card plays on the page's own frames while its media loads over HTTP
     await untilPlayed(page, 'the video to end', async () => (await get('ads.player.phase')) === 'ended', 20, { pollMs: 50 });
-    assert.equal(await get('GameManager.playerCoin'), before, 'nothing before the video is closed');
+    // paid the moment the video has run to its end; the counter waits for the coins
+    assert.equal(await get('GameManager.playerCoin'), before + offer);
+    assert.equal(await counter(), shownBefore, 'the counter has not caught up yet');
     await exec({ cmd: 'click', widget: 'AdCanvas/fullscreenAd/closeButton' });
     await until('rewards.giftPanel', false, 120);
     await exec({ cmd: 'seconds', s: 1.2 });
@@ -113,6 +117,7 @@ describe('reward panels on a phone', () => {
     await shot('coin-shower');
     await until('rewards.coinsFlying', 0, 60 * 10);
     assert.equal(await get('GameManager.playerCoin'), before + offer);
+    assert.notEqual(await counter(), shownBefore);
     assert.deepEqual(errors, []);
   });
 });
