@@ -213,12 +213,15 @@ eng::GameObject* BuildPlayer(eng::World& w, eng::GameObject& island, eng::Vec3 a
   o->AddComponent<eng::Rigidbody>();
   o->AddComponent<eng::SphereCollider>(0.5f);
   // Slimes meet a column as tall as the biggest of them instead of the round body: against the
-  // sphere a grown slime was lifted and rode on the player's head, drawn through its body.
+  // sphere a grown slime was lifted and rode on the player's head, drawn through its body. It
+  // reaches well below the feet, so a slime appearing inside it (an egg hatched where the player
+  // stands) always leaves through a side: through the bottom it went under the player, who then
+  // stood on it.
   RanchPrefabs::MakeSlimeOnlyLayer();
   eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::Player), Layer(LayerIngame::Slime));
   auto* room = w.CreateObject("SlimeRoom", &o->transform);
   room->layer = RanchPrefabs::kSlimeOnlyLayer;
-  room->AddComponent<eng::BoxCollider>(eng::Vec3(0.9f, 3.2f, 0.9f))->center = {0, 1.1f, 0};
+  room->AddComponent<eng::BoxCollider>(eng::Vec3(0.9f, 5.2f, 0.9f))->center = {0, 0.1f, 0};
   o->AddComponent<PlayerCollision>();
   auto* pc = o->AddComponent<PlayerController>();
   pc->platformLayerMask = LayerMask(LayerIngame::Walkable);
