@@ -70,9 +70,6 @@ const Transform::Pose& Transform::Resolve() const {
   return p;
 }
 
-Vec3 Transform::position() const { return parent_ ? Resolve().position : localPosition; }
-Quat Transform::rotation() const { return parent_ ? Resolve().rotation : localRotation; }
-Vec3 Transform::lossyScale() const { return parent_ ? Resolve().scale : localScale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   const Pose& p = Resolve();

@@ -32,11 +32,12 @@ class Transform {
   Vec3 localScale{1, 1, 1};
 
   GameObject& gameObject() const { return *owner_; }
-  Vec3 position() const;
+  // Inline: read everywhere, and a wasm call passes and returns these through memory.
+  Vec3 position() const { return parent_ ? Resolve().position : localPosition; }
   void SetPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? Resolve().rotation : localRotation; }
   void SetRotation(Quat world);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? Resolve().scale : localScale; }
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }

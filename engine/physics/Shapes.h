@@ -29,7 +29,9 @@ struct Contact {
 };
 
 // Box (c, h) against sphere (s, r); the normal points from the box toward the sphere.
-inline Contact BoxSphere(Vec3 c, Vec3 h, Vec3 s, float r) {
+// Always inlined, like Overlap: a wasm call passes these vectors and the contact through memory,
+// and the step's loops call them for every pair (the wasm frame was 10 % slower out of line).
+[[gnu::always_inline]] inline Contact BoxSphere(Vec3 c, Vec3 h, Vec3 s, float r) {
   Vec3 lo = c - h, hi = c + h;
   Vec3 q = ClampBox(s, lo, hi);
   Vec3 d = s - q;
@@ -53,7 +55,7 @@ inline Contact BoxSphere(Vec3 c, Vec3 h, Vec3 s, float r) {
   return {n, point, r + best};
 }
 
-inline Contact Overlap(uint8_t ta, Vec3 ca, Vec3 ha, uint8_t tb, Vec3 cb, Vec3 hb) {
+[[gnu::always_inline]] inline Contact Overlap(uint8_t ta, Vec3 ca, Vec3 ha, uint8_t tb, Vec3 cb, Vec3 hb) {
   if (ta == kSphere && tb == kSphere) {
     Vec3 d = cb - ca;
     float d2 = d.SqrLength();
