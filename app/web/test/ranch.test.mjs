@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { playSceneReady } from '../scripts/gameClock.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -36,8 +37,30 @@ async function drawn(n = 3) {
   const f0 = await page.evaluate(() => window.mirelot.frames);
   await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
 }
+// The panels the game opens by itself over the ranch, each with the buttons that answer it in
+// the order tried: the day's login reward is taken (its panel closes once the coins have flown),
+// a gift slime's offer refused, the rate prompt (at level 4) closed.
+const SELF_OPENED = {
+  loginRewardPanel: ['loginRewardPanel/content/receiveButton', 'loginRewardPanel/content/closeButton'],
+  giftPanel: ['giftPanel/loseItButton'],
+  ratePanel: ['ratePanel/closeButton'],
+};
+async function answerPanels() {
+  const press = (widget) => page.evaluate((w) => window.mirelot.exec({ cmd: 'click', widget: w }), 'PlayCanvas/' + widget);
+  for (let t = 0; t < 10; t += 0.5) {
+    const open = (await get('hud.panels')).filter((p) => p in SELF_OPENED);
+    if (!open.length) return;
+    for (const p of open) for (const b of SELF_OPENED[p]) if ((await press(b)).ok) break;
+    await seconds(0.5);
+  }
+  assert.fail(`these panels stay open: ${JSON.stringify(await get('hud.panels'))}`);
+}
 async function shot(name) {
+  await answerPanels();
   await drawn();
+  // a picture of the ranch, not of a panel the game opened over it
+  const panels = await get('hud.panels');
+  for (const p of ['avatarSelectionPanel', ...Object.keys(SELF_OPENED)]) assert.ok(!panels.includes(p), `${name}: ${p} is open`);
   await page.screenshot({ path: join(artifacts, `ranch-${name}.png`) });
 }
 // The page runs; the loading scene has handed over to the play scene (after the remote
@@ -77,13 +100,26 @@ before(async () => {
     await set(`LandData.landInfos.${i}.landIndex.currentRock`, 0);
   }
   await set('SlimeData.slimeInfos.0.isHatched', true);
-  const saves = await get('SaveManager.saveCount');
-  for (let i = 0; i < 10 && (await get('SaveManager.saveCount')) === saves; i++) await exec({ cmd: 'frames', n: 60 });
+  const saved = async () => {
+    const saves = await get('SaveManager.saveCount');
+    for (let i = 0; i < 10 && (await get('SaveManager.saveCount')) === saves; i++) await exec({ cmd: 'frames', n: 60 });
+  };
+  await saved();
+  // the corral past its first hatch and empty, waiting for an egg: a worker's job
+  const farms = await get('FarmData.farmInfos');
+  const f = farms.findIndex((r) => r.farmId === '0/20');
+  assert.ok(f >= 0, 'the corral 0/20 has its record');
+  await set(`FarmData.farmInfos.${f}.farmState`, 1);
+  await saved();
   await page.reload();
   await loaded();
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
-  await set('farms.0/20.farmState', 1);
+  await chooseAvatar(page); // a first game asks for one, and its panel would cover the ranch
+  await exec({ cmd: 'tutorial', op: 'finish' }); // and its guide's arrow would point across the pictures
+  await exec({ cmd: 'frames', n: 3 });
+  await answerPanels();
+  assert.equal((await get('farms.0/20')).farmStateName, 'NoEgg');
 });
 
 after(async () => {
@@ -130,6 +166,9 @@ describe('the ranch on a phone', () => {
       seen.add(await get('barns.1.workers.0.workerState'));
     }
     assert.ok(seen.has('FeedCarrot'), [...seen].join(','));
+    // outside the corral's near fence, so the camera looks over the player into the pen
+    const corral = (await get('farms.0/20')).position;
+    await exec({ cmd: 'teleport', x: corral[0] + 1, z: corral[2] - 7.5 });
     await shot('worker-feeding');
   });
 
@@ -179,6 +218,7 @@ describe('the ranch on a phone', () => {
     assert.equal(barn.board, true);
     assert.equal(barn.slimePercents[0], `${Math.trunc((20 / barn.capacity[0]) * 100)}%`);
     const boardDrawn = async () => (await exec({ cmd: 'scene' })).objects.some((o) => o.style?.includes('barn_board'));
+    await answerPanels();
     assert.ok(await boardDrawn(), 'the board is drawn, a passing notice or not');
     // a notice (the gift slime's, a level) passes in a few seconds; the picture shows the board clear
     for (let t = 0; t < 6 && (await exec({ cmd: 'ui', widget: 'PlayCanvas/noticeCard' })).widget.active !== false; t += 0.5) await seconds(0.5);
