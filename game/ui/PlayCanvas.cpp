@@ -45,16 +45,27 @@ std::vector<std::string> PlayCanvas::VisibleButtons() const {
   return out;
 }
 
-std::vector<std::string> PlayCanvas::VisiblePanels() const {
-  std::vector<std::string> out;
+template <typename F>
+void PlayCanvas::ForEachShownPanel(F&& f) const {
   for (W w : {touchPanel, hatchPanel, rerollPanel, tutorialRerollPanel, avatarSelectionPanel, toolShopPanel, congraz, fail,
               notEnoughEgg, notEnoughGems, shopPanel, missionPanel, loginRewardPanel, eventPanel, leaderboardPanel,
               noWifiPanel, noVideoPanel, reloadPanel, ratePanel})
-    if (w && w->IsVisible()) out.push_back(w->name);
+    if (w && w->IsVisible()) f(*w);
   if (auto* rewards = gameObject().GetComponent<RewardPanels>())
     for (W w : {rewards->giftPanel, rewards->openLandPanel, rewards->rainPanel})
-      if (w && w->IsVisible()) out.push_back(w->name);
+      if (w && w->IsVisible()) f(*w);
+}
+
+std::vector<std::string> PlayCanvas::VisiblePanels() const {
+  std::vector<std::string> out;
+  ForEachShownPanel([&](const eng::ui::Widget& w) { out.push_back(w.name); });
   return out;
+}
+
+bool PlayCanvas::AnyPanelShown() const {
+  bool any = false;
+  ForEachShownPanel([&](const eng::ui::Widget&) { any = true; });
+  return any;
 }
 
 // ---------------------------------------------------------------- start and frame

@@ -134,6 +134,8 @@ class PlayCanvas : public eng::Component {
   // Names of the shown action buttons and panels, for the state dump.
   std::vector<std::string> VisibleButtons() const;
   std::vector<std::string> VisiblePanels() const;
+  // Whether any of the HUD's panels (its own, the navigation and the reward panels) is shown.
+  bool AnyPanelShown() const;
 
   void Awake() override;
   void Start() override;
@@ -143,6 +145,8 @@ class PlayCanvas : public eng::Component {
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  template <typename F>
+  void ForEachShownPanel(F&& f) const;
   Farm* CurrentFarm() const;
   void BeginHatch(bool rerollEgg);
   eng::Sequence HatchEnding(int kind, bool success);

@@ -87,11 +87,9 @@ void RewardPanels::RainPromptCheck() {
   if (!gm || !playCanvas || !CanShowAds()) return;
   if (gm->playerAllCoin <= playCanvas->allCoinToShowAds || gm->gameState != GameState::Playing) return;
   if (gameObject().world().time.time <= rainShowTime || IsRainPanelOpen() || gm->shopFrameOpen) return;
-  // Never over another of the HUD's panels: the offer waits for the next check after it closes.
-  for (W w : {playCanvas->toolShopPanel, playCanvas->rerollPanel, playCanvas->tutorialRerollPanel,
-              playCanvas->avatarSelectionPanel, playCanvas->hatchPanel})
-    if (IsShown(w)) return;
-  if (IsBarnPanelOpen()) return;
+  // Never over another panel (the rain panel is not open here): the offer waits for the next
+  // check after it closes.
+  if (playCanvas->AnyPanelShown() || IsBarnPanelOpen()) return;
   ShowRainPanel();
   if (PlayerController* p = eng::FindService<PlayerController>()) p->canMove = false;
 }

@@ -290,6 +290,8 @@ TEST_F(Rewards, RainOfferComesOnItsTimerAndTheRainFillsTheNearCorrals) {
   EXPECT_NEAR(due - w().time.time, 120, 2);
   EXPECT_TRUE(FramesUntil([&] { return w().time.time > due - 1; }, 60 * 130));
   EXPECT_FALSE(panels->IsRainPanelOpen());
+  // The jump to 6000 lifetime coins passed level 4, whose rate prompt the offer waits behind.
+  if (eng::ui::IsShown(hud->ratePanel)) Click("PlayCanvas/ratePanel/closeButton");
   EXPECT_TRUE(FramesUntil([&] { return panels->IsRainPanelOpen(); }, 120));
   EXPECT_TRUE(gc->carrotRain->activeSelf());
   EXPECT_FALSE(player->canMove);
@@ -323,11 +325,14 @@ TEST_F(Rewards, RainOfferStaysAwayAtTheCoinThresholdAndForThreeSecondsAfterAPane
   EXPECT_FALSE(panels->IsRainPanelOpen());
 
   gm->playerAllCoin = 5001;
-  // Not over another HUD panel either: it waits until the tool shop closes.
-  eng::ui::SetShown(hud->toolShopPanel, true);
-  Frames(200);
-  EXPECT_FALSE(panels->IsRainPanelOpen());
-  eng::ui::SetShown(hud->toolShopPanel, false);
+  // Not over another panel either, the HUD's own or a navigation panel: it waits until that closes.
+  for (auto panel : {hud->toolShopPanel, hud->ratePanel, hud->loginRewardPanel, hud->missionPanel, hud->touchPanel}) {
+    ASSERT_TRUE(panel);
+    eng::ui::SetShown(panel, true);
+    Frames(120);
+    EXPECT_FALSE(panels->IsRainPanelOpen()) << panel->name;
+    eng::ui::SetShown(panel, false);
+  }
 
   panels->ShowOpenNewLandPanel();
   Frames(130);
