@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
-import { pageStarted, untilPlayed } from '../scripts/gameClock.mjs';
+import { pageStarted, playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -28,6 +28,7 @@ const set = (path, value) => exec({ cmd: 'set', path, value });
 const seconds = (s) => exec({ cmd: 'seconds', s });
 async function shot(name) {
   await drawn();
+  assert.ok(await page.evaluate(playSceneReady), `${name}: the loading screen is up`);
   await page.screenshot({ path: join(artifacts, `${name}.png`) });
 }
 // The box the page draws a widget in, in CSS pixels.
@@ -46,10 +47,10 @@ before(async () => {
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await page.goto(started.url + '?seed=5');
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
-  await page.waitForFunction(() => window.mirelot.exec({ cmd: 'state' }).state.scene === 'Menu', null, OUTER);
+  await pageStarted(page); // the loading screen gone, or it would cover the panels' pictures
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
+  await chooseAvatar(page); // a first game asks for one; its choice is kept through the reload below
   // A player past the tutorial and the HUD's coin threshold.
   await set('GameManager.tutorialState', 9);
   await set('GameManager.playerAllCoin', 6000);
@@ -188,7 +189,7 @@ describe('coming back on a phone', () => {
     // no fish shop yet: the shop closes and an arrow leads the player to the fish shop's plot
     assert.equal(await get('freeChest.fishShopPointer'), true);
     assert.equal(await get('hud.panels').then((p) => p.includes('shopPanel')), false);
-    await chooseAvatar(page); // this game never chose one: its panel would hide the island
+    assert.equal((await get('hud.panels')).includes('avatarSelectionPanel'), false, 'the avatar chosen before the reload');
     await exec({ cmd: 'teleport', x: 6, z: -6 }); // on the grass beside the first corral, clear of its cloud
     await seconds(0.5);
     await shot('free-chest-fish-shop-pointer');

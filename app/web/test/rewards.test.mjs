@@ -82,7 +82,10 @@ describe('reward panels on a phone', () => {
   });
 
   test('the rain offer comes on its timer with its cloud; the rain fills the corrals near by', OUTER, async () => {
+    // past the offer's threshold at the level those coins give, so no level-4 rate prompt opens
+    // (the offer would wait behind it)
     await exec({ cmd: 'set', path: 'GameManager.playerAllCoin', value: 6000 });
+    await exec({ cmd: 'set', path: 'GameManager.playerLevel', value: 8 });
     const due = await get('rewards.rainIn');
     await until('rewards.rainPanel', true, Math.ceil((due + 2) * 60));
     assert.equal(await get('rewards.cloud'), true);
