@@ -68,7 +68,7 @@ struct LabelView {
     float ndcX = local.x / (d * tanHalf * aspect), ndcY = local.y / (d * tanHalf);
     return {(ndcX + 1) * 0.5f * screen.x, (1 - ndcY) * 0.5f * screen.y, local.z};
   }
-  eng::ui::Rect Box(const eng::Renderable& label) const {
+  eng::ui::Rect Box(const eng::Renderable& label, float* depth = nullptr) const {
     const eng::Transform& t = label.transform();
     const eng::Vec3 scale = t.lossyScale();
     eng::Vec3 centre = t.position() + t.rotation() * eng::Scale(label.offset, scale);
@@ -76,6 +76,7 @@ struct LabelView {
     // Sprites face the camera: their height runs along the view's up.
     eng::Vec3 local = toView * (centre - position);
     eng::Vec3 c = Screen(local), top = Screen(local + eng::Vec3{0, h / 2, 0});
+    if (depth) *depth = c.z;
     if (c.z <= 0) return {};
     float halfH = std::fabs(c.y - top.y), halfW = halfH * Aspect(label);
     return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
@@ -102,18 +103,46 @@ std::vector<eng::ui::Rect> WorldLabelGuard::HudBoxes() const {
   return out;
 }
 
+static bool IsFeedCount(const eng::Renderable& r) { return game::LookOf(r) == game::LookKind::Label && r.style == "feed"; }
+
 void WorldLabelGuard::Check() {
   eng::World& world = gameObject().world();
   eng::Vec2 screen = world.input.screenSize;
   std::vector<eng::ui::Rect> controls = HudBoxes();
   eng::Transform::ReadPass reading;  // labels under one parent share its checks
   const LabelView view(world);
+  // Slimes crowd together in a pen: their feed counts give way to every other label and to the
+  // nearer counts, instead of printing over one another.
+  struct Count {
+    eng::Renderable* label;
+    eng::ui::Rect box;
+    float depth;
+  };
+  std::vector<Count> counts;
+  std::vector<eng::ui::Rect> drawn;
   for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
     if (!IsFloatingLabel(*r)) continue;
-    eng::ui::Rect box = view.Box(*r);
+    float depth = 0;
+    eng::ui::Rect box = view.Box(*r, &depth);
     bool onScreen = box.w > 0 && box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.x && box.y + box.h <= screen.y;
     bool clear = onScreen && std::none_of(controls.begin(), controls.end(), [&](auto& c) { return Overlap(box, c); });
+    if (clear && IsFeedCount(*r)) {
+      counts.push_back({r, box, depth});
+      continue;
+    }
+    if (clear) drawn.push_back(box);
     // A label wholly off the screen is not drawn anyway; keep it so, it costs nothing.
     r->visible = clear || (box.w > 0 && (box.x + box.w < 0 || box.y + box.h < 0 || box.x > screen.x || box.y > screen.y));
+  }
+  std::stable_sort(counts.begin(), counts.end(), [](const Count& a, const Count& b) { return a.depth < b.depth; });
+  for (const Count& c : counts) {
+    // A hidden count needs a little room to come back, so one bobbing on the edge does not blink.
+    eng::ui::Rect box = c.box;
+    if (!c.label->visible) {
+      float mx = box.w * 0.1f, my = box.h * 0.1f;
+      box = {box.x - mx, box.y - my, box.w + 2 * mx, box.h + 2 * my};
+    }
+    c.label->visible = std::none_of(drawn.begin(), drawn.end(), [&](auto& d) { return Overlap(box, d); });
+    if (c.label->visible) drawn.push_back(c.box);
   }
 }

@@ -6,6 +6,10 @@
 
 #include "engine/render/Renderable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/Farm.h"
+#include "game/ranch/Slime.h"
+#include "game/scenes/RanchPrefabs.h"
 #include "game/ui/WorldLabelGuard.h"
 #include "tests/player/play_fixture.h"
 
@@ -202,6 +206,44 @@ TEST_F(HudLayout, NoWorldLabelUnderAHudControl) {
   }
   EXPECT_GT(drawn, 0) << "the labels clear of the HUD stay drawn";
   EXPECT_GT(hidden, 0) << "some walk puts a label under the counters or the buttons";
+}
+
+// Slimes crowding a pen do not print their feed counts over one another: where the counts would
+// overlap only the nearer one is drawn, and spread apart again every count comes back.
+TEST_F(HudLayout, CrowdedFeedCountsDoNotPrintOverOneAnother) {
+  auto* guard = w().FindObjectOfType<WorldLabelGuard>(true);
+  ASSERT_NE(guard, nullptr);
+  Farm* farm = nullptr;
+  for (auto* f : w().FindObjectsOfType<Farm>(true))
+    if (f->farmInfo && f->farmInfo->farmId == "0/0") farm = f;
+  ASSERT_NE(farm, nullptr);
+  std::vector<Slime*> slimes;
+  for (int i = 0; i < 4; ++i) {
+    eng::GameObject* o = PoolManager::Instance()->Spawn(&RanchPrefabs::Slime4(0), &farm->slimeContainer->transform, {}, {});
+    ASSERT_NE(o, nullptr);
+    slimes.push_back(o->GetComponent<Slime>());
+    ASSERT_NE(slimes.back()->feedLabel, nullptr);
+  }
+  Exec({{"cmd", "teleport"}, {"x", 0}, {"z", -9}});  // outside the pen, looking into it
+  Frames(90);
+  const eng::Vec3 centre = farm->transform().position();
+  auto drawnCounts = [&](float spacing) {
+    for (size_t i = 0; i < slimes.size(); ++i)
+      slimes[i]->transform().SetPosition(centre + eng::Vec3{(float(i) - 1.5f) * spacing, 0, float(i % 2) * spacing * 0.2f});
+    guard->Check();
+    guard->Check();  // settled: a hidden count's margin does not change the answer twice
+    std::vector<eng::ui::Rect> boxes;
+    for (Slime* sl : slimes)
+      if (sl->feedLabel->visible) boxes.push_back(WorldLabelGuard::ScreenBox(*sl->feedLabel, w()));
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << "spacing " << spacing;
+    return boxes.size();
+  };
+  size_t crowded = drawnCounts(0.15f);
+  EXPECT_GE(crowded, 1u);
+  EXPECT_LT(crowded, slimes.size());
+  EXPECT_EQ(drawnCounts(2.5f), slimes.size());
+  for (Slime* sl : slimes) PoolManager::Instance()->Recycle(&sl->gameObject());
 }
 
 }  // namespace
