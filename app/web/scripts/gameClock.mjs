@@ -23,6 +23,15 @@ export async function allowFrameHold(page) {
       on: false,
       frameMs: 0,
       waiting: () => waiting.length,
+      // Back to the browser's own frames, the ones asked for meanwhile first.
+      release() {
+        hold.on = false;
+        for (const cb of waiting.splice(0))
+          realFrame((t) => {
+            now = t;
+            cb(t);
+          });
+      },
       // Runs n frames, each frameMs after the last; returns how many ran.
       run(n) {
         let ran = 0;
@@ -50,6 +59,12 @@ export async function holdFrames(page, frameSeconds) {
   // The frame the page had asked for before the hold comes first, at its own time.
   await page.waitForFunction(() => window.mirelotHold.waiting() > 0, null, { polling: 10, timeout: STALL_MS });
   held.set(page, frameSeconds);
+}
+
+// The page draws on its own again.
+export async function releaseFrames(page) {
+  await page.evaluate(() => window.mirelotHold.release());
+  held.delete(page);
 }
 
 async function runHeld(page, n) {

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
-import { pageStarted, playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
+import { allowFrameHold, drawFrames, holdFrames, pageStarted, playSceneReady, releaseFrames, untilPlayed } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -46,6 +46,7 @@ before(async () => {
   ({ exec, get, until, drawn } = driver(page));
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  await allowFrameHold(page); // the chest's shower is photographed on a held page
   await page.goto(started.url + '?seed=5');
   await pageStarted(page); // the loading screen gone, or it would cover the panels' pictures
   await exec({ cmd: 'tap' });
@@ -176,11 +177,15 @@ describe('coming back on a phone', () => {
     await exec({ cmd: 'click', widget: 'AdCanvas/fullscreenAd/closeButton' });
     await until('freeChest.paying', true, 60);
     assert.equal((await get('GameManager.playerCoin')) - coins, reward, 'paid with the claim');
-    await seconds(0.15);
-    await drawn(1);
+    // The shower lasts about a second: the page is held so that the picture is of the frame
+    // checked, not of one a busy machine draws after the coins have landed.
+    await holdFrames(page, 1 / 60);
+    await seconds(0.3);
+    await drawFrames(page, 1);
     const flying = await page.evaluate(() => window.mirelot.flyingPieces());
     assert.ok(flying.drawn > 3, JSON.stringify(flying));
-    await shot('free-chest-coins-flying');
+    await page.screenshot({ path: join(artifacts, 'free-chest-coins-flying.png') });
+    await releaseFrames(page);
     await until('freeChest.paying', false, 60 * 5);
     await seconds(1.5);
     await drawn();
