@@ -12,6 +12,7 @@
 
 #include "app/common/Session.h"
 #include "engine/core/Services.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdService.h"
@@ -23,6 +24,32 @@ using nlohmann::json;
 namespace {
 
 constexpr int kReward = 100;
+
+// The game's requests to the host, except the app-open ad's, which waits until let go: an ad
+// that comes after the loader stopped waiting for it.
+class HoldingAppOpenAd final : public eng::HttpClient {
+ public:
+  explicit HoldingAppOpenAd(std::shared_ptr<eng::MainThreadQueue> queue)
+      : real_(std::make_shared<eng::CurlHttpClient>(std::move(queue))) {}
+  void Send(eng::HttpRequest request, eng::HttpCallback done) override {
+    if (holding_ && request.url.find("format=app-open") != std::string::npos) {
+      held_.emplace_back(std::move(request), std::move(done));
+      return;
+    }
+    real_->Send(std::move(request), std::move(done));
+  }
+  size_t held() const { return held_.size(); }
+  void Release() {
+    holding_ = false;
+    for (auto& [request, done] : held_) real_->Send(std::move(request), std::move(done));
+    held_.clear();
+  }
+
+ private:
+  std::shared_ptr<eng::HttpClient> real_;
+  bool holding_ = true;
+  std::vector<std::pair<eng::HttpRequest, eng::HttpCallback>> held_;
+};
 
 struct AdsScenario : ::testing::Test {
   std::filesystem::path dir;
@@ -239,6 +266,46 @@ TEST_F(AdsScenario, TheAppOpenAdWaitsForTheSecondLaunch) {
   EXPECT_EQ(Get("ads.appOpen.spent"), true);
   // Nothing is left for the return from the background.
   Do({{"cmd", "tap"}});
+  Do({{"cmd", "pause"}});
+  Do({{"cmd", "resume"}});
+  Do({{"cmd", "frames"}, {"n", 5}});
+  EXPECT_EQ(Get("ads.player.showing"), false);
+}
+
+// An app-open ad that comes after the loader stopped waiting is kept for the return from the
+// background: shown then, once, and not again on the next return.
+TEST_F(AdsScenario, AnAppOpenAdLateForTheLoaderShowsOnTheReturnFromTheBackground) {
+  Open();  // the first launch, which never shows one; the host's flags switch them on
+  Do({{"cmd", "tap"}});
+  Do({{"cmd", "quit"}});
+
+  s.reset();
+  Session::Options o;
+  o.dataDir = (dir / "game").string();
+  o.servicesUrl = host->url;
+  std::shared_ptr<HoldingAppOpenAd> http;
+  o.installPlatform = [&http](eng::World& w) {
+    http = std::make_shared<HoldingAppOpenAd>(w.mainThreadShared());
+    w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
+  };
+  s = std::make_unique<Session>(o);
+  Do(WaitForPlayScene());  // six seconds of waiting for the ad, then play without it
+  ASSERT_TRUE(http);
+  EXPECT_EQ(http->held(), 1u);
+  EXPECT_EQ(Get("ads.appOpen.spent"), false);
+  EXPECT_EQ(Get("ads.player.showing"), false);
+  Do({{"cmd", "tap"}});
+
+  http->Release();
+  ASSERT_TRUE(Until("ads.appOpen.available", true));
+  EXPECT_EQ(Get("ads.player.showing"), false);  // not while playing: only on the return
+  Do({{"cmd", "pause"}});
+  Do({{"cmd", "resume"}});
+  ASSERT_TRUE(Until("ads.appOpen.isShowingAd", true, 120));
+  EXPECT_EQ(Get("ads.player.kind"), "appOpen");
+  ASSERT_TRUE(Until("ads.appOpen.isShowingAd", false));  // gone after its seconds
+  EXPECT_EQ(Get("ads.appOpen.spent"), true);
+  EXPECT_EQ(Get("ads.appOpen.available"), false);
   Do({{"cmd", "pause"}});
   Do({{"cmd", "resume"}});
   Do({{"cmd", "frames"}, {"n", 5}});
