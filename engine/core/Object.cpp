@@ -70,7 +70,6 @@ const Transform::Pose& Transform::Resolve() const {
   return p;
 }
 
-
 Vec3 Transform::TransformPoint(Vec3 local) const {
   const Pose& p = Resolve();
   return p.position + p.rotation * Scale(p.scale, local);

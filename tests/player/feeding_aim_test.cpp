@@ -22,12 +22,6 @@ namespace {
 using eng::Vec3;
 using FeedingAim = PlayScene;
 
-Farm* CorralOf(eng::World& w, const std::string& id) {
-  for (auto* f : w.FindObjectsOfType<Farm>(true))
-    if (f->farmInfo && f->farmInfo->farmId == id) return f;
-  return nullptr;
-}
-
 // Carrots that came to rest (or fell) outside the pen's fences.
 int CarrotsOutside(eng::World& w, Vec3 centre) {
   int n = 0;
@@ -40,7 +34,7 @@ int CarrotsOutside(eng::World& w, Vec3 centre) {
 }
 
 TEST_F(FeedingAim, CarrotsAimedAtASlimeInThePenHitItAndStayInThePen) {
-  Farm* farm = CorralOf(w(), "0/0");
+  Farm* farm = CorralById("0/0");
   ASSERT_NE(farm, nullptr);
   const Vec3 centre = farm->transform().position();
   // An empty pen: the first egg waiting in its middle would lift a slime onto it.
@@ -133,7 +127,7 @@ TEST_F(FeedingAim, StopEndsTheCarrotStreamAndFeedComesBack) {
 // Each slime shows how many carrots it has eaten of those it needs, in a label that keeps its size
 // and stays over the slime as it grows.
 TEST_F(FeedingAim, EachSlimeShowsItsCarrotsEatenOfThoseNeeded) {
-  Farm* farm = CorralOf(w(), "0/0");
+  Farm* farm = CorralById("0/0");
   ASSERT_NE(farm, nullptr);
   for (bool big : {true, false}) {
     eng::GameObject* o = PoolManager::Instance()->Spawn(big ? &RanchPrefabs::Slime1(0) : &RanchPrefabs::Slime4(0),

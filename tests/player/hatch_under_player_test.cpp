@@ -16,12 +16,6 @@ namespace {
 using eng::Vec3;
 using HatchUnderPlayer = PlayScene;
 
-Farm* FirstCorral(eng::World& w) {
-  for (auto* f : w.FindObjectsOfType<Farm>(true))
-    if (f->farmInfo && f->farmInfo->farmId == "0/0") return f;
-  return nullptr;
-}
-
 HatchableEgg* WaitingEgg(Farm& farm) {
   for (auto* e : farm.gameObject().GetComponentsInChildren<HatchableEgg>())
     if (e->gameObject().activeInHierarchy()) return e;
@@ -51,7 +45,7 @@ TEST_F(HatchUnderPlayer, ASlimeAppearingUnderThePlayerNeverLiftsIt) {
     // Each case from a fresh game: the corral waits with its first egg.
     TearDown();
     SetUp();
-    Farm* farm = FirstCorral(w());
+    Farm* farm = CorralById("0/0");
     ASSERT_NE(farm, nullptr);
     farm->SpawnFirstEgg();
     HatchableEgg* egg = WaitingEgg(*farm);

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
+#include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/ranch/Shop.h"
 #include "game/ui/PlayCanvas.h"
@@ -59,6 +60,11 @@ struct PlayScene : ::testing::Test {
   Land* LandById(const std::string& id) {
     for (auto* l : w().FindObjectsOfType<Land>(true))
       if (l->landId == id) return l;
+    return nullptr;
+  }
+  Farm* CorralById(const std::string& id) {
+    for (auto* f : w().FindObjectsOfType<Farm>(true))
+      if (f->farmInfo && f->farmInfo->farmId == id) return f;
     return nullptr;
   }
   Shop* Market(const std::string& name) {

@@ -7,7 +7,6 @@
 #include "engine/render/Renderable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/PoolManager.h"
-#include "game/ranch/Farm.h"
 #include "game/ranch/Slime.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/ui/WorldLabelGuard.h"
@@ -213,9 +212,7 @@ TEST_F(HudLayout, NoWorldLabelUnderAHudControl) {
 TEST_F(HudLayout, CrowdedFeedCountsDoNotPrintOverOneAnother) {
   auto* guard = w().FindObjectOfType<WorldLabelGuard>(true);
   ASSERT_NE(guard, nullptr);
-  Farm* farm = nullptr;
-  for (auto* f : w().FindObjectsOfType<Farm>(true))
-    if (f->farmInfo && f->farmInfo->farmId == "0/0") farm = f;
+  Farm* farm = CorralById("0/0");
   ASSERT_NE(farm, nullptr);
   std::vector<Slime*> slimes;
   for (int i = 0; i < 4; ++i) {
