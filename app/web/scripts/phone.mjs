@@ -10,7 +10,7 @@ export const STICK = 1; // the left thumb's finger id
 export const THUMB = 2; // the right thumb's
 const TRACE = !!process.env.MIRELOT_PLAY_TRACE; // logs where each walk ended
 // The button a player taps on each panel that opens over play by itself (the first one shown).
-const ANSWERS = {
+export const ANSWERS = {
   giftPanel: ['loseItButton'],
   openLandPanel: ['loseItButton'],
   rainPanel: ['rainButton'],

@@ -10,6 +10,7 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { playSceneReady } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
+import { ANSWERS } from '../scripts/phone.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -37,20 +38,15 @@ async function drawn(n = 3) {
   const f0 = await page.evaluate(() => window.mirelot.frames);
   await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
 }
-// The panels the game opens by itself over the ranch, each with the buttons that answer it in
-// the order tried: the day's login reward is taken (its panel closes once the coins have flown),
-// a gift slime's offer refused, the rate prompt (at level 4) closed.
-const SELF_OPENED = {
-  loginRewardPanel: ['loginRewardPanel/content/receiveButton', 'loginRewardPanel/content/closeButton'],
-  giftPanel: ['giftPanel/loseItButton'],
-  ratePanel: ['ratePanel/closeButton'],
-};
+// The panels the game opens by itself over the ranch, answered as the play test's phone does,
+// except that the day's login reward is taken first (its panel closes once the coins have flown).
+const SELF_OPENED = { ...ANSWERS, loginRewardPanel: ['content/receiveButton', ...ANSWERS.loginRewardPanel] };
 async function answerPanels() {
-  const press = (widget) => page.evaluate((w) => window.mirelot.exec({ cmd: 'click', widget: w }), 'PlayCanvas/' + widget);
+  const press = (widget) => page.evaluate((w) => window.mirelot.exec({ cmd: 'click', widget: w }), widget);
   for (let t = 0; t < 10; t += 0.5) {
     const open = (await get('hud.panels')).filter((p) => p in SELF_OPENED);
     if (!open.length) return;
-    for (const p of open) for (const b of SELF_OPENED[p]) if ((await press(b)).ok) break;
+    for (const p of open) for (const b of SELF_OPENED[p]) if ((await press(`PlayCanvas/${p}/${b}`)).ok) break;
     await seconds(0.5);
   }
   assert.fail(`these panels stay open: ${JSON.stringify(await get('hud.panels'))}`);
