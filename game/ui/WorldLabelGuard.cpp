@@ -46,6 +46,8 @@ bool IsFloatingLabel(const eng::Renderable& r) {
 
 namespace {
 
+bool IsFeedCount(const eng::Renderable& r) { return game::LookOf(r) == game::LookKind::Label && r.style == "feed"; }
+
 // The camera's projection worked out once for many labels: each label then costs one turn into
 // the view's axes instead of two projections.
 struct LabelView {
@@ -102,8 +104,6 @@ std::vector<eng::ui::Rect> WorldLabelGuard::HudBoxes() const {
     for (auto& b : h->playButtons->children()) add(b.get());
   return out;
 }
-
-static bool IsFeedCount(const eng::Renderable& r) { return game::LookOf(r) == game::LookKind::Label && r.style == "feed"; }
 
 void WorldLabelGuard::Check() {
   eng::World& world = gameObject().world();

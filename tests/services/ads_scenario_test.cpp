@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,12 @@ struct AdsScenario : ::testing::Test {
     ASSERT_EQ(status, 200) << body;
   }
   json HostCounts() { return json::parse(host->Request("GET", "/ads/config").second)["counts"]; }
-  void Open(const std::string& folder = "game") {
+  void Open(const std::string& folder = "game", std::function<void(eng::World&)> installPlatform = nullptr) {
     s.reset();
     Session::Options o;
     o.dataDir = (dir / folder).string();
     o.servicesUrl = host->url;
+    o.installPlatform = std::move(installPlatform);
     s = std::make_unique<Session>(o);
     Do(WaitForPlayScene());
   }
@@ -279,17 +281,12 @@ TEST_F(AdsScenario, AnAppOpenAdLateForTheLoaderShowsOnTheReturnFromTheBackground
   Do({{"cmd", "tap"}});
   Do({{"cmd", "quit"}});
 
-  s.reset();
-  Session::Options o;
-  o.dataDir = (dir / "game").string();
-  o.servicesUrl = host->url;
+  // six seconds of waiting for the ad, then play without it
   std::shared_ptr<HoldingAppOpenAd> http;
-  o.installPlatform = [&http](eng::World& w) {
+  Open("game", [&http](eng::World& w) {
     http = std::make_shared<HoldingAppOpenAd>(w.mainThreadShared());
     w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
-  };
-  s = std::make_unique<Session>(o);
-  Do(WaitForPlayScene());  // six seconds of waiting for the ad, then play without it
+  });
   ASSERT_TRUE(http);
   EXPECT_EQ(http->held(), 1u);
   EXPECT_EQ(Get("ads.appOpen.spent"), false);
