@@ -14,6 +14,7 @@
 #include "app/common/Session.h"
 #include "engine/core/Services.h"
 #include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/Device.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdService.h"
@@ -283,9 +284,12 @@ TEST_F(AdsScenario, AnAppOpenAdLateForTheLoaderShowsOnTheReturnFromTheBackground
 
   // six seconds of waiting for the ad, then play without it
   std::shared_ptr<HoldingAppOpenAd> http;
+  // The headless platform as a session sets it up, with this client in place of its own.
   Open("game", [&http](eng::World& w) {
     http = std::make_shared<HoldingAppOpenAd>(w.mainThreadShared());
     w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
+    w.services().Provide<eng::DeviceServices>(std::make_shared<eng::RecordingDevice>());
+    w.mainThread().SetLockstep(true);
   });
   ASSERT_TRUE(http);
   EXPECT_EQ(http->held(), 1u);
