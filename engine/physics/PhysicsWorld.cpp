@@ -168,9 +168,8 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   if (!world_) world_ = &b->gameObject().world();
   b->body_ = int32_t(bodyRefs_.size());
   bodyRefs_.push_back(b);
-  Body s;
-  s.lastPos = b->transform().position();
-  bodies_.push_back(s);
+  bodies_.push_back({});
+  bodyPoses_.push_back({{}, b->transform().position()});
   ReattachSubtree(b, nullptr);
 }
 
@@ -197,11 +196,13 @@ void PhysicsWorld::Compact() {
       if (!bodyRefs_[r]) continue;
       bodyRefs_[w] = bodyRefs_[r];
       bodies_[w] = bodies_[r];
+      bodyPoses_[w] = bodyPoses_[r];
       bodyRefs_[w]->body_ = int32_t(w);
       ++w;
     }
     bodyRefs_.resize(w);
     bodies_.resize(w);
+    bodyPoses_.resize(w);
     bodiesDirty_ = false;
   }
   if (proxiesDirty_) {
@@ -273,8 +274,12 @@ void PhysicsWorld::Step(float dt) {
   Compact();
   {
     Transform::ReadPass reading;  // neither writes a transform
-    GatherBodies(dt);
+    // Each body is taken as its first shape is, while its object is in the cache, and those
+    // without a shape after.
+    gathered_.assign(bodies_.size(), 0);
     GatherShapes();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (!gathered_[i]) GatherBody(i);
   }
   BroadPhase();
   NarrowPhase();
@@ -286,15 +291,18 @@ void PhysicsWorld::Step(float dt) {
   inStep_ = false;
 }
 
-void PhysicsWorld::GatherBodies(float dt) {
+void PhysicsWorld::GatherBody(size_t i) {
+  gathered_[i] = 1;
+  const float dt = dt_;
   const Vec3 g = Physics::gravity;
   const float invDt = 1.f / dt;
-  for (size_t i = 0; i < bodyRefs_.size(); ++i) {
+  {
     Rigidbody* rb = bodyRefs_[i];
     Body& b = bodies_[i];
+    BodyPose& pose = bodyPoses_[i];
     // The transform is the truth at the start of a step: moves made by code since the last one count.
-    b.transformPos = rb->transform().position();
-    Vec3 p = b.transformPos;
+    pose.transformPos = rb->transform().position();
+    Vec3 p = pose.transformPos;
     if (rb->hasMove_) {
       p = rb->move_;
       rb->hasMove_ = false;
@@ -315,7 +323,7 @@ void PhysicsWorld::GatherBodies(float dt) {
       b.vel = v;
     } else {
       b.invMass = 0;
-      b.vel = (p - b.lastPos) * invDt;
+      b.vel = (p - pose.lastPos) * invDt;
     }
     rb->force_ = rb->accel_ = rb->impulse_ = rb->velocityChange_ = Vec3{};
     b.pos = p;
@@ -356,12 +364,14 @@ void PhysicsWorld::GatherShapes() {
     uint8_t flags = kActive;
     if (c->isTrigger) flags |= kTrigger;
     if (Rigidbody* rb = c->body_) {
+      if (!gathered_[size_t(rb->body_)]) GatherBody(size_t(rb->body_));
       if (!rb->detectCollisions) flags &= uint8_t(~kActive);
       const Body& b = bodies_[size_t(rb->body_)];
+      const BodyPose& pose = bodyPoses_[size_t(rb->body_)];
       h.body = rb->body_;
       flags |= kHasBody;
       if (b.dynamic) flags |= kDynamic;
-      h.offset = s.center - b.transformPos;
+      h.offset = s.center - pose.transformPos;
       h.center = b.pos + h.offset;
       // A still shape that joined a body leaves the still structure.
       if (h.flags & kInStatic) staticDirty_ = true;
@@ -740,6 +750,7 @@ void PhysicsWorld::CandidatePairs(std::vector<std::pair<Collider*, Collider*>>& 
 
 void PhysicsWorld::NarrowPhase() {
   contacts_.clear();
+  contactEvents_.clear();
   triggerNowPairs_.clear();
   for (const Pair& p : pairs_) {
     const Hot& a = hot_[p.a];
@@ -752,7 +763,8 @@ void PhysicsWorld::NarrowPhase() {
     if (k.depth <= -contactOffset) continue;
     Vec3 va = a.body >= 0 ? bodies_[size_t(a.body)].vel : Vec3{};
     Vec3 vb = b.body >= 0 ? bodies_[size_t(b.body)].vel : Vec3{};
-    contacts_.push_back({p.a, p.b, k.normal, k.point, vb - va, k.depth});
+    contacts_.push_back({p.a, p.b, a.body, b.body, k.normal, k.depth});
+    contactEvents_.push_back({k.point, vb - va});
   }
 }
 
@@ -764,7 +776,7 @@ void PhysicsWorld::Solve(float dt) {
     b.lastMove = -1;
   }
   for (const Contact& ct : contacts_) {
-    int32_t ia = hot_[ct.a].body, ib = hot_[ct.b].body;
+    int32_t ia = ct.ia, ib = ct.ib;
     if (ia >= 0 && bodies_[size_t(ia)].contacts < 2) ++bodies_[size_t(ia)].contacts;
     if (ib >= 0 && bodies_[size_t(ib)].contacts < 2) ++bodies_[size_t(ib)].contacts;
   }
@@ -775,32 +787,34 @@ void PhysicsWorld::Solve(float dt) {
     const size_t count = iter == 0 ? contacts_.size() : again_.size();
     bool movedAny = false;
     for (size_t n = 0; n < count; ++n) {
-      Contact& ct = contacts_[iter == 0 ? n : again_[n]];
-      const Hot& a = hot_[ct.a];
-      const Hot& b = hot_[ct.b];
-      Body* ba = a.body >= 0 ? &bodies_[size_t(a.body)] : nullptr;
-      Body* bb = b.body >= 0 ? &bodies_[size_t(b.body)] : nullptr;
+      const size_t index = iter == 0 ? n : again_[n];
+      Contact& ct = contacts_[index];
+      Body* ba = ct.ia >= 0 ? &bodies_[size_t(ct.ia)] : nullptr;
+      Body* bb = ct.ib >= 0 ? &bodies_[size_t(ct.ib)] : nullptr;
       // A contact that is its bodies' only one is settled by the first pass; later passes only
       // revisit contacts whose bodies another contact moved since.
       if (iter > 0) {
         if ((!ba || ba->contacts < 2) && (!bb || bb->contacts < 2)) continue;
         if ((!ba || ba->lastMove < iter - 1) && (!bb || bb->lastMove < iter - 1)) continue;
       }
-      float wa = (a.flags & kDynamic) ? ba->invMass : 0.f;
-      float wb = (b.flags & kDynamic) ? bb->invMass : 0.f;
+      // Only dynamic bodies have a mass to move: kinematic ones keep zero.
+      float wa = ba ? ba->invMass : 0.f;
+      float wb = bb ? bb->invMass : 0.f;
       float w = wa + wb;
       if (w <= 0) continue;
       if (iter == 0 && ((ba && ba->contacts >= 2) || (bb && bb->contacts >= 2))) again_.push_back(uint32_t(n));
       shapes::Contact k;
       if (iter == 0 && !(ba && ba->touched) && !(bb && bb->touched)) {
-        k = {ct.normal, ct.point, ct.depth};  // nothing moved since the narrow phase
+        k = {ct.normal, {}, ct.depth};  // nothing moved since the narrow phase
       } else {
+        const Hot& a = hot_[ct.a];
+        const Hot& b = hot_[ct.b];
         Vec3 ca = ba ? ba->pos + a.offset : a.center;
         Vec3 cb = bb ? bb->pos + b.offset : b.center;
         k = shapes::Overlap(a.type, ca, a.half, b.type, cb, b.half);
         if (iter == 0) {
           ct.normal = k.normal;
-          ct.point = k.point;
+          contactEvents_[index].point = k.point;
           ct.depth = k.depth;
         }
       }
@@ -847,8 +861,9 @@ void PhysicsWorld::WriteBack() {
       rb->velocity = b.vel;
       if (b.moved && rb->sleeping_) rb->sleeping_ = false;
     }
-    if (!(b.pos == b.transformPos)) rb->transform().SetPosition(b.pos);
-    b.lastPos = b.pos;
+    BodyPose& pose = bodyPoses_[i];
+    if (!(b.pos == pose.transformPos)) rb->transform().SetPosition(b.pos);
+    pose.lastPos = b.pos;
   }
 }
 
@@ -878,14 +893,16 @@ void PhysicsWorld::BuildEvents() {
   std::swap(triggerPrevSet_, triggerNowSet_);
 
   contactNow_.Reset(contacts_.size());
-  for (const Contact& c : contacts_) {
+  for (size_t n = 0; n < contacts_.size(); ++n) {
+    const Contact& c = contacts_[n];
+    const ContactEvent& ce = contactEvents_[n];
     const Proxy& a = proxies_[c.a];
     const Proxy& b = proxies_[c.b];
     uint64_t key = PairKey(a.serial, b.serial);
     contactNow_.Insert(key);
     if (!contactPrev_.Contains(key))
       events_.push_back({EventKind::CollisionEnter, key, a.collider, b.collider, a.id, b.id, a.serial, b.serial,
-                         c.point, c.normal, c.relVel});
+                         ce.point, c.normal, ce.relVel});
   }
   std::swap(contactPrev_, contactNow_);
   std::stable_sort(events_.begin(), events_.end(),

@@ -101,16 +101,18 @@ class PhysicsWorld {
     Vec3 center, size;         // the collider's own values (sphere: size.x is the radius)
     WorldShape shape;
   };
-  struct Body {
+  struct Body {  // what the solver works on
     Vec3 pos, vel;
-    Vec3 transformPos;  // where the transform stood when the step began
-    Vec3 lastPos;       // where the last step left the body (kinematic speed)
     float invMass = 0;
     bool dynamic = false;
     bool moved = false;     // pushed by a contact this step
     bool touched = false;   // moved by the solver since the narrow phase
     uint16_t contacts = 0;  // solid contacts this step, up to 2: one alone needs no second pass
     int16_t lastMove = -1;  // solver pass that last moved it
+  };
+  struct BodyPose {  // read and written once a step, apart from the solver's state
+    Vec3 transformPos;  // where the transform stood when the step began
+    Vec3 lastPos;       // where the last step left the body (kinematic speed)
   };
   struct Box {
     Vec3 min, max;  // grown by half the contact offset
@@ -152,11 +154,14 @@ class PhysicsWorld {
     bool Find(int32_t x, int32_t y, int32_t z, uint32_t& first, uint32_t& last) const;
   };
   struct Contact {
-    uint32_t a, b;  // proxies, a registered first
-    Vec3 normal;    // from a toward b
+    uint32_t a, b;    // proxies, a registered first
+    int32_t ia, ib;   // their bodies, -1 for none
+    Vec3 normal;      // from a toward b
+    float depth;
+  };
+  struct ContactEvent {  // what a collision callback learns of a contact, kept apart from the solver's
     Vec3 point;
     Vec3 relVel;  // velocity of b minus a, before solving
-    float depth;
   };
   struct TriggerPair {
     uint64_t key;
@@ -188,7 +193,7 @@ class PhysicsWorld {
   void Attach(Collider* c, Rigidbody* exclude);
   void Detach(Collider* c);
   void ReattachSubtree(Rigidbody* b, Rigidbody* exclude);
-  void GatherBodies(float dt);
+  void GatherBody(size_t i);
   void GatherShapes();
   void BroadPhase();
   void RebuildStatic();
@@ -232,6 +237,8 @@ class PhysicsWorld {
   std::vector<StaticSeen> seen_;
   std::vector<Rigidbody*> bodyRefs_;
   std::vector<Body> bodies_;
+  std::vector<BodyPose> bodyPoses_;
+  std::vector<uint8_t> gathered_;  // bodies taken from their objects this step
 
   // Scratch kept between steps so a step allocates nothing once the world has settled.
   std::vector<CellEntry> entries_, sorted_;
@@ -248,6 +255,7 @@ class PhysicsWorld {
   std::vector<Pair> pairs_, pairScratch_;
   std::vector<uint32_t> pairCount_;
   std::vector<Contact> contacts_;
+  std::vector<ContactEvent> contactEvents_;
   std::vector<uint32_t> again_;  // contacts the solver's later passes revisit
   std::vector<Pair> triggerNowPairs_;
   std::vector<TriggerPair> triggerNow_, triggerPrev_;
