@@ -87,7 +87,17 @@ describe('reward panels on a phone', () => {
     await exec({ cmd: 'set', path: 'GameManager.playerAllCoin', value: 6000 });
     await exec({ cmd: 'set', path: 'GameManager.playerLevel', value: 8 });
     const due = await get('rewards.rainIn');
-    await until('rewards.rainPanel', true, Math.ceil((due + 2) * 60));
+    // A burst in the corral beside may drop a gift slime on the player while the timer runs; its
+    // offer holds the rain's back, so it is refused and the wait goes on.
+    let frames = Math.ceil((due + 2 + 10) * 60);
+    while (!(await exec({ cmd: 'wait', path: 'rewards.rainPanel', op: 'equals', value: true, frames: Math.min(frames, 600) })).met) {
+      frames -= 600;
+      if (frames <= 0) assert.fail(`no rain offer in ${Math.ceil((due + 12) * 60)} frames; game state ${await get('GameManager.gameState')}`);
+      if (await get('rewards.giftPanel')) {
+        await exec({ cmd: 'seconds', s: 2.1 }); // its refuse button comes after two game seconds
+        await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/loseItButton' });
+      }
+    }
     assert.equal(await get('rewards.cloud'), true);
     assert.equal(await get('player.canMove'), false);
     await shot('rain-panel');
