@@ -330,17 +330,13 @@ void PhysicsWorld::GatherBody(size_t i) {
   }
 }
 
-const PhysicsWorld::WorldShape& PhysicsWorld::CachedShape(uint32_t i) {
+PhysicsWorld::WorldShape PhysicsWorld::CachedShape(uint32_t i) {
   // Recomputed only when the transform, or an ancestor's, moved or the collider's own values
   // changed. A shape on an object without a parent is read straight from its local values, which
-  // costs less than asking whether they changed.
+  // costs less than asking whether they changed, and its cache is left alone.
   const Collider& c = *proxies_[i].collider;
+  if (!c.transform().parent()) return ComputeShape(c);
   ShapeCache& k = shapes_[i];
-  if (!c.transform().parent()) {
-    k.poseVersion = 0;
-    k.shape = ComputeShape(c);
-    return k.shape;
-  }
   uint64_t version = c.transform().poseVersion();
   Vec3 size = c.shape() == ShapeType::Sphere ? Vec3{static_cast<const SphereCollider&>(c).radius, 0, 0}
                                              : static_cast<const BoxCollider&>(c).size;
@@ -360,7 +356,7 @@ void PhysicsWorld::GatherShapes() {
   for (uint32_t i = 0; i < uint32_t(proxies_.size()); ++i) {
     Hot& h = hot_[i];
     Collider* c = proxies_[i].collider;
-    const WorldShape& s = CachedShape(i);
+    const WorldShape s = CachedShape(i);
     uint8_t flags = kActive;
     if (c->isTrigger) flags |= kTrigger;
     if (Rigidbody* rb = c->body_) {

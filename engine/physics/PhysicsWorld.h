@@ -214,7 +214,7 @@ class PhysicsWorld {
   void Dispatch();
   void Deliver(const Event& e, bool sideA);
   bool PairAllowed(const Hot& a, const Hot& b) const;
-  const WorldShape& CachedShape(uint32_t i);
+  WorldShape CachedShape(uint32_t i);
 
   World* world_ = nullptr;
   float cellSize_ = 2.0f;
