@@ -294,40 +294,36 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::GatherBody(size_t i) {
   gathered_[i] = 1;
   const float dt = dt_;
-  const Vec3 g = Physics::gravity;
-  const float invDt = 1.f / dt;
-  {
-    Rigidbody* rb = bodyRefs_[i];
-    Body& b = bodies_[i];
-    BodyPose& pose = bodyPoses_[i];
-    // The transform is the truth at the start of a step: moves made by code since the last one count.
-    pose.transformPos = rb->transform().position();
-    Vec3 p = pose.transformPos;
-    if (rb->hasMove_) {
-      p = rb->move_;
-      rb->hasMove_ = false;
-    }
-    b.dynamic = !rb->isKinematic;
-    b.moved = false;
-    if (b.dynamic) {
-      float inv = rb->mass > 1e-6f ? 1.f / rb->mass : 1e6f;
-      b.invMass = inv;
-      Vec3 v = rb->velocity;
-      if (rb->sleeping_ && v.SqrLength() > 0) rb->sleeping_ = false;
-      if (!rb->sleeping_) {
-        if (rb->useGravity) v += g * dt;
-        v += (rb->force_ * inv + rb->accel_) * dt + rb->impulse_ * inv + rb->velocityChange_;
-        if (rb->drag > 0) v *= 1.f / (1.f + rb->drag * dt);
-        p += v * dt;
-      }
-      b.vel = v;
-    } else {
-      b.invMass = 0;
-      b.vel = (p - pose.lastPos) * invDt;
-    }
-    rb->force_ = rb->accel_ = rb->impulse_ = rb->velocityChange_ = Vec3{};
-    b.pos = p;
+  Rigidbody* rb = bodyRefs_[i];
+  Body& b = bodies_[i];
+  BodyPose& pose = bodyPoses_[i];
+  // The transform is the truth at the start of a step: moves made by code since the last one count.
+  pose.transformPos = rb->transform().position();
+  Vec3 p = pose.transformPos;
+  if (rb->hasMove_) {
+    p = rb->move_;
+    rb->hasMove_ = false;
   }
+  b.dynamic = !rb->isKinematic;
+  b.moved = false;
+  if (b.dynamic) {
+    float inv = rb->mass > 1e-6f ? 1.f / rb->mass : 1e6f;
+    b.invMass = inv;
+    Vec3 v = rb->velocity;
+    if (rb->sleeping_ && v.SqrLength() > 0) rb->sleeping_ = false;
+    if (!rb->sleeping_) {
+      if (rb->useGravity) v += Physics::gravity * dt;
+      v += (rb->force_ * inv + rb->accel_) * dt + rb->impulse_ * inv + rb->velocityChange_;
+      if (rb->drag > 0) v *= 1.f / (1.f + rb->drag * dt);
+      p += v * dt;
+    }
+    b.vel = v;
+  } else {
+    b.invMass = 0;
+    b.vel = (p - pose.lastPos) * (1.f / dt);
+  }
+  rb->force_ = rb->accel_ = rb->impulse_ = rb->velocityChange_ = Vec3{};
+  b.pos = p;
 }
 
 PhysicsWorld::WorldShape PhysicsWorld::CachedShape(uint32_t i) {

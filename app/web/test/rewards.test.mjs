@@ -89,10 +89,11 @@ describe('reward panels on a phone', () => {
     const due = await get('rewards.rainIn');
     // A burst in the corral beside may drop a gift slime on the player while the timer runs; its
     // offer holds the rain's back, so it is refused and the wait goes on.
-    let frames = Math.ceil((due + 2 + 10) * 60);
+    const bound = Math.ceil((due + 2 + 10) * 60);
+    let frames = bound;
     while (!(await exec({ cmd: 'wait', path: 'rewards.rainPanel', op: 'equals', value: true, frames: Math.min(frames, 600) })).met) {
       frames -= 600;
-      if (frames <= 0) assert.fail(`no rain offer in ${Math.ceil((due + 12) * 60)} frames; game state ${await get('GameManager.gameState')}`);
+      if (frames <= 0) assert.fail(`no rain offer in ${bound} frames; game state ${await get('GameManager.gameState')}`);
       if (await get('rewards.giftPanel')) {
         await exec({ cmd: 'seconds', s: 2.1 }); // its refuse button comes after two game seconds
         await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/loseItButton' });
