@@ -93,7 +93,7 @@ describe('reward panels on a phone', () => {
     let frames = bound;
     while (!(await exec({ cmd: 'wait', path: 'rewards.rainPanel', op: 'equals', value: true, frames: Math.min(frames, 600) })).met) {
       frames -= 600;
-      if (frames <= 0) assert.fail(`no rain offer in ${bound} frames; game state ${await get('GameManager.gameState')}`);
+      if (frames <= 0) assert.fail(`no rain offer in ${bound} frames; game state ${await get('GameManager.gameState')}, panels ${JSON.stringify(await get('hud.panels'))}`);
       if (await get('rewards.giftPanel')) {
         await exec({ cmd: 'seconds', s: 2.1 }); // its refuse button comes after two game seconds
         await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/loseItButton' });
