@@ -21,8 +21,14 @@ double CpuMicros() {
 
 }  // namespace
 
-ThreadCostTimer::ThreadCostTimer() : wall0_(WallMicros()), cpu0_(CpuMicros()) {}
+// The CPU clock is read outside the wall stretch at both ends. Reading it makes the kernel settle
+// the thread's time, and a thread whose share is used up gives the core to a waiting one right
+// there: that turn would have come at the next tick anyway, and is no part of the stretch.
+ThreadCostTimer::ThreadCostTimer() : cpu0_(CpuMicros()), wall0_(WallMicros()) {}
 
-ThreadCost ThreadCostTimer::Elapsed() const { return {WallMicros() - wall0_, CpuMicros() - cpu0_}; }
+ThreadCost ThreadCostTimer::Elapsed() const {
+  const double wall = WallMicros() - wall0_;
+  return {wall, CpuMicros() - cpu0_};
+}
 
 }  // namespace eng

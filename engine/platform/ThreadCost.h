@@ -18,7 +18,7 @@ class ThreadCostTimer {
   ThreadCost Elapsed() const;
 
  private:
-  double wall0_, cpu0_;
+  double cpu0_, wall0_;  // in this order: the CPU clock is read first
 };
 
 }  // namespace eng
