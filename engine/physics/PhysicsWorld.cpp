@@ -24,8 +24,10 @@ constexpr int kMaxCellsPerShape = 64;
 // limit (a sea, a whole island) are kept in a short list tested against every moving shape.
 constexpr int kCoarseShift = 3;
 constexpr int kMaxCoarseCells = 1024;
-// Up to this many big still shapes are tested against every moving shape instead of gridded.
-constexpr size_t kMaxScannedShapes = 8;
+// Up to this many big still shapes are tested against every moving shape instead of gridded: a
+// ground under everything costs one test a shape either way. More (walls around it too) are
+// gridded, so that each moving shape meets only those near it.
+constexpr size_t kMaxScannedShapes = 2;
 // A still grid is indexed densely while the box of cells it covers has at most this many.
 constexpr int64_t kMaxDenseCells = 1 << 18;
 // A moving shape too big for the fine grid looks its fine cells up one by one up to this many,
@@ -504,7 +506,7 @@ void PhysicsWorld::RebuildStatic() {
       for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t z = r.z0; z <= r.z1; ++z) into->entries.push_back({PackCell(x, y, z), i, bits, bx});
   }
-  // A handful of big shapes are cheaper to test against every moving shape than to look up.
+  // One or two big shapes are cheaper to test against every moving shape than to look up.
   size_t coarseShapes = 0;
   for (size_t k = 0; k < staticCoarse_.entries.size(); ++k)
     coarseShapes += k == 0 || staticCoarse_.entries[k].proxy != staticCoarse_.entries[k - 1].proxy;
@@ -583,9 +585,13 @@ void PhysicsWorld::PairMovingWithMoving() {
   if (bucketCount_.size() != nb) bucketCount_.assign(nb, 0);
   touched_.clear();
   bucketOf_.resize(entries_.size());
+  // The buckets are read out of order: each is asked for a few entries ahead, so that a crowd
+  // whose buckets outgrow the cache does not wait on every one.
+  for (size_t k = 0; k < entries_.size(); ++k) bucketOf_[k] = uint32_t(HashKey(entries_[k].cell) & mask);
+  constexpr size_t kAhead = 16;
   for (size_t k = 0; k < entries_.size(); ++k) {
-    uint32_t bkt = uint32_t(HashKey(entries_[k].cell) & mask);
-    bucketOf_[k] = bkt;
+    if (k + kAhead < entries_.size()) __builtin_prefetch(&bucketCount_[bucketOf_[k + kAhead]], 1);
+    uint32_t bkt = bucketOf_[k];
     if (bucketCount_[bkt]++ == 0) touched_.push_back(bkt);
   }
   uint32_t sum = 0;
@@ -595,12 +601,17 @@ void PhysicsWorld::PairMovingWithMoving() {
     sum += c;
   }
   sorted_.resize(entries_.size());
-  for (size_t k = 0; k < entries_.size(); ++k) sorted_[bucketCount_[bucketOf_[k]]++] = entries_[k];
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    if (k + kAhead < entries_.size()) __builtin_prefetch(&bucketCount_[bucketOf_[k + kAhead]], 1);
+    sorted_[bucketCount_[bucketOf_[k]]++] = entries_[k];
+  }
   // bucketCount_[b] is now the end of bucket b, and buckets lie in the order they were touched.
 
   const grid::Level& fine = fine_;
   uint32_t begin = 0;
-  for (uint32_t bkt : touched_) {
+  for (size_t t = 0; t < touched_.size(); ++t) {
+    if (t + kAhead < touched_.size()) __builtin_prefetch(&bucketCount_[touched_[t + kAhead]], 1);
+    const uint32_t bkt = touched_[t];
     uint32_t end = bucketCount_[bkt];
     bucketCount_[bkt] = 0;
     // A crowded cell (a stack of plorts, a pen full of slimes) is swept along the axis its shapes
