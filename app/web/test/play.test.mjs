@@ -150,7 +150,8 @@ async function vacuum(phone, { first = false } = {}) {
   const plorts = await phone.get('farms.0/0.live.plorts');
   const before = await phone.get('GameManager.plortCount.0');
   if ((await phone.get('player.state')) !== 'vacuum') {
-    await phone.untilPlayed('the vacuum button', async () => (await phone.buttons()).includes('vacuumButton'), 10);
+    // the burst may have dropped a gift slime on the player, whose offer hides the buttons
+    await phone.untilPlayed('the vacuum button', async () => !(await phone.answerOffers()) && (await phone.buttons()).includes('vacuumButton'), 10);
     await phone.tapWidget('PlayCanvas/playButtons/vacuumButton');
     assert.equal(await phone.get('player.state'), 'vacuum');
   }

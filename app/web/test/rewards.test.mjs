@@ -10,6 +10,7 @@ import { startServer } from '../scripts/startServer.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
 import { playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
+import { ANSWERS } from '../scripts/phone.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -87,17 +88,25 @@ describe('reward panels on a phone', () => {
     await exec({ cmd: 'set', path: 'GameManager.playerAllCoin', value: 6000 });
     await exec({ cmd: 'set', path: 'GameManager.playerLevel', value: 8 });
     const due = await get('rewards.rainIn');
-    // A burst in the corral beside may drop a gift slime on the player while the timer runs; its
-    // offer holds the rain's back, so it is refused and the wait goes on.
+    // Another panel over play holds the rain's offer back: a gift slime that a burst in the corral
+    // beside dropped on the player, or one that opens when its answer from the services is in
+    // (later on a busy machine). It is answered as a player short of time does, and the wait goes on.
     const bound = Math.ceil((due + 2 + 10) * 60);
     let frames = bound;
+    const answered = [];
     while (!(await exec({ cmd: 'wait', path: 'rewards.rainPanel', op: 'equals', value: true, frames: Math.min(frames, 600) })).met) {
       frames -= 600;
-      if (frames <= 0) assert.fail(`no rain offer in ${bound} frames; game state ${await get('GameManager.gameState')}, panels ${JSON.stringify(await get('hud.panels'))}`);
-      if (await get('rewards.giftPanel')) {
-        await exec({ cmd: 'seconds', s: 2.1 }); // its refuse button comes after two game seconds
-        await exec({ cmd: 'click', widget: 'PlayCanvas/giftPanel/loseItButton' });
-      }
+      const panels = await get('hud.panels');
+      if (frames <= 0)
+        assert.fail(`no rain offer in ${bound} frames; game state ${await get('GameManager.gameState')}, panels ${JSON.stringify(panels)}, answered ${JSON.stringify(answered)}`);
+      const other = panels.find((p) => p !== 'rainPanel' && ANSWERS[p]);
+      if (!other) continue;
+      await exec({ cmd: 'seconds', s: 2.1 }); // a gift's refuse button comes after two game seconds
+      let closed = false;
+      for (const path of ANSWERS[other])
+        if (!closed) closed = (await page.evaluate((c) => window.mirelot.exec(c), { cmd: 'click', widget: `PlayCanvas/${other}/${path}` })).ok;
+      assert.ok(closed, `${other} over play, and none of its answers shown`);
+      answered.push(other);
     }
     assert.equal(await get('rewards.cloud'), true);
     assert.equal(await get('player.canMove'), false);
