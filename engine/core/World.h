@@ -103,6 +103,18 @@ class World {
         out.push_back(static_cast<T*>(e.target));
     return out;
   }
+  // Those of them that `keep` accepts. It is asked before the object's activity: a test on the
+  // component alone then spares most of them the look at their object.
+  template <class T, class Keep>
+  std::vector<T*> FindObjectsOfTypeWhere(Keep&& keep, bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& e : IndexOf<T>().entries) {
+      T* t = static_cast<T*>(e.target);
+      if (!e.component->destroyed_ && keep(*t) && (includeInactive || e.component->gameObject().activeInHierarchy()))
+        out.push_back(t);
+    }
+    return out;
+  }
 
   // --- scenes ---
   void RegisterScene(int index, std::string name, SceneBuilder builder);

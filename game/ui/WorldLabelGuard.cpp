@@ -120,8 +120,7 @@ void WorldLabelGuard::Check() {
   };
   std::vector<Count> counts;
   std::vector<eng::ui::Rect> drawn;
-  for (auto* r : world.FindObjectsOfType<eng::Renderable>()) {
-    if (!IsFloatingLabel(*r)) continue;
+  for (auto* r : world.FindObjectsOfTypeWhere<eng::Renderable>(IsFloatingLabel)) {
     float depth = 0;
     eng::ui::Rect box = view.Box(*r, &depth);
     bool onScreen = box.w > 0 && box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.x && box.y + box.h <= screen.y;
