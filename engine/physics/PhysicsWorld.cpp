@@ -585,7 +585,7 @@ void PhysicsWorld::PairMovingWithMoving() {
   if (bucketCount_.size() != nb) bucketCount_.assign(nb, 0);
   touched_.clear();
   bucketOf_.resize(entries_.size());
-  // The buckets are read out of order: each is asked for a few entries ahead, so that a crowd
+  // The buckets are visited out of order: each is fetched a few entries ahead, so that a crowd
   // whose buckets outgrow the cache does not wait on every one.
   for (size_t k = 0; k < entries_.size(); ++k) bucketOf_[k] = uint32_t(HashKey(entries_[k].cell) & mask);
   constexpr size_t kAhead = 16;
