@@ -238,6 +238,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
                       (c->WantsUpdate() ? 1u << World::kUpdatePhase : 0u) |
                       (c->WantsLateUpdate() ? 1u << World::kLatePhase : 0u));
   components_.push_back(std::move(component));
+  c->slot_ = world_->components_.size();
   world_->components_.push_back(c);
   world_->IndexAttached(c);
   if (!activeInHierarchy()) return;

@@ -148,6 +148,7 @@ class Component {
   uint8_t hooks_ = 0;   // per-frame hooks it has, read once when attached
   uint8_t listed_ = 0;  // the world's per-phase lists it is in now
   uint64_t order_ = 0;  // creation order: the order the hooks are called in
+  size_t slot_ = 0;     // where it stands in the world's list of components
 };
 
 // One address per component class, no RTTI needed.
@@ -257,6 +258,7 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyed_ = false;
+  size_t slot_ = 0;  // where it stands in the world's list of objects
   std::vector<std::unique_ptr<Component>> components_;
 };
 

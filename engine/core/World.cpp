@@ -85,6 +85,7 @@ bool World::IsAlive(ObjectId id) const {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto* o = new GameObject(*this, std::move(name));
   o->id_ = AllocateId(o);
+  o->slot_ = objects_.size();
   objects_.push_back(o);
   if (parent) o->transform.SetParent(parent, false);
   return o;
@@ -93,7 +94,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::Destroy(GameObject* object) {
   if (!object || object->destroyed_) return;
   object->destroyed_ = true;
-  pendingDestroy_.push_back(object);
+  pendingDestroy_.push_back({object, object->id_});
 }
 
 void World::Destroy(Component* component) {
@@ -132,15 +133,16 @@ void World::DestroyNow(GameObject* object) {
   object->transform.SetParent(nullptr, false);
   for (auto& c : object->components_) {
     ReleaseId(c->id_);
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
+    Unlist(c.get());
   }
-  componentsDirty_ = true;
   ++componentRemovals_;
   ReleaseId(object->id_);
-  auto it = std::find(objects_.begin(), objects_.end(), object);
-  if (it != objects_.end()) objects_.erase(it);
-  pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), object), pendingDestroy_.end());
+  // Its place is emptied, not closed: closing it would move every later object, and a scene's
+  // end destroys them all.
+  if (object->slot_ < objects_.size() && objects_[object->slot_] == object) {
+    objects_[object->slot_] = nullptr;
+    objectsDirty_ = true;
+  }
   delete object;
 }
 
@@ -161,18 +163,18 @@ void World::FlushDestroys() {
     SyncPhases(c);
     if (c->awoken_) c->OnDestroy();
     ReleaseId(c->id_);
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
-    componentsDirty_ = true;
+    Unlist(c);
     ++componentRemovals_;
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
   }
   // OnDestroy hooks may destroy more objects; keep going until none is pending.
-  while (!pendingDestroy_.empty()) {
-    GameObject* o = pendingDestroy_.front();
-    DestroyNow(o);
+  // An entry whose object went already (with its parent, or at once) is passed over by its id.
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+    const PendingObject e = pendingDestroy_[i];
+    if (IsAlive(e.id)) DestroyNow(e.object);
   }
+  pendingDestroy_.clear();
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -287,10 +289,27 @@ void World::IndexAttached(Component* c) {
     if (void* t = index->cast(c)) index->entries.push_back({c, t, c->id_});
 }
 
+void World::Unlist(Component* c) {
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+    components_[c->slot_] = nullptr;
+    componentsDirty_ = true;
+  }
+}
+
 void World::CompactComponents() {
-  if (!componentsDirty_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  componentsDirty_ = false;
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    componentsDirty_ = false;
+  }
+  CompactObjects();
+}
+
+void World::CompactObjects() const {
+  if (!objectsDirty_) return;
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  objectsDirty_ = false;
 }
 
 // ---------------------------------------------------------------- scenes

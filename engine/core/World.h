@@ -83,7 +83,10 @@ class World {
   // Removes at once (for objects that must not take part in the rest of this frame).
   void DestroyImmediate(GameObject* object);
   bool IsAlive(ObjectId id) const;
-  const std::vector<GameObject*>& Objects() const { return objects_; }
+  const std::vector<GameObject*>& Objects() const {
+    CompactObjects();
+    return objects_;
+  }
   // First active object with that name (or '/'-path from a root).
   GameObject* Find(std::string_view path) const;
   // Searches go through a per-type index kept up to date as components come and go, instead of
@@ -218,7 +221,11 @@ class World {
   void FlushDestroys();
   void DestroyNow(GameObject* object);
   void ApplySceneLoad(int index);
+  // Empties a destroyed component's place in the list of components.
+  void Unlist(Component* c);
+  // Closes the empty places left by destroyed components and objects.
   void CompactComponents();
+  void CompactObjects() const;
   // Puts the component into or out of the lists its hooks belong to, as its state now says.
   void SyncPhases(Component* c);
   template <class F>
@@ -226,7 +233,10 @@ class World {
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<GameObject*> objects_;            // every live object, in creation order
+  // Every live object, in creation order; a destroyed one leaves an empty place until the end of
+  // the frame, or until the list is next asked for.
+  mutable std::vector<GameObject*> objects_;
+  mutable bool objectsDirty_ = false;
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<Component*> components_;          // every live component, in creation order
   struct StartEntry {
@@ -234,7 +244,11 @@ class World {
     ObjectId id;
   };
   std::vector<StartEntry> startQueue_;
-  std::vector<GameObject*> pendingDestroy_;
+  struct PendingObject {
+    GameObject* object;
+    ObjectId id;  // read instead of the object, which may be gone
+  };
+  std::vector<PendingObject> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<SequenceEntry> sequences_;
   SequenceId nextSequence_ = 1;

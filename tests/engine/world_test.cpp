@@ -136,6 +136,61 @@ TEST(World, FindObjectsOfTypeFollowsComponentsAsTheyComeAndGo) {
   EXPECT_EQ(w.FindObjectOfType<Special>()->tag, "6");
 }
 
+TEST(World, ItsListsOfObjectsAndComponentsStayExactHoweverThingsAreDestroyed) {
+  struct Pauser : Component {
+    std::string tag;
+    std::string* heard;
+    Pauser(std::string t, std::string* h) : tag(std::move(t)), heard(h) {}
+    void OnApplicationPause(bool) override { *heard += tag; }
+  };
+  World w;
+  std::string heard;
+  auto make = [&](const char* name, Transform* parent = nullptr) {
+    auto* o = w.CreateObject(name, parent);
+    o->AddComponent<Pauser>(name, &heard);
+    return o;
+  };
+  auto* a = make("a");
+  auto* b = make("b");
+  auto* c = make("c");
+  auto* d = make("d");
+  auto* e = make("e");
+  auto* f = make("f");
+  make("g", &f->transform);
+  auto objects = [&] {
+    std::string out;
+    for (auto* o : w.Objects()) out += o->name;
+    return out;
+  };
+  auto components = [&] {  // the world's own list, in the order it calls them
+    heard.clear();
+    w.Pause(true);
+    return heard;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* objects;
+    const char* components;
+  };
+  Step steps[] = {
+      {"one queued, before the frame ends", [&] { w.Destroy(b); }, "abcdefg", "abcdefg"},
+      {"the frame ended", [&] { w.Frame(0.016f); }, "acdefg", "acdefg"},
+      {"one queued, then destroyed at once", [&] { w.Destroy(c); w.DestroyImmediate(c); }, "adefg", "adefg"},
+      {"the frame that would have destroyed it", [&] { w.Frame(0.016f); }, "adefg", "adefg"},
+      {"a component alone", [&] { w.Destroy(d->GetComponent<Pauser>()); w.Frame(0.016f); }, "adefg", "aefg"},
+      {"one more once the lists were closed up", [&] { w.DestroyImmediate(e); }, "adfg", "afg"},
+      {"a parent with its child", [&] { w.Destroy(f); w.Frame(0.016f); }, "ad", "a"},
+      {"new ones after", [&] { make("h"); make("i"); }, "adhi", "ahi"},
+      {"the first one", [&] { w.DestroyImmediate(a); w.Frame(0.016f); }, "dhi", "hi"},
+  };
+  for (auto& s : steps) {
+    s.act();
+    EXPECT_EQ(objects(), s.objects) << s.what;
+    EXPECT_EQ(components(), s.components) << s.what;
+  }
+}
+
 TEST(World, DeactivationCallsOnDisableAndReactivationOnEnableWithoutSecondAwakeOrStart) {
   World w;
   w.time.fixedDeltaTime = 100;  // no fixed steps in this test
