@@ -82,6 +82,24 @@ bool World::IsAlive(ObjectId id) const {
 
 // ---------------------------------------------------------------- objects
 
+// A destroyed item empties its place, and the places are closed up once for all of them: closing
+// each at once would move every later item, and a scene's end destroys them all.
+template <class T>
+void World::EmptyPlace(std::vector<T*>& list, T* item, bool& dirty) {
+  if (item->slot_ < list.size() && list[item->slot_] == item) {
+    list[item->slot_] = nullptr;
+    dirty = true;
+  }
+}
+
+template <class T>
+void World::CloseUp(std::vector<T*>& list, bool& dirty) {
+  if (!dirty) return;
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
+  dirty = false;
+}
+
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto* o = new GameObject(*this, std::move(name));
   o->id_ = AllocateId(o);
@@ -133,16 +151,11 @@ void World::DestroyNow(GameObject* object) {
   object->transform.SetParent(nullptr, false);
   for (auto& c : object->components_) {
     ReleaseId(c->id_);
-    Unlist(c.get());
+    EmptyPlace(components_, c.get(), componentsDirty_);
   }
   ++componentRemovals_;
   ReleaseId(object->id_);
-  // Its place is emptied, not closed: closing it would move every later object, and a scene's
-  // end destroys them all.
-  if (object->slot_ < objects_.size() && objects_[object->slot_] == object) {
-    objects_[object->slot_] = nullptr;
-    objectsDirty_ = true;
-  }
+  EmptyPlace(objects_, object, objectsDirty_);
   delete object;
 }
 
@@ -163,7 +176,7 @@ void World::FlushDestroys() {
     SyncPhases(c);
     if (c->awoken_) c->OnDestroy();
     ReleaseId(c->id_);
-    Unlist(c);
+    EmptyPlace(components_, c, componentsDirty_);
     ++componentRemovals_;
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
@@ -289,27 +302,14 @@ void World::IndexAttached(Component* c) {
     if (void* t = index->cast(c)) index->entries.push_back({c, t, c->id_});
 }
 
-void World::Unlist(Component* c) {
-  if (c->slot_ < components_.size() && components_[c->slot_] == c) {
-    components_[c->slot_] = nullptr;
-    componentsDirty_ = true;
-  }
+void World::CompactLists() {
+  CloseUp(components_, componentsDirty_);
+  CloseUp(objects_, objectsDirty_);
 }
 
-void World::CompactComponents() {
-  if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-    componentsDirty_ = false;
-  }
-  CompactObjects();
-}
-
-void World::CompactObjects() const {
-  if (!objectsDirty_) return;
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
-  objectsDirty_ = false;
+const std::vector<GameObject*>& World::Objects() const {
+  CloseUp(objects_, objectsDirty_);
+  return objects_;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -351,7 +351,7 @@ void World::ApplySceneLoad(int index) {
     o->destroyed_ = true;
     DestroyNow(o);
   }
-  CompactComponents();
+  CompactLists();
   activeScene_ = index;
   ++sceneLoads_;
   it->second.builder(*this);
@@ -500,7 +500,7 @@ void World::Frame(float dt) {
 
   // Deletion last, so nothing destroyed earlier in the frame is expected to be gone already.
   FlushDestroys();
-  CompactComponents();
+  CompactLists();
 
   for (auto& op : asyncLoads_) {
     if (op->isDone) continue;

@@ -83,10 +83,7 @@ class World {
   // Removes at once (for objects that must not take part in the rest of this frame).
   void DestroyImmediate(GameObject* object);
   bool IsAlive(ObjectId id) const;
-  const std::vector<GameObject*>& Objects() const {
-    CompactObjects();
-    return objects_;
-  }
+  const std::vector<GameObject*>& Objects() const;
   // First active object with that name (or '/'-path from a root).
   GameObject* Find(std::string_view path) const;
   // Searches go through a per-type index kept up to date as components come and go, instead of
@@ -100,11 +97,7 @@ class World {
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> out;
-    for (const auto& e : IndexOf<T>().entries)
-      if (!e.component->destroyed_ && (includeInactive || e.component->gameObject().activeInHierarchy()))
-        out.push_back(static_cast<T*>(e.target));
-    return out;
+    return FindObjectsOfTypeWhere<T>([](const T&) { return true; }, includeInactive);
   }
   // Those of them that `keep` accepts. It is asked before the object's activity: a test on the
   // component alone then spares most of them the look at their object.
@@ -221,11 +214,13 @@ class World {
   void FlushDestroys();
   void DestroyNow(GameObject* object);
   void ApplySceneLoad(int index);
-  // Empties a destroyed component's place in the list of components.
-  void Unlist(Component* c);
-  // Closes the empty places left by destroyed components and objects.
-  void CompactComponents();
-  void CompactObjects() const;
+  // The lists of objects and of components, each item knowing its place in its list (`slot_`).
+  template <class T>
+  static void EmptyPlace(std::vector<T*>& list, T* item, bool& dirty);
+  template <class T>
+  static void CloseUp(std::vector<T*>& list, bool& dirty);
+  // Closes the empty places destroyed components and objects left in the world's lists.
+  void CompactLists();
   // Puts the component into or out of the lists its hooks belong to, as its state now says.
   void SyncPhases(Component* c);
   template <class F>
