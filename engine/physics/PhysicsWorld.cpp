@@ -588,9 +588,12 @@ void PhysicsWorld::PairMovingWithMoving() {
   // The buckets are visited out of order: each is fetched a few entries ahead, so that a crowd
   // whose buckets outgrow the cache does not wait on every one.
   for (size_t k = 0; k < entries_.size(); ++k) bucketOf_[k] = uint32_t(HashKey(entries_[k].cell) & mask);
-  constexpr size_t kAhead = 16;
+  auto fetchAhead = [this](const std::vector<uint32_t>& buckets, size_t k) {
+    constexpr size_t kAhead = 16;
+    if (k + kAhead < buckets.size()) __builtin_prefetch(&bucketCount_[buckets[k + kAhead]], 1);
+  };
   for (size_t k = 0; k < entries_.size(); ++k) {
-    if (k + kAhead < entries_.size()) __builtin_prefetch(&bucketCount_[bucketOf_[k + kAhead]], 1);
+    fetchAhead(bucketOf_, k);
     uint32_t bkt = bucketOf_[k];
     if (bucketCount_[bkt]++ == 0) touched_.push_back(bkt);
   }
@@ -602,7 +605,7 @@ void PhysicsWorld::PairMovingWithMoving() {
   }
   sorted_.resize(entries_.size());
   for (size_t k = 0; k < entries_.size(); ++k) {
-    if (k + kAhead < entries_.size()) __builtin_prefetch(&bucketCount_[bucketOf_[k + kAhead]], 1);
+    fetchAhead(bucketOf_, k);
     sorted_[bucketCount_[bucketOf_[k]]++] = entries_[k];
   }
   // bucketCount_[b] is now the end of bucket b, and buckets lie in the order they were touched.
@@ -610,7 +613,7 @@ void PhysicsWorld::PairMovingWithMoving() {
   const grid::Level& fine = fine_;
   uint32_t begin = 0;
   for (size_t t = 0; t < touched_.size(); ++t) {
-    if (t + kAhead < touched_.size()) __builtin_prefetch(&bucketCount_[touched_[t + kAhead]], 1);
+    fetchAhead(touched_, t);
     const uint32_t bkt = touched_[t];
     uint32_t end = bucketCount_[bkt];
     bucketCount_[bkt] = 0;
