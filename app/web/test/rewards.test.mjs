@@ -102,9 +102,12 @@ describe('reward panels on a phone', () => {
       const other = panels.find((p) => p !== 'rainPanel' && ANSWERS[p]);
       if (!other) continue;
       await exec({ cmd: 'seconds', s: 2.1 }); // a gift's refuse button comes after two game seconds
+      // of a panel's answers only the one on its shown page can be clicked
       let closed = false;
-      for (const path of ANSWERS[other])
-        if (!closed) closed = (await page.evaluate((c) => window.mirelot.exec(c), { cmd: 'click', widget: `PlayCanvas/${other}/${path}` })).ok;
+      for (const path of ANSWERS[other]) {
+        closed = (await page.evaluate((c) => window.mirelot.exec(c), { cmd: 'click', widget: `PlayCanvas/${other}/${path}` })).ok;
+        if (closed) break;
+      }
       assert.ok(closed, `${other} over play, and none of its answers shown`);
       answered.push(other);
     }
