@@ -1,13 +1,19 @@
 # The two commands a fresh machine needs: `make play` (build and serve the game) and `make test`.
 PORT ?= 8080
+# Loopback by default: the page and its service host are for this machine only unless asked
+# (HOST=0.0.0.0 serves the network, e.g. for a phone on the same Wi-Fi).
+HOST ?= 127.0.0.1
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WASM := build/wasm
 SANITIZE := build/sanitize
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS := fuzz_save_reader fuzz_preferences_reader fuzz_command_parser
+FUZZ_ALL := fuzz_save_reader fuzz_preferences_reader fuzz_command_parser
+# `FUZZ_TARGETS=fuzz_save_reader make fuzz` runs one; the suite always builds and runs all.
+FUZZ_TARGETS ?= $(FUZZ_ALL)
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Debian's emscripten runs its JavaScript optimiser with Node and finds acorn only here.
 export NODE_PATH := /usr/share/nodejs
 
 .PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench bench-wasm bench-all clean
@@ -27,9 +33,9 @@ web: setup
 
 build: native web
 
-play: build
-	@echo "Mirelot is served on http://127.0.0.1:$(PORT)/, its services on http://127.0.0.1:$(PORT)/services"
-	cd app/web && node serve.mjs --port $(PORT) --root ../../build/web
+# Serving needs only the wasm, the page and the service host (plain Node), not the native tree.
+play: web
+	@cd app/web && node serve.mjs --host $(HOST) --port $(PORT) --root ../../build/web
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
@@ -42,7 +48,7 @@ test-web: web
 # briefly as tests of the same suite.
 sanitize: setup
 	cmake --preset sanitize >/dev/null
-	cmake --build $(SANITIZE) -j $(JOBS) --target mirelot mirelot_tests $(FUZZ_TARGETS)
+	cmake --build $(SANITIZE) -j $(JOBS) --target mirelot mirelot_tests $(FUZZ_ALL)
 
 test-sanitize: sanitize
 	cd $(SANITIZE) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
@@ -58,7 +64,9 @@ fuzz: sanitize
 	    $(SANITIZE)/fuzz-found/$${t#fuzz_} fuzz/corpus/$${t#fuzz_} || exit 1; \
 	done
 
-test: test-native test-sanitize test-web
+# Every suite even after a failing one, each stage's time, and one closing line over all of them.
+test: setup
+	@JOBS=$(JOBS) MAKE="$(MAKE)" scripts/test-all
 
 bench: native
 	$(NATIVE)/bin/mirelot_bench

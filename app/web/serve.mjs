@@ -10,6 +10,7 @@ import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { networkInterfaces } from 'node:os';
 import { createServiceHost } from '../services/host.mjs';
 
 const MIME = {
@@ -130,8 +131,28 @@ export function startServer({ port = 0, host = '127.0.0.1', root = '.', services
   });
 }
 
+// The addresses a phone on the same network can open when the server listens on every interface.
+function networkUrls(port) {
+  return Object.values(networkInterfaces()).flat()
+    .filter((a) => a && a.family === 'IPv4' && !a.internal)
+    .map((a) => `http://${a.address}:${port}/`);
+}
+
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const args = parseArgs(process.argv.slice(2));
-  const { url } = await startServer(args);
+  let started;
+  try {
+    started = await startServer(args);
+  } catch (e) {
+    if (e.code !== 'EADDRINUSE' && e.code !== 'EACCES' && e.code !== 'EADDRNOTAVAIL') throw e;
+    const why = e.code === 'EADDRINUSE' ? 'is in use' : e.code === 'EACCES' ? 'is not allowed' : 'is not an address of this machine';
+    const fix = e.code === 'EADDRNOTAVAIL' ? 'pick another host, e.g. HOST=127.0.0.1 make play' : `pick another port, e.g. PORT=${args.port > 0 && args.port < 65535 ? args.port + 1 : 8081} make play (or --port)`;
+    console.error(`serve.mjs: ${args.host}:${args.port} ${why}: ${fix}`);
+    process.exit(1);
+  }
+  const { server, url } = started;
+  const port = server.address().port;
   console.log(`serving ${resolve(args.root)} on ${url}`);
+  const urls = args.host === '0.0.0.0' || args.host === '::' ? networkUrls(port) : [url];
+  for (const u of urls) console.log(`Mirelot is served on ${u}, its services on ${u}services`);
 }

@@ -1,4 +1,5 @@
-// The page's server: which encoding it sends, and "not modified" for a copy the browser holds.
+// The page's server: which encoding it sends, "not modified" for a copy the browser holds, and its
+// start's faults.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
@@ -7,6 +8,9 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { startServer } from '../serve.mjs';
+import { startServer as startForTests } from '../scripts/startServer.mjs';
+import { execFile } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 
 const dir = mkdtempSync(join(tmpdir(), 'mirelot-serve-'));
 const wasm = Buffer.from('\0asm' + 'game core '.repeat(500));
@@ -70,4 +74,16 @@ test('a copy the browser holds is answered "not modified", a changed file in ful
   const changed = await get('/mirelot.wasm', { 'if-none-match': first.headers.etag });
   assert.equal(changed.status, 200);
   assert.ok(changed.body.toString().endsWith('v2'));
+});
+
+test('a port in use is one line naming the fix, and a missing web build fails the tests at once', async () => {
+  const serve = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+  const port = server.address().port;
+  const r = await new Promise((ok) => execFile(process.execPath, [serve, '--port', String(port), '--root', dir, '--no-services'],
+    (error, stdout, stderr) => ok({ code: error?.code, stdout, stderr })));
+  assert.equal(r.code, 1);
+  assert.equal(r.stdout, '');
+  assert.equal(r.stderr, `serve.mjs: 127.0.0.1:${port} is in use: pick another port, e.g. PORT=${port + 1} make play (or --port)\n`);
+
+  await assert.rejects(startForTests(dir), /index\.html, mirelot\.mjs missing\): run `make web` first/);
 });
