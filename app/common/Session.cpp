@@ -15,7 +15,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScenes.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 using nlohmann::json;
 

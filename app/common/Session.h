@@ -9,7 +9,7 @@
 
 #include "app/common/CommandTable.h"
 #include "engine/core/World.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 // A running game and the automation commands that drive it. The headless runner and the
 // browser shell both talk to the game only through this.

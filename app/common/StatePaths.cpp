@@ -7,7 +7,7 @@
 #include "engine/render/Renderable.h"
 #include "game/core/GameFloat.h"
 #include "game/core/GameManager.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 
 using nlohmann::json;
 

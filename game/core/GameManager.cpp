@@ -7,9 +7,9 @@
 #include "game/core/GameController.h"
 #include "game/core/GameDefine.h"
 #include "game/core/GameFloat.h"
-#include "game/services/AdService.h"
-#include "game/ui/NavigationPanels.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/AdService.h"
+#include "game/seams/NavigationPanels.h"
+#include "game/seams/TrackingEvent.h"
 
 void GameManager::OnSingletonCreated() {
   attribution = true;

@@ -5,7 +5,7 @@
 
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 namespace {
 EventID ChangeEvent(Currency c) {

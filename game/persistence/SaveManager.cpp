@@ -8,7 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/FileManager.h"
-#include "game/persistence/PreferenceKeys.h"
+#include "game/core/PreferenceKeys.h"
 #include "game/persistence/SavedRecords.h"
 
 using eng::Preferences;

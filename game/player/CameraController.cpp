@@ -15,6 +15,7 @@
 
 void CameraController::Awake() {
   gameObject().world().services().Provide<CameraController>(*this);
+  gameObject().world().services().Provide<CameraShots>(*this);
   freecamOffset = baseOffset;
   if (vcam1)
     if (auto* v = vcam1->GetComponent<eng::VirtualCamera>()) v->followOffset = baseOffset;

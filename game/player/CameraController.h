@@ -4,10 +4,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
+#include "game/seams/CameraShots.h"
 
 // Switches the camera shots of the play scene by situation. A shot is an object carrying a
 // virtual camera; showing it activates the object and the rig blends to the newest active shot.
-class CameraController : public eng::Component {
+class CameraController : public eng::Component, public CameraShots {
  public:
   eng::Handle<eng::GameObject> vcam1, vcam2, vcam3, vcam4, vcam5_1, vcam5_2, vcam6, vcam7, vcam8, vcam9, vcam10;
   eng::Handle<eng::GameObject> waterFilter, underWater;
@@ -17,17 +18,17 @@ class CameraController : public eng::Component {
   eng::Handle<eng::GameObject> gun, gunSpawner;
   float oneSecond = 1, waterFiterTimeIn = 0.7f, waterFiterTimeOut = 0.3f;
 
-  void NormalCamera();
-  void HatchCamera();
-  void BarnCamera();
-  void RainCamera();
-  void FishingCamera();
-  void NormalCameraFromFishing();
-  void FireflyCamera();
-  void BunnyCamera();
-  void SlimeKingCamera();
-  void ChristmasTreeCamera();
-  void FocusPotalCamera();
+  void NormalCamera() override;
+  void HatchCamera() override;
+  void BarnCamera() override;
+  void RainCamera() override;
+  void FishingCamera() override;
+  void NormalCameraFromFishing() override;
+  void FireflyCamera() override;
+  void BunnyCamera() override;
+  void SlimeKingCamera() override;
+  void ChristmasTreeCamera() override;
+  void FocusPotalCamera() override;
 
   // The name of the newest active shot ("vcam1", ...), or empty.
   std::string CurrentShot() const;

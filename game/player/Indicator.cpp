@@ -6,13 +6,13 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/persistence/PreferenceKeys.h"
+#include "game/core/PreferenceKeys.h"
 #include "game/player/GuidePointer.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
-#include "game/retention/Missions.h"
-#include "game/services/TrackingEvent.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/Missions.h"
+#include "game/seams/TrackingEvent.h"
+#include "game/seams/NavigationPanels.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {

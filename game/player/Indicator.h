@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Vec.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 
 class GameManager;
 class PlayCanvas;

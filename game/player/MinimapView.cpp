@@ -8,7 +8,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/scenes/RanchPrefabs.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 
 namespace {
 const char* TileStyle(MinimapTile t) {

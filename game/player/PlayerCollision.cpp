@@ -11,7 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/player/CameraController.h"
 #include "game/ranch/HatchableEgg.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
 #include "game/ui/PlayCanvas.h"
@@ -30,7 +30,10 @@ bool PlayerCollision::LandAcceptsPayment(const Land& l) const {
          (guide->tutState == TutorialState::OpenUpLand && l.tutorialLandIndex == 2);
 }
 
-void PlayerCollision::Awake() { gameObject().world().services().Provide<PlayerCollision>(*this); }
+void PlayerCollision::Awake() {
+  gameObject().world().services().Provide<PlayerCollision>(*this);
+  gameObject().world().services().Provide<PlayerView>(*this);
+}
 
 Farm* PlayerFarm() {
   auto* c = eng::FindService<PlayerCollision>();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/Pace.h"
+#include "game/seams/PlayerView.h"
 
 class Land;
 class Farm;
@@ -10,8 +11,10 @@ class GameController;
 class GameManager;
 
 // The player's trigger handler: pays for land plots bit by bit and offers the corral's action.
-class PlayerCollision : public eng::Component {
+class PlayerCollision : public eng::Component, public PlayerView {
  public:
+  bool Present() const override { return true; }
+  eng::Vec3 Position() const override { return transform().position(); }
   int landLayer = 8;
   int farmLayer = 10;
   bool isBuyingLandByCoin = false;

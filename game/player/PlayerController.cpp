@@ -19,7 +19,7 @@
 #include "game/player/CameraController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 #include "game/ui/PlayCanvas.h"
 #include "engine/math/FloatMath.h"
 

@@ -17,7 +17,7 @@
 #include "game/ranch/BarnPlort.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Worker.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 void Barn::Awake() {
   playerLayer = 7;

@@ -7,7 +7,7 @@
 #include "game/core/PoolManager.h"
 #include "game/ranch/Plort.h"
 #include "game/player/PlayerCollision.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 
 void FlyingBarnPlort::Awake() { rigid = gameObject().GetComponent<eng::Rigidbody>(); }
 

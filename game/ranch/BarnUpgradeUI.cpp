@@ -1,5 +1,5 @@
 #include "game/ranch/BarnUpgradeUI.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/NavigationPanels.h"
 
 #include "engine/platform/Preferences.h"
 #include "engine/ui/PanelKit.h"
@@ -12,7 +12,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
 #include "game/player/CameraController.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 #include "game/ranch/Barn.h"
 
 namespace {

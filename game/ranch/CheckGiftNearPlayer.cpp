@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameController.h"
 #include "game/ranch/GiftSlime.h"
-#include "game/ui/HudPanels.h"
+#include "game/seams/HudPanels.h"
 
 void CheckGiftNearPlayer::Awake() {
   col = gameObject().GetComponent<eng::Collider>();

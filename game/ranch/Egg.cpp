@@ -2,7 +2,7 @@
 
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 
 namespace {
 // Advances the timeline and fires each event it passes, in order.

@@ -14,15 +14,15 @@
 #include "game/player/PlayerController.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/PlayCanvas.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 #include "game/ranch/Egg.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/ranch/Plort.h"
 #include "game/ranch/Carrot.h"
-#include "game/ranch/CorralWorker.h"
+#include "game/seams/CorralWorker.h"
 #include "game/ranch/RerollPanel.h"
 #include "game/ranch/Slime.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 namespace {
 bool IsEventKind(int slimeType) { return slimeType >= 11 && slimeType <= 14; }

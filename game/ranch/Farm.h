@@ -5,6 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Renderable.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/seams/SlimeTemplateSource.h"
 
 class GameController;
 class GameManager;
@@ -26,20 +27,6 @@ enum class FarmState : int32_t {
 };
 const char* FarmStateName(FarmState s);
 
-// The templates of one slime kind: its big slime, small slime and plort.
-struct SlimeKindTemplates {
-  const eng::Prefab* slime1 = nullptr;
-  const eng::Prefab* slime4 = nullptr;
-  const eng::Prefab* plort = nullptr;
-};
-// Where the ranch finds a kind's templates: the scene's prefab module serves this seam; without
-// it a kind has no templates and nothing is spawned.
-class SlimeTemplateSource {
- public:
-  virtual ~SlimeTemplateSource() = default;
-  virtual SlimeKindTemplates Templates(int slimeId) const { return {}; }
-};
-SlimeKindTemplates SlimeTemplates(int slimeId);
 
 // A corral: one slime kind, one cycle (egg, big slime, four small slimes, plorts, empty again),
 // and the single HUD action that fits its state.

@@ -5,8 +5,8 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/player/PlayerCollision.h"
-#include "game/ui/GameAudio.h"
-#include "game/retention/Missions.h"
+#include "game/seams/GameAudio.h"
+#include "game/seams/Missions.h"
 
 void FlyPlort::Awake() {
   RefreshController(gameController);

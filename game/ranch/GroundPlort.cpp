@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Plort.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 #include "game/ranch/Slime.h"
 
 void HudFlyingPlort::Awake() {

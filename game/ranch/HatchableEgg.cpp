@@ -3,7 +3,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 
 void HatchableEgg::OnEnable() {
   // Every spawn starts paused at the beginning, with its music.

@@ -5,7 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameController.h"
 #include "game/ranch/Farm.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ranch/Slime.h"
 #include "engine/math/FloatMath.h"

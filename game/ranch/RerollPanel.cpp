@@ -8,7 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 #include "game/ui/PlayCanvas.h"
 
 std::string PercentText(float percent) {

@@ -8,7 +8,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 #include "game/player/PlayerCollision.h"
 #include "game/core/GameController.h"
 #include "game/ranch/LastFlyPlort.h"

@@ -6,8 +6,8 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
-#include "game/ui/GameAudio.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/GameAudio.h"
+#include "game/seams/TutorialGuide.h"
 
 void AppearancePush(eng::Rigidbody* body, float strength) {
   if (!body) return;

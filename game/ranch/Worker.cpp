@@ -15,7 +15,7 @@
 #include "game/ranch/Barn.h"
 #include "game/ranch/Farm.h"
 #include "game/player/PlayerCollision.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 #include "engine/math/FloatMath.h"
 
 const char* WorkerStateName(WorkerState s) {

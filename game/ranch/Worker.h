@@ -6,7 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Vec.h"
 #include "game/core/ContentCatalogues.h"
-#include "game/ranch/CorralWorker.h"
+#include "game/seams/CorralWorker.h"
 
 namespace eng {
 class Rigidbody;

@@ -10,9 +10,9 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/TimeManager.h"
 #include "game/retention/CoinShowers.h"
-#include "game/services/AdService.h"
-#include "game/services/TrackingEvent.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/AdService.h"
+#include "game/seams/TrackingEvent.h"
+#include "game/seams/NavigationPanels.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::SetShown;

@@ -15,10 +15,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/TimeManager.h"
-#include "game/player/Pet.h"
+#include "game/seams/Pet.h"
 #include "game/retention/CoinShowers.h"
-#include "game/services/TrackingEvent.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/TrackingEvent.h"
+#include "game/seams/LookKind.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::SetShown;

@@ -7,8 +7,8 @@
 #include "engine/platform/Log.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/services/RemoteConfig.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/NavigationPanels.h"
 
 void MissionController::Awake() {
   missionData = &game::MissionData::Instance();

@@ -4,7 +4,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
-#include "game/retention/Missions.h"
+#include "game/seams/Missions.h"
 
 namespace game {
 class MissionData;

@@ -11,8 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/retention/CoinShowers.h"
 #include "game/retention/MissionController.h"
-#include "game/services/RemoteConfig.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/TrackingEvent.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::SetShown;

@@ -6,7 +6,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderable.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEnums.h"

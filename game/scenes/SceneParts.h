@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderable.h"
 #include "game/core/ContentCatalogues.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 
 namespace scene {
 

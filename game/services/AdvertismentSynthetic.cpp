@@ -4,7 +4,7 @@
 #include "game/services/AppOpenAdManager.h"
 #include "game/services/HouseAdPlayer.h"
 #include "game/services/PrimaryAdNetwork.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 #include "game/services/VideoAdNetwork.h"
 #include "game/ui/PlayCanvas.h"
 

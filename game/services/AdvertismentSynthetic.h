@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/Singleton.h"
-#include "game/services/AdService.h"
+#include "game/seams/AdService.h"
 
 // The ad facade: routes rewarded videos to one of the two networks, falling back to the other,
 // and serves the game's `AdService` seam (banner, app-open ad, full-screen state).

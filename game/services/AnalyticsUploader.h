@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/Singleton.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 // Serves the analytics seam for the whole run: every event is recorded for the `events` command
 // and queued, and the queue goes to the service host's collector in batches over HTTP. The frame

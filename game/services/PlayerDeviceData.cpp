@@ -5,7 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 namespace {
 constexpr const char* kNoCountry = "NO_COUNTRY";

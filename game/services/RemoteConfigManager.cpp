@@ -9,7 +9,6 @@
 #include "engine/platform/Log.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/ui/Intro.h"
 
 using nlohmann::json;
 
@@ -91,7 +90,8 @@ void RemoteConfigManager::OnSingletonCreated() {
   gameObject().world().services().Provide<RemoteConfig>(*this);
 }
 
-void RemoteConfigManager::FetchRemoteConfig() {
+void RemoteConfigManager::FetchRemoteConfig(std::function<void(FetchStep)> onStep) {
+  if (onStep) onStep_ = std::move(onStep);
   isLoaded = false;
   int serial = ++fetchSerial_;
   eng::Handle<RemoteConfigManager> self(this);
@@ -109,10 +109,10 @@ void RemoteConfigManager::ApplyConfigData(ConfigOrigin origin, ConfigRequestStat
   switch (status) {
     case ConfigRequestStatus::None:
     case ConfigRequestStatus::Pending:
-      if (auto* intro = Intro::Instance()) intro->Reconnecting();
+      Tell(FetchStep::Reconnecting);
       return;
     case ConfigRequestStatus::Failed:
-      if (auto* intro = Intro::Instance()) intro->LoadOfflineMode();
+      Tell(FetchStep::Offline);
       return;
     case ConfigRequestStatus::Success:
       StartSequence(AfterSuccess(origin, config));
@@ -137,7 +137,7 @@ eng::Sequence RemoteConfigManager::AfterSuccess(ConfigOrigin origin, json config
   }
   co_await eng::NextFrame();
   if (isLoaded) co_return;
-  if (auto* intro = Intro::Instance()) intro->LoadGameScene();
+  Tell(FetchStep::Loaded);
   isLoaded = true;
 }
 

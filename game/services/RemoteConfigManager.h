@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -6,7 +7,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/core/Singleton.h"
-#include "game/services/RemoteConfig.h"
+#include "game/seams/RemoteConfig.h"
 #include "game/services/RemoteConfigService.h"
 
 class GameManager;
@@ -42,7 +43,11 @@ class RemoteConfigManager : public SingletonBindAlive<RemoteConfigManager>, publ
   // The keys read from a fresh answer, in the order they are read.
   static const std::vector<std::string>& RemoteKeys();
 
-  void FetchRemoteConfig();
+  // What became of a fetch, for whoever waits on it (the loading screen): no answer yet, no answer
+  // at all, or the values applied and the game may load.
+  enum class FetchStep { Reconnecting, Offline, Loaded };
+  // Fetches the values; `onStep` (when given) replaces the listener told of each step.
+  void FetchRemoteConfig(std::function<void(FetchStep)> onStep = {});
   void ApplyConfigData(ConfigOrigin origin, ConfigRequestStatus status, const nlohmann::json& config);
   // The event window and the day's tickets, at each start of the play scene.
   void SetUpConfigData() override;
@@ -63,4 +68,8 @@ class RemoteConfigManager : public SingletonBindAlive<RemoteConfigManager>, publ
   eng::Sequence AfterSuccess(ConfigOrigin origin, nlohmann::json config);
   RemoteConfigService service_{"remote-config", "RemoteConfigCache"};
   int fetchSerial_ = 0;
+  std::function<void(FetchStep)> onStep_;
+  void Tell(FetchStep step) {
+    if (onStep_) onStep_(step);
+  }
 };

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/services/HouseAdPlayer.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 void VideoAdNetwork::Activate() {
   adsData = VideoAdsData::Load();

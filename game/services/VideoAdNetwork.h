@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/Singleton.h"
-#include "game/services/AdService.h"
+#include "game/seams/AdService.h"
 #include "game/services/AdUnit.h"
 #include "game/services/AdsData.h"
 

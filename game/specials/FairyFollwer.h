@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
-#include "game/player/Pet.h"
+#include "game/seams/Pet.h"
 
 class PlayerController;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Sequence.h"
 #include "game/core/Singleton.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 
 namespace eng {
 class AudioSource;

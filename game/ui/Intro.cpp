@@ -7,10 +7,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
-#include "game/persistence/PreferenceKeys.h"
-#include "game/services/AdService.h"
+#include "game/core/PreferenceKeys.h"
+#include "game/seams/AdService.h"
 #include "game/services/RemoteConfigManager.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 void Intro::OnSingletonCreated() {
   auto* canvas = gameObject().world().ui().CreateCanvas("LoadingCanvas", &gameObject());
@@ -79,7 +79,7 @@ void Intro::StartAfterLogin() {
   Reach(0.15f);
   eng::Service<AdService>().LoadAppOpenAd();
   if (auto* rc = RemoteConfigManager::Instance()) {
-    rc->FetchRemoteConfig();
+    rc->FetchRemoteConfig(FetchListener());
   } else {
     LoadOfflineMode();
   }
@@ -95,7 +95,21 @@ void Intro::Reconnecting() {
   }
   if (loadingText) loadingText->text = kReconnecting;
   Reach(0.3f);
-  if (auto* rc = RemoteConfigManager::Instance()) rc->FetchRemoteConfig();
+  if (auto* rc = RemoteConfigManager::Instance()) rc->FetchRemoteConfig(FetchListener());
+}
+
+std::function<void(RemoteConfigManager::FetchStep)> Intro::FetchListener() {
+  // The configuration outlives the loading scene; its answer must not reach a loader that is gone.
+  eng::Handle<Intro> self(this);
+  return [self](RemoteConfigManager::FetchStep step) {
+    Intro* intro = self.get();
+    if (!intro) return;
+    switch (step) {
+      case RemoteConfigManager::FetchStep::Reconnecting: intro->Reconnecting(); break;
+      case RemoteConfigManager::FetchStep::Offline: intro->LoadOfflineMode(); break;
+      case RemoteConfigManager::FetchStep::Loaded: intro->LoadGameScene(); break;
+    }
+  };
 }
 
 void Intro::LoadOfflineMode() {

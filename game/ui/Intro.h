@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/Sequence.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widget.h"
 #include "game/core/Singleton.h"
+#include "game/services/RemoteConfigManager.h"
 
 namespace eng::ui {
 class Image;
@@ -31,6 +33,8 @@ class Intro : public SingletonBindAlive<Intro> {
   void Reconnecting();
   void LoadOfflineMode();
   void LoadGameScene();
+  // What the loader does at each step of a remote configuration fetch.
+  std::function<void(RemoteConfigManager::FetchStep)> FetchListener();
   bool loadStarted() const { return loadStarted_; }
   // How far the start-up has come, 0..1 (the stage reached), and what the bar shows (easing
   // towards it, never going back).

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/NavigationPanels.h"
 
 namespace eng::ui {
 class Widget;

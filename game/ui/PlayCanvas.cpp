@@ -11,17 +11,17 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/CheckRockInDay.h"
 #include "game/services/AdvertismentSynthetic.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 #include "game/player/CameraController.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 #include "game/core/GameController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
-#include "game/ui/HudPanels.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/HudPanels.h"
+#include "game/seams/NavigationPanels.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ToolShopUI.h"
 
@@ -94,7 +94,10 @@ void PlayCanvas::OnDestroy() {
     Events::RemoveListener(id, this);
 }
 
-void PlayCanvas::Awake() { gameObject().world().services().Provide<PlayCanvas>(*this); }
+void PlayCanvas::Awake() {
+  gameObject().world().services().Provide<PlayCanvas>(*this);
+  gameObject().world().services().Provide<HudCounters>(*this);
+}
 
 void PlayCanvas::Start() {
   RegisterListeners();

@@ -6,7 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Widget.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdService.h"
+#include "game/seams/AdService.h"
+#include "game/seams/HudCounters.h"
 
 namespace eng::ui {
 class Widget;
@@ -19,7 +20,7 @@ class ToolShopUI;
 // The HUD of the ranch play scene: counters, the corral action buttons, the hatch and reroll
 // flow and the start-of-play tap. Widgets live in the "PlayCanvas" widget tree; each field below
 // is the widget of that name (null until the tree is built).
-class PlayCanvas : public eng::Component {
+class PlayCanvas : public eng::Component, public HudCounters {
  public:
   using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   eng::ui::WidgetHandle<eng::ui::Canvas> canvas;
@@ -74,7 +75,7 @@ class PlayCanvas : public eng::Component {
   // Coins of the gift reward (the gift slime's and the open-land showers' total).
   float giftCoins = 0;
 
-  void ShowNotice(const std::string& text, float seconds = 2.5f);
+  void ShowNotice(const std::string& text, float seconds = 2.5f) override;
   // The top-right shop button opens the shop frame once there is one.
   bool shopFrameReady = false;
   void ShowShopButton(bool shown);
@@ -89,8 +90,8 @@ class PlayCanvas : public eng::Component {
   void HideNumeral();
 
   // Action buttons.
-  void ShowButton(int farmState);
-  void HideAllButton();
+  void ShowButton(int farmState) override;
+  void HideAllButton() override;
   void Shot();
   void StopFeed();
   void Vacuum();
@@ -118,8 +119,8 @@ class PlayCanvas : public eng::Component {
   void OnFlyRockTouchRockContainer(bool credited = false);
   // A claim's reward, already in the record, that is still flying to the counters: they show the
   // balance without it until its pieces land.
-  void HoldBackInFlight(double coins, int rock);
-  void ReleaseInFlight(double coins, int rock);
+  void HoldBackInFlight(double coins, int rock) override;
+  void ReleaseInFlight(double coins, int rock) override;
   double CoinsInFlight() const { return coinsInFlight_; }
   int RockInFlight() const { return rockInFlight_; }
   // The coin balance as the counter shows it.

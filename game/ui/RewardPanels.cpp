@@ -1,5 +1,5 @@
 #include "game/ui/RewardPanels.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/NavigationPanels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/persistence/PreferenceKeys.h"
+#include "game/core/PreferenceKeys.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
@@ -27,7 +27,7 @@
 #include "game/retention/CoinShowers.h"
 #include "game/ranch/GiftSlime.h"
 #include "game/services/RemoteConfigManager.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::IsShown;

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/ui/Widget.h"
-#include "game/services/AdService.h"
-#include "game/ui/HudPanels.h"
+#include "game/seams/AdService.h"
+#include "game/seams/HudPanels.h"
 
 namespace eng {
 struct Prefab;

@@ -11,8 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/retention/OutfitButton.h"
-#include "game/ui/LookKind.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/LookKind.h"
+#include "game/seams/NavigationPanels.h"
 
 namespace {
 constexpr float kTabSeconds = 0.2f;

@@ -8,7 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerController.h"
 #include "game/core/GameController.h"

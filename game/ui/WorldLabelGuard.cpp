@@ -8,7 +8,7 @@
 #include "engine/math/FloatMath.h"
 #include "engine/render/Renderable.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdService.h"
-#include "game/ui/NavigationPanels.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/AdService.h"
+#include "game/seams/NavigationPanels.h"
+#include "game/seams/TrackingEvent.h"
 
 using namespace eng;
 

@@ -8,7 +8,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "game/persistence/TimeManager.h"
 #include "game/player/CameraController.h"
 #include "game/retention/LoginReward.h"
-#include "game/services/AdService.h"
-#include "game/services/TrackingEvent.h"
-#include "game/specials/MinigameSlime.h"
-#include "game/ui/HudPanels.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/AdService.h"
+#include "game/seams/TrackingEvent.h"
+#include "game/seams/MinigameSlime.h"
+#include "game/seams/HudPanels.h"
+#include "game/seams/NavigationPanels.h"
 #include "tests/player/play_fixture.h"
 
 namespace {

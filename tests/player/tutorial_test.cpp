@@ -13,7 +13,7 @@
 #include "game/player/Indicator.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Land.h"
-#include "game/retention/Missions.h"
+#include "game/seams/Missions.h"
 #include "game/ui/PlayCanvas.h"
 #include "tests/loader_wait.h"
 

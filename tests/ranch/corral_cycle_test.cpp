@@ -2,7 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/ranch/Carrot.h"
-#include "game/ranch/CorralWorker.h"
+#include "game/seams/CorralWorker.h"
 
 using eng::Vec3;
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 #include "tests/player/play_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/persistence/CheckRockInDay.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ranch/GiftSlime.h"
-#include "game/ui/HudPanels.h"
+#include "game/seams/HudPanels.h"
 #include "game/ranch/RerollPanel.h"
 #include "game/ui/panels/RerollPanelLayout.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/player/CharacterBoy.h"
-#include "game/ui/HudPanels.h"
+#include "game/seams/HudPanels.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ShopControlerUI.h"
 #include "tests/player/play_fixture.h"

@@ -17,7 +17,7 @@
 #include "engine/platform/Device.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdService.h"
+#include "game/seams/AdService.h"
 #include "service_host.h"
 #include "tests/loader_wait.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 using nlohmann::json;
 

@@ -2,7 +2,7 @@
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/EventDispatcher.h"
-#include "game/ui/HudPanels.h"
+#include "game/seams/HudPanels.h"
 #include "tests/player/play_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/common/StatePaths.h"
 #include "engine/render/Renderable.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 #include "tests/player/play_fixture.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::set<std::string> ShellBuilders() {
 TEST(LookKind, TheShellHasOneBuilderPerKindOfTheTable) {
   std::set<std::string> table;
   for (std::string_view n : game::LookKindNames()) EXPECT_TRUE(table.insert(std::string(n)).second) << n << " twice";
-  EXPECT_EQ(ShellBuilders(), table) << "app/web/src/looks.ts and game/ui/LookKind.h are out of step";
+  EXPECT_EQ(ShellBuilders(), table) << "app/web/src/looks.ts and game/seams/LookKind.h are out of step";
   EXPECT_STREQ(game::LookKindName(uint16_t(60000)), "plain");
 }
 

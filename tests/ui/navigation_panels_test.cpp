@@ -7,8 +7,8 @@
 #include "engine/ui/PanelKit.h"
 #include "game/player/CameraController.h"
 #include "game/ranch/BarnUpgradeUI.h"
-#include "game/services/RemoteConfig.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/NavigationPanels.h"
 #include "game/ui/NavigationPanelsUI.h"
 #include "tests/player/play_fixture.h"
 

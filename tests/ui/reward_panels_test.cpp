@@ -13,7 +13,7 @@
 #include "game/ranch/GiftSlime.h"
 #include "game/ranch/Land.h"
 #include "game/scenes/RanchPrefabs.h"
-#include "game/services/AdService.h"
+#include "game/seams/AdService.h"
 #include "game/ui/RewardPanels.h"
 #include "tests/player/play_fixture.h"
 

@@ -1,5 +1,5 @@
 // What each object of the game's scene looks like. The game names each object's look kind (its
-// table is game/ui/LookKind.h) and gives a shape, a colour, a size and a material hint; the
+// table is game/seams/LookKind.h) and gives a shape, a colour, a size and a material hint; the
 // builder of that kind turns them into a small low-poly model. Coordinates are three.js ones:
 // the game's forward (+z) is -z here, and the side facing the default camera is +z.
 import * as THREE from 'three';

@@ -10,7 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/ui/PlayCanvas.h"
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 #include "game/ui/RewardPanels.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameFloat.h"
-#include "game/persistence/PreferenceKeys.h"
+#include "game/core/PreferenceKeys.h"
 
 using nlohmann::json;
 

@@ -1,4 +1,4 @@
-#include "game/player/TutorialGuide.h"
+#include "game/seams/TutorialGuide.h"
 
 #include "engine/core/World.h"
 #include "game/core/GameController.h"

@@ -1,4 +1,4 @@
-#include "game/ui/LookKind.h"
+#include "game/seams/LookKind.h"
 
 #include <iterator>
 

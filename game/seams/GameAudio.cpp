@@ -1,9 +1,9 @@
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 
 void GameAudio::PlaySfx(const std::string& clip) {
   if (eng::World::HasCurrent()) eng::World::Current().audio().PlayOneShot(clip);
@@ -38,9 +38,9 @@ void GameAudio::StopLoop() {
 }
 
 void GameAudio::PlaySfxNear(const std::string& clip, eng::Vec3 where, bool random) {
-  auto* player = eng::FindService<PlayerCollision>();
-  if (!player || eng::Distance(player->transform().position(), where) >= 10) return;
+  if (!PlayerWithin(where, 10)) return;
   random ? PlaySfxRandom(clip) : PlaySfx(clip);
 }
 
 GameAudio& Sounds() { return eng::Service<GameAudio>(); }
+

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/math/Vec.h"
+
+// The player as other Parts see it: where it stands. The player's trigger handler serves it;
+// without a player nothing is near.
+class PlayerView {
+ public:
+  virtual ~PlayerView() = default;
+  virtual bool Present() const { return false; }
+  virtual eng::Vec3 Position() const { return {}; }
+};
+
+// The player's position when one is there and within `range` of `where`.
+bool PlayerWithin(eng::Vec3 where, float range);
