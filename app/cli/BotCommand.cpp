@@ -183,7 +183,7 @@ class RanchBot {
         for (int h : b.hired) workers += h > 0;
       }
       std::snprintf(line, sizeof line,
-                    "minute %d: coins %.0f, lifetime %.0f, level %d, open plots %d, plorts sold %ld, barn plorts %d, workers %d",
+                    "minute %d: coins %.0f, lifetime %.0f, level %d, open plots %d, plorts sold this run %ld, barn plorts %d, workers %d",
                     minute_, gm_.value("playerCoin", 0.0), gm_.value("playerAllCoin", 0.0), gm_.value("playerLevel", 0), open,
                     plortsSold_, stored, workers);
       out_ << line << std::endl;
@@ -920,11 +920,12 @@ void PlayRanch(Session& session, int minutes, std::ostream& out, std::ostream* t
 
 int BotCommand(const std::vector<std::string>& args) {
   Session::Options options;
-  int minutes = -1;
+  int minutes = 0;
   bool trace = false;
-  CliOptions cli("bot", "A headless player plays a new game (or the one saved in --data-dir) for M game minutes,\n"
+  CliOptions cli("bot", "A headless player plays a new game (or the one saved in --data-dir) for M game minutes, "
                         "one progress line per minute, then quits (saving).");
-  cli.Whole("--minutes", "M", 0, kMaxBotMinutes, minutes, "game minutes to play, required")
+  cli.Whole("--minutes", "M", 0, kMaxBotMinutes, minutes, "game minutes to play")
+      .Required()
       .Text("--data-dir", "DIR", options.dataDir, "folder of the save and the preferences (default: in memory)")
       .Whole<uint64_t>("--seed", "N", 0, UINT64_MAX, options.seed, "seed of the game's random source");
   // A game coming back on another day, with its services (remote configuration, rewarded videos).
@@ -932,7 +933,6 @@ int BotCommand(const std::vector<std::string>& args) {
   AddServicesOption(cli, options.servicesUrl);
   cli.Flag("--trace", trace, "every command and answer on stderr");
   if (auto code = cli.Parse(args)) return *code;
-  if (minutes < 0) return cli.Refuse("--minutes is required");
   if (!options.dataDir.empty())
     if (std::string problem = DataDirProblem(options.dataDir); !problem.empty()) return cli.Refuse(problem);
   Session session(options);

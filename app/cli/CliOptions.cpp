@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,10 +16,11 @@ namespace fs = std::filesystem;
 
 CliOptions& CliOptions::Text(std::string name, std::string meta, std::string& out, std::string about) {
   return Value(
-      std::move(name), std::move(meta),
-      [&out](const std::string& text, std::string&) {
-        out = text;
-        return true;
+      std::move(name), meta,
+      [&out, meta](const std::string& text, std::string& error) {
+        if (text.empty()) error = "needs " + meta;
+        else out = text;
+        return !text.empty();
       },
       std::move(about));
 }
@@ -34,7 +36,13 @@ CliOptions& CliOptions::Value(std::string name, std::string meta,
   return *this;
 }
 
+CliOptions& CliOptions::Required() {
+  if (!options_.empty()) options_.back().required = true;
+  return *this;
+}
+
 std::optional<int> CliOptions::Parse(const std::vector<std::string>& args) const {
+  std::vector<const Option*> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -44,6 +52,7 @@ std::optional<int> CliOptions::Parse(const std::vector<std::string>& args) const
     const Option* o = nullptr;
     for (auto& x : options_) o = x.name == a ? &x : o;
     if (!o) return Refuse("unknown option " + Shorten(a));
+    given.push_back(o);
     if (o->flag) {
       *o->flag = true;
       continue;
@@ -53,6 +62,8 @@ std::optional<int> CliOptions::Parse(const std::vector<std::string>& args) const
     const std::string& value = args[++i];
     if (!o->read(value, error)) return Refuse(o->name + " " + error + ", not '" + Shorten(value) + "'");
   }
+  for (auto& o : options_)
+    if (o.required && std::find(given.begin(), given.end(), &o) == given.end()) return Refuse(o.name + " is required");
   return std::nullopt;
 }
 
@@ -60,7 +71,8 @@ std::string CliOptions::Usage() const {
   std::string line = "usage: mirelot " + verb_;
   std::string list;
   for (auto& o : options_) {
-    line += " [" + o.name + (o.meta.empty() ? "" : " " + o.meta) + "]";
+    std::string word = o.name + (o.meta.empty() ? "" : " " + o.meta);
+    line += o.required ? " " + word : " [" + word + "]";
     std::string left = "  " + o.name + (o.meta.empty() ? "" : " " + o.meta);
     list += left + std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') + o.about + "\n";
   }
@@ -72,13 +84,29 @@ int CliOptions::Refuse(const std::string& problem) const {
   return 2;
 }
 
+std::optional<eng::DateTime> ParseClockText(std::string_view text) {
+  // yyyy-MM-ddTHH:mm:ss, then the fraction's digits, then the offset.
+  constexpr size_t kSeconds = 19;
+  if (text.size() < kSeconds + 1 || text.size() > kSeconds + 8 + 6) return std::nullopt;
+  size_t end = kSeconds;
+  std::string fraction;
+  if (text[end] == '.') {
+    for (++end; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) fraction += text[end];
+    if (fraction.empty() || fraction.size() > 7) return std::nullopt;
+  }
+  std::string_view offset = text.substr(end);
+  if (offset.empty()) return std::nullopt;  // a clock without an offset would be read as UTC unasked
+  fraction.resize(7, '0');
+  return eng::fmt::ParseRoundTrip(std::string(text.substr(0, kSeconds)) + "." + fraction + std::string(offset));
+}
+
 void AddClockOption(CliOptions& cli, std::optional<eng::DateTime>& clock) {
   cli.Value(
       "--clock", "ISO-DATE-TIME",
       [&clock](const std::string& text, std::string& error) {
-        auto t = eng::fmt::ParseRoundTrip(text);
+        auto t = ParseClockText(text);
         if (t) clock = *t;
-        else error = "needs a date-time like 2026-12-23T10:00:00.0000000+00:00";
+        else error = "needs a date-time with an offset like 2026-12-23T10:00:00+01:00 (0 to 7 fraction digits)";
         return t.has_value();
       },
       "device clock at start (default: the system clock)");

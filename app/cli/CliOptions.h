@@ -14,6 +14,7 @@ class CliOptions {
  public:
   CliOptions(std::string verb, std::string about) : verb_(std::move(verb)), about_(std::move(about)) {}
 
+  // Any text but an empty one (an empty path or name is a slip, never a choice).
   CliOptions& Text(std::string name, std::string meta, std::string& out, std::string about);
   CliOptions& Flag(std::string name, bool& out, std::string about);
   // A value checked by `read`, which says what is wrong with it in `error`.
@@ -21,6 +22,8 @@ class CliOptions {
                     std::string about);
   template <class T>
   CliOptions& Whole(std::string name, std::string meta, T min, T max, T& out, std::string about);
+  // The option added last must be given.
+  CliOptions& Required();
 
   // nullopt when the verb should go on; otherwise its exit code: 0 after --help (usage on
   // stdout), 2 after a bad option (the problem and the usage on stderr).
@@ -34,6 +37,7 @@ class CliOptions {
     std::string name, meta, about;
     std::function<bool(const std::string&, std::string&)> read;  // empty for a flag
     bool* flag = nullptr;
+    bool required = false;
   };
   std::string verb_, about_;
   std::vector<Option> options_;
@@ -61,6 +65,10 @@ CliOptions& CliOptions::Whole(std::string name, std::string meta, T min, T max, 
       },
       std::move(about) + " (" + range + ")");
 }
+
+// The round-trip form with 0..7 fraction digits (fewer is the same time with zeros after them)
+// and an offset, `Z` or ±hh:mm: 2026-12-23T10:00:00+01:00, 2026-12-23T10:00:00.5Z, ...
+std::optional<eng::DateTime> ParseClockText(std::string_view text);
 
 // The `--clock` and `--services` options of the verbs that start a game.
 void AddClockOption(CliOptions& cli, std::optional<eng::DateTime>& clock);

@@ -1,9 +1,11 @@
 #include "app/cli/RunCommand.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/cli/CliOptions.h"
+#include "app/common/CommandTable.h"
 #include "app/common/Session.h"
 
 int RunCommand(const std::vector<std::string>& args) {
@@ -20,8 +22,11 @@ int RunCommand(const std::vector<std::string>& args) {
     if (std::string problem = DataDirProblem(options.dataDir); !problem.empty()) return cli.Refuse(problem);
   std::ifstream file;
   if (!script.empty()) {
+    // A folder opens as a stream that reads nothing: it would be an empty run that ends at once.
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) return cli.Refuse("--script " + Shorten(script, 160) + " is a folder, not a file of commands");
     file.open(script);
-    if (!file) return cli.Refuse("cannot read " + script);
+    if (!file) return cli.Refuse("cannot read " + Shorten(script, 160));
   }
   std::istream& in = script.empty() ? std::cin : file;
 

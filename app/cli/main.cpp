@@ -1,30 +1,55 @@
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/cli/GenerateDataCommand.h"
 #include "app/cli/BalanceCommand.h"
 #include "app/cli/BenchCommand.h"
 #include "app/cli/BotCommand.h"
+#include "app/cli/GenerateDataCommand.h"
 #include "app/cli/RunCommand.h"
+#include "app/common/CommandTable.h"
+
+namespace {
+struct Verb {
+  const char* name;
+  int (*run)(const std::vector<std::string>&);
+};
+const Verb kVerbs[] = {{"run", RunCommand},
+                       {"bot", BotCommand},
+                       {"bench", BenchCommand},
+                       {"balance", BalanceCommand},
+                       {"generate-data", GenerateDataCommand}};
+
+// Each verb's usage line and the first line of what it does, taken from its own --help, so the
+// list never drifts from the options each verb takes.
+std::string Usage() {
+  std::string out = "usage: mirelot <command> [options]  (mirelot <command> --help lists its options)\n";
+  for (const Verb& v : kVerbs) {
+    std::ostringstream help;
+    std::streambuf* was = std::cout.rdbuf(help.rdbuf());
+    v.run({"--help"});
+    std::cout.rdbuf(was);
+    std::istringstream lines(help.str());
+    std::string usage, about;
+    std::getline(lines, usage);
+    std::getline(lines, about);
+    out += "  " + usage.substr(usage.find("mirelot")) + "\n      " + about + "\n";
+  }
+  return out;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string verb = args.empty() ? "" : args.front();
   if (!args.empty()) args.erase(args.begin());
-  if (verb == "run") return RunCommand(args);
-  if (verb == "bot") return BotCommand(args);
-  if (verb == "bench") return BenchCommand(args);
-  if (verb == "balance") return BalanceCommand(args);
-  if (verb == "generate-data") return GenerateDataCommand(args);
-  std::cerr << "usage: mirelot <command> [options]\n"
-               "  run            play headless, driven by JSON-lines commands on stdin or --script\n"
-               "  generate-data  rebuild LandData, FarmData and BarnData from the island layout\n"
-               "                 [--layout FILE] [--out DIR] (default: the content source folder)\n"
-               "  bot            --minutes M [--data-dir DIR] [--seed N]: a headless player plays M game minutes,\n"
-               "                 one progress line per minute, then quits (saving)\n"
-               "  bench          [--frames N] [--scale K | --growth]: microseconds per frame of a fully built ranch\n"
-               "  balance        --games N --minutes M [--seed S] [--jobs J] [--out FILE]: N bot games on\n"
-               "                 different seeds, written as a page of pace charts and first milestones\n";
-  return verb.empty() || verb == "help" || verb == "--help" ? 0 : 2;
+  for (const Verb& v : kVerbs)
+    if (verb == v.name) return v.run(args);
+  if (verb.empty() || verb == "help" || verb == "--help" || verb == "-h") {
+    std::cout << Usage();
+    return 0;
+  }
+  std::cerr << "mirelot: unknown command '" << Shorten(verb) << "'\n" << Usage();
+  return 2;
 }

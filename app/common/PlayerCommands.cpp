@@ -3,7 +3,9 @@
 #include <algorithm>
 #include "engine/ui/PanelKit.h"
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,8 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
+#include "game/core/GameEnums.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameFloat.h"
 #include "game/player/CameraController.h"
 #include "game/player/CharacterBoy.h"
@@ -38,6 +42,13 @@ eng::GameObject* FindNamed(eng::World& w, const std::string& name) {
 constexpr double kFarUnits = 1e5;
 
 PlayerController* ThePlayer(eng::World& w) { return w.FindObjectOfType<PlayerController>(true); }
+
+// The loader runs for some game seconds before the play scene (and its player) exists.
+json NoPlayer(eng::World& w) {
+  std::string scene = w.activeSceneName();
+  return Fail("no player in this scene (" + scene + ")" +
+              (scene == "Intro" ? R"(; the play scene follows the loader: {"cmd":"wait","path":"Intro","op":"absent"})" : ""));
+}
 
 json V3(eng::Vec3 v) { return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
 
@@ -140,10 +151,37 @@ eng::Vec2 StickToward(eng::Vec3 d) {
   return {d.x / len * push, d.z / len * push};
 }
 
+// A walk that ends short says why: the player could not move (a panel, the start card, a hatch),
+// something stood in the way (no straight path), or the frames ran out while it was still closing in.
+json WhyNotArrived(eng::World& w, PlayerController& p, const std::vector<float>& left) {
+  constexpr size_t kStuckFrames = 60;   // a second of pushing without getting closer
+  constexpr float kStuckProgress = 0.05f;
+  const GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+  const bool playing = gm && gm->gameState == GameState::Playing;
+  const float distance = left.empty() ? 0.f : left.back();
+  char away[32];
+  std::snprintf(away, sizeof away, "%.2f", distance);
+  if (!playing || !p.canMove) {
+    std::vector<std::string> panels;
+    if (PlayCanvas* hud = w.FindObjectOfType<PlayCanvas>(true)) panels = hud->VisiblePanels();
+    std::string shown;
+    for (size_t i = 0; i < panels.size(); ++i) shown += (i == 0 ? "" : i + 1 == panels.size() ? " and " : ", ") + panels[i];
+    std::string detail = "the player cannot move";
+    if (!shown.empty()) detail += " while " + shown + (panels.size() > 1 ? " are" : " is") + " shown";
+    if (gm && !playing) detail += std::string(" (game state ") + GameStateName(gm->gameState) + ")";
+    if (!shown.empty() && shown.find("touchPanel") != std::string::npos) detail += "; a tap starts the game";
+    return {{"reason", "blocked"}, {"detail", detail}};
+  }
+  if (left.size() > kStuckFrames && left[left.size() - 1 - kStuckFrames] - distance < kStuckProgress)
+    return {{"reason", "no path"},
+            {"detail", std::string("something stands in the way, ") + away + " units short of the target"}};
+  return {{"reason", "timeout"}, {"detail", std::string("still ") + away + " units away when the frames ran out"}};
+}
+
 json WalkTo(Session& s, const json& c) {
   eng::World& w = s.world();
   PlayerController* p = ThePlayer(w);
-  if (!p) return Fail("no player in this scene");
+  if (!p) return NoPlayer(w);
   eng::Vec3 target;
   if (c.contains("target")) {
     if (c.contains("x") || c.contains("z")) return Fail("give 'target' or 'x' and 'z', not both");
@@ -159,9 +197,12 @@ json WalkTo(Session& s, const json& c) {
   const long limit = long(WholeField(c, "timeout"));
   long frames = 0;
   bool arrived = false;
+  // The distance left at each frame, to tell a walk held up by something in the way from a slow one.
+  std::vector<float> left;
   for (; frames <= limit && !s.quitRequested(); ++frames) {
     eng::Vec3 d = target - p->transform().position();
     d.y = 0;
+    left.push_back(d.Length());
     if (d.Length() <= reach) {
       arrived = true;
       break;
@@ -173,7 +214,9 @@ json WalkTo(Session& s, const json& c) {
   // Let go the moment it is there: the centred stick stops the body in the next frame.
   w.input.QueueJoystick({0, 0});
   s.Step();
-  return Ok({{"arrived", arrived}, {"frames", frames}, {"position", V3(p->transform().position())}});
+  json out = {{"arrived", arrived}, {"frames", frames}, {"position", V3(p->transform().position())}};
+  if (!arrived && !s.quitRequested()) out.update(WhyNotArrived(w, *p, left));
+  return Ok(out);
 }
 
 }  // namespace
@@ -186,7 +229,7 @@ void RegisterPlayerCommands() {
   StatePaths::AddRoot("camera", {CameraState, ReadOnly});
   Session::AddCommand("walk_to", WalkTo,
                       "steer the joystick each frame toward 'target' (an object name) or 'x','z' until within 1 unit "
-                      "('within') or 'timeout' frames; arrived, frames",
+                      "('within') or 'timeout' frames; arrived, frames, and when short the reason (blocked, no path, timeout)",
                       {field::Text("target", "an object name such as Market 20/0"), field::Number("x", -kFarUnits, kFarUnits),
                        field::Number("z", -kFarUnits, kFarUnits), field::Number("within", 0, kFarUnits).Default(1.0),
                        field::Whole("timeout", 0, double(Session::kMaxFramesPerCommand)).Default(1200)});
@@ -194,7 +237,7 @@ void RegisterPlayerCommands() {
       "teleport",
       [](Session& s, const json& c) {
         PlayerController* p = ThePlayer(s.world());
-        if (!p) return Fail("no player in this scene");
+        if (!p) return NoPlayer(s.world());
         eng::Vec3 at{float(NumberField(c, "x")), p->transform().position().y, float(NumberField(c, "z"))};
         Teleport(*p, at);
         return Ok({{"position", V3(at)}});

@@ -37,12 +37,18 @@ json Vec(eng::Vec3 v) { return json::array({FloatJson(v.x), FloatJson(v.y), Floa
 
 void StatePaths::AddRoot(const std::string& name, Root root) { Roots()[name] = std::move(root); }
 
+namespace {
+// The frame and the scene, the state's members beside the roots; `get` reads them too.
+json FrameAndScene(eng::World& world) {
+  return {{"frame", world.time.frameCount},
+          {"scene", world.activeSceneName()},
+          {"sceneIndex", world.activeScene()},
+          {"time", world.time.time}};
+}
+}  // namespace
+
 json StatePaths::State(eng::World& world) {
-  json s = json::object();
-  s["frame"] = world.time.frameCount;
-  s["scene"] = world.activeSceneName();
-  s["sceneIndex"] = world.activeScene();
-  s["time"] = world.time.time;
+  json s = FrameAndScene(world);
   for (auto& [name, root] : Roots()) s[name] = root.get(world);
   return s;
 }
@@ -51,11 +57,12 @@ std::optional<json> StatePaths::Get(eng::World& world, const std::string& path, 
   auto dot = path.find('.');
   std::string head = path.substr(0, dot);
   auto it = Roots().find(head);
-  if (it == Roots().end()) {
+  json top = it == Roots().end() ? FrameAndScene(world) : json();
+  if (it == Roots().end() && !top.contains(head)) {
     error = "unknown root '" + Shorten(head) + "'";
     return std::nullopt;
   }
-  json v = it->second.get(world);
+  json v = it == Roots().end() ? top[head] : it->second.get(world);
   size_t pos = dot == std::string::npos ? path.size() : dot + 1;
   while (pos < path.size()) {
     auto next = path.find('.', pos);

@@ -39,7 +39,7 @@ std::vector<Progress> RunBot(const std::string& args, int& exitCode) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   exitCode = WEXITSTATUS(pclose(p));
   static const std::regex line(
-      R"(minute (\d+): coins (-?[\d.]+), lifetime ([\d.]+), level (\d+), open plots (\d+), plorts sold (\d+), barn plorts (\d+), workers (\d+))");
+      R"(minute (\d+): coins (-?[\d.]+), lifetime ([\d.]+), level (\d+), open plots (\d+), plorts sold this run (\d+), barn plorts (\d+), workers (\d+))");
   std::vector<Progress> rows;
   std::istringstream ss(out);
   for (std::string l; std::getline(ss, l);) {

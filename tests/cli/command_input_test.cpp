@@ -14,6 +14,7 @@
 #include "engine/format/DateTimeText.h"
 #include "game/core/ContentCatalogues.h"
 #include "tests/loader_wait.h"
+#include "tests/param_name.h"
 
 using nlohmann::json;
 
@@ -75,7 +76,11 @@ const InputCase kCommandCases[] = {
     {R"({"cmd":"click"})", false, "missing 'widget'"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandInput, ::testing::ValuesIn(kCommandCases));
+INSTANTIATE_TEST_SUITE_P(Table, CommandInput, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) {
+                           std::string_view command = info.param.command;  // named without its {"cmd":
+                           return ParamName(command.substr(command.find(':') + 1), info.index);
+                         });
 
 TEST_P(CommandInput, IsCheckedBeforeItRuns) {
   const InputCase& c = GetParam();
@@ -132,19 +137,24 @@ TEST(CommandInputClock, StopsAtTheEdgesOfTheWritableDates) {
   EXPECT_TRUE(std::regex_match(a["now"].get<std::string>(), roundTrip)) << a["now"];
 }
 
+// Where a case's text must appear: help goes to stdout, a refusal to stderr.
+enum class Out { Any, Stdout, Stderr };
+
 struct OptionCase {
   const char* args;
   int exitCode;
   const char* says;  // a piece of what it prints
+  Out where = Out::Any;
 };
 
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.args; }
 
 struct CommandLine : ::testing::TestWithParam<OptionCase> {};
 
-// Runs `mirelot <args>` with no input; its exit code and everything it printed.
-std::string Mirelot(const std::string& args, int& exitCode) {
-  std::string cmd = std::string(MIRELOT_BIN) + " " + args + " </dev/null 2>&1";
+// Runs `mirelot <args>` with no input; its exit code and what it printed (on both streams, or one).
+std::string Mirelot(const std::string& args, int& exitCode, Out where = Out::Any) {
+  const char* streams = where == Out::Stdout ? " 2>/dev/null" : where == Out::Stderr ? " 2>&1 >/dev/null" : " 2>&1";
+  std::string cmd = std::string(MIRELOT_BIN) + " " + args + " </dev/null" + streams;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -177,14 +187,40 @@ const OptionCase kOptionCases[] = {
     {"balance --help", 0, "usage: mirelot balance"},
     {"balance --games 2x", 2, "--games needs a whole number 1..100"},
     {"balance --jobs 0", 2, "--jobs needs a whole number 1..256"},
+    // the top level: verbs, help on stdout, every verb's whole option list
+    {"frobnicate", 2, "mirelot: unknown command 'frobnicate'", Out::Stderr},
+    {"-h", 0, "usage: mirelot <command>", Out::Stdout},
+    {"--help", 0, "usage: mirelot <command>", Out::Stdout},
+    {"help", 0, "usage: mirelot <command>", Out::Stdout},
+    {"--help", 0, "mirelot bot --minutes M [--data-dir DIR] [--seed N] [--clock ISO-DATE-TIME] [--services URL] [--trace]",
+     Out::Stdout},
+    {"--help", 0, "mirelot run [--data-dir DIR] [--seed N] [--clock ISO-DATE-TIME] [--services URL] [--script FILE]",
+     Out::Stdout},
+    {"run -h", 0, "usage: mirelot run", Out::Stdout},
+    {"bot --seed 3", 2, "usage: mirelot bot --minutes M", Out::Stderr},
+    // paths: a folder is no script, an empty folder name no data folder
+    {"run --script /", 2, "--script / is a folder, not a file of commands", Out::Stderr},
+    {"run --data-dir ''", 2, "--data-dir needs DIR, not ''", Out::Stderr},
+    {"bot --minutes 1 --data-dir ''", 2, "--data-dir needs DIR, not ''", Out::Stderr},
+    // --clock: the round-trip form with 0 to 7 fraction digits and an offset
+    {"run --clock 2026-12-23T10:00:00+01:00", 0, ""},
+    {"run --clock 2026-12-23T10:00:00.5Z", 0, ""},
+    {"run --clock 2026-12-23T10:00:00.123-05:30", 0, ""},
+    {"run --clock 2026-12-23T10:00:00.0000000+01:00", 0, ""},
+    {"run --clock 2026-12-23T10:00:00.12345678+01:00", 2, "--clock needs a date-time with an offset"},
+    {"run --clock 2026-12-23T10:00:00", 2, "--clock needs a date-time with an offset"},
+    {"run --clock 2026-12-23T10:00:00.+01:00", 2, "--clock needs a date-time"},
+    {"run --clock 2026-02-30T10:00:00Z", 2, "--clock needs a date-time"},
+    {"run --clock 2026-12-23T10:00:00+15:00", 2, "--clock needs a date-time"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kOptionCases));
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kOptionCases),
+                         [](const auto& info) { return ParamName(info.param.args, info.index); });
 
 TEST_P(CommandLine, OptionIsParsedWholeAndRangeChecked) {
   const OptionCase& c = GetParam();
   int code = -1;
-  std::string out = Mirelot(c.args, code);
+  std::string out = Mirelot(c.args, code, c.where);
   EXPECT_EQ(code, c.exitCode) << out;
   EXPECT_NE(out.find(c.says), std::string::npos) << out;
   if (c.exitCode == 2) {

@@ -201,7 +201,8 @@ TEST_P(BroadPhaseRandomScene, GivesTheBruteForcePairs) {
   StepAndCompare("first step");
   StepAndCompare("second step");
 }
-INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseRandomScene, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseRandomScene, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(BroadPhaseTest, StillShapesAreRebuiltOnlyWhenOneChanges) {
   BuildScene(300);

@@ -90,7 +90,15 @@ TEST_P(PhysicsTriggerWalk, EntersAndExitsExactlyOnceOnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, PhysicsTriggerWalk,
-                         ::testing::Values(Mover::Velocity, Mover::KinematicTransform, Mover::KinematicMovePosition));
+                         ::testing::Values(Mover::Velocity, Mover::KinematicTransform, Mover::KinematicMovePosition),
+                         [](const auto& info) -> std::string {
+                           switch (info.param) {
+                             case Mover::Velocity: return "Velocity";
+                             case Mover::KinematicTransform: return "KinematicTransform";
+                             case Mover::KinematicMovePosition: return "KinematicMovePosition";
+                           }
+                           return "Mover";
+                         });
 
 TEST_F(PhysicsTest, StaticShapesNeverTriggerOrTouchEachOther) {
   Volume("zone", {0, 0, 0}, {4, 4, 4});

@@ -57,7 +57,8 @@ TEST_P(CorralCycle, YieldsSixteenPlortsPlusTheToolLevel) {
   ASSERT_TRUE(FramesUntil([&] { return farm->state() == FarmState::OneSlime; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(ToolLevels, CorralCycle, ::testing::Values(CycleCase{0, 16}, CycleCase{1, 17}, CycleCase{3, 19}));
+INSTANTIATE_TEST_SUITE_P(ToolLevels, CorralCycle, ::testing::Values(CycleCase{0, 16}, CycleCase{1, 17}, CycleCase{3, 19}),
+                         [](const auto& info) { return "Tool" + std::to_string(info.param.toolLevel); });
 
 TEST_F(RanchWorld, CorralSwitchesToCollectOnlyOnceAtMostOneSmallSlimeIsLeft) {
   Farm* farm = Corral("0/0", {0, 0, 0});

@@ -57,7 +57,10 @@ TEST_P(RerollLadder, OfferShowsNextKindChanceAndPrice) {
 
 INSTANTIATE_TEST_SUITE_P(Ladder, RerollLadder,
                          ::testing::Values(RerollCase{0, 0, 1, "60%", 2}, RerollCase{1, 2, 2, "40%", 3},
-                                           RerollCase{2, 1, 5, "25%", 3}, RerollCase{5, 0, 6, "10%", 2}));
+                                           RerollCase{2, 1, 5, "25%", 3}, RerollCase{5, 0, 6, "10%", 2}),
+                         [](const auto& info) {
+                           return "Kind" + std::to_string(info.param.kind) + "After" + std::to_string(info.param.rerollCount) + "Rerolls";
+                         });
 
 TEST(RerollPercentText, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(PercentText(37.5f), "38%");
