@@ -9,7 +9,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameFloat.h"
-#include "game/persistence/CheckRockInDay.h"
+#include "game/core/CheckRockInDay.h"
 #include "game/persistence/FileManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveManager.h"

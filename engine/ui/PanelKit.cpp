@@ -56,4 +56,20 @@ void SetTint(Widget* w, uint32_t rgb) {
   if (auto* i = dynamic_cast<Image*>(w)) i->color = Color::Hex(rgb);
 }
 
+Slider* AddProgressBar(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  auto* s = parent.CreateChild<Slider>(name);
+  s->Place(anchor, pos, size);
+  s->interactable = false;
+  s->raycastTarget = false;
+  auto* back = AddImage(*s, "background", {0, 0}, {0, 0}, {0, 0}, "bar_back");
+  back->anchorMin = {0, 0}, back->anchorMax = {1, 1}, back->sizeDelta = {0, 0};
+  back->color = Color::Hex(0xd9c7a8);
+  auto* fill = AddImage(*s, "fill", {0, 0}, {0, 0}, {0, 0}, "bar_fill");
+  fill->anchorMin = {0, 0}, fill->anchorMax = {0, 1}, fill->sizeDelta = {0, 0};
+  fill->pivot = {0, 0.5f};
+  fill->color = Color::Hex(0x5bc85b);
+  s->fillRect = fill;
+  return s;
+}
+
 }  // namespace eng::ui

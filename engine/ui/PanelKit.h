@@ -28,6 +28,8 @@ Button* AddButton(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos
 // The same, drawn with `sprite` and shown at once.
 Button* AddShownButton(Widget& parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size,
                        const std::string& caption, std::function<void()> onClick, float fontSize = 36);
+// A bar that only shows progress (0 to 1 of its range): the player cannot drag it.
+Slider* AddProgressBar(Widget& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size);
 // A full-screen dimmed backdrop that holds a panel; hidden until shown.
 Image* AddBackdrop(Widget& parent, const std::string& name, float dim = 0.35f);
 

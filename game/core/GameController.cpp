@@ -7,7 +7,7 @@
 #include "game/seams/RemoteConfig.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/PoolManager.h"
-#include "game/persistence/CheckRockInDay.h"
+#include "game/core/CheckRockInDay.h"
 #include "game/ranch/Farm.h"
 #include "game/persistence/TimeManager.h"
 #include "game/player/CameraController.h"
@@ -17,10 +17,12 @@
 #include "game/seams/MinigameSlime.h"
 #include "game/seams/GameAudio.h"
 #include "game/seams/HudPanels.h"
+#include "game/seams/MinigamePanels.h"
 #include "game/seams/NavigationPanels.h"
 
 namespace {
 HudPanels& Panels() { return eng::Service<HudPanels>(); }
+MinigamePanels& Minigames() { return eng::Service<MinigamePanels>(); }
 // The minigame side of a special slime, or null when the component is none.
 MinigameSlime* Minigame(const eng::Handle<eng::Component>& slime) { return dynamic_cast<MinigameSlime*>(slime.get()); }
 }  // namespace
@@ -123,12 +125,12 @@ void GameController::SpawnGiftSlime(Farm& farm, eng::Transform& spawnPos) {
 // --- minigame hand-overs ---
 
 void GameController::OnHavestRockSlime(eng::Component& slime) {
-  Panels().OnHavestRockSlime(slime);
+  Minigames().OnHavestRockSlime(slime);
   if (followEgg) followEgg->transform.SetPosition(slime.transform().position());
   rockSlime.Reset(&slime);
 }
 
-void GameController::ShowTapRockAgainPanel() { Panels().ShowRockAgain(); }
+void GameController::ShowTapRockAgainPanel() { Minigames().ShowRockAgain(); }
 
 void GameController::TapRockAgain() {
   if (auto* s = Minigame(rockSlime)) s->Refill();
@@ -136,7 +138,7 @@ void GameController::TapRockAgain() {
 
 void GameController::CloseTapRock() {
   if (auto* s = Minigame(rockSlime)) s->End();
-  Panels().EndRock();
+  Minigames().EndRock();
   rockSlime.Reset();
   Events::PostEvent(EventID::OnEmptyRock);
 }
@@ -146,7 +148,7 @@ void GameController::OnFeedFireflySlime(eng::Component& slime, eng::GameObject& 
   crossHair.Reset(&hair);
   focusPoint.Reset(&focus);
   hair.SetActive(true);
-  Panels().OnFeedFireflySlime(slime);
+  Minigames().OnFeedFireflySlime(slime);
   originLocalPos = hair.transform.localPosition;
 }
 
@@ -158,7 +160,7 @@ void GameController::ShotCarrotToFirefly() {
 }
 
 void GameController::ShowFeedFireflyAgain() {
-  Panels().ShowFireflyAgain();
+  Minigames().ShowFireflyAgain();
   isShot = false;
   fireflyJoystick.Recenter();
   if (fireflyGun) fireflyGun->SetActive(false);
@@ -177,29 +179,29 @@ void GameController::CloseFeedFirefly() {
   focusPoint.Reset();
   isShot = false;
   if (fireflyGun) fireflyGun->SetActive(false);
-  Panels().EndFirefly();
+  Minigames().EndFirefly();
   fireflyJoystick.Recenter();
   Events::PostEvent(EventID::OnEmptyRock);
 }
 
 void GameController::OnHavestBunnySlime(eng::Component& slime) {
-  Panels().OnHavestBunnySlime(slime);
-  Panels().ChangeCarrotSlider(0.f);
+  Minigames().OnHavestBunnySlime(slime);
+  Minigames().ChangeCarrotSlider(0.f);
   offsetX = 0;
   if (followEgg) followEgg->transform.SetPosition(slime.transform().position());
   bunnySlime.Reset(&slime);
 }
 
-void GameController::ShowBunnyAgainPanel() { Panels().ShowBunnyAgain(); }
+void GameController::ShowBunnyAgainPanel() { Minigames().ShowBunnyAgain(); }
 
 void GameController::FeedBunnyAgain() {
   if (auto* s = Minigame(bunnySlime)) s->Refill();
-  Panels().ChangeCarrotSlider(0.f);
+  Minigames().ChangeCarrotSlider(0.f);
 }
 
 void GameController::CloseFeedBunny() {
   if (auto* s = Minigame(bunnySlime)) s->End();
-  Panels().EndBunny();
+  Minigames().EndBunny();
   bunnySlime.Reset();
   offsetX = 0;
   Events::PostEvent(EventID::OnEmptyRock);

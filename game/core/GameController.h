@@ -63,7 +63,7 @@ class GameController : public SingletonBind<GameController> {
   std::array<const eng::Prefab*, kSlimeKinds> barnPlortModels{};
   const eng::Prefab* rockPlort = nullptr;
   const eng::Prefab* rockPlortOpenLand = nullptr;
-  const eng::Prefab* groundPlort = nullptr;
+  std::array<const eng::Prefab*, kSlimeKinds> groundPlort{};  // per slime kind
   const eng::Prefab* giftSlime = nullptr;
 
   // --- live state ---

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
+#include "game/player/CharacterBoy.h"
 #include "game/player/PlayerController.h"
 #include "game/core/GameController.h"
 #include "game/player/CameraController.h"
@@ -194,4 +195,9 @@ void PlayerCollision::RockDrain() {
     StopGetLandByRock();
   }
   Events::PostEvent(EventID::OnRockChange);
+}
+
+void PlayerCollision::ShowModel(bool shown) {
+  if (PlayerController* p = gameObject().GetComponent<PlayerController>())
+    if (p->characterBoy) p->characterBoy->gameObject().SetActive(shown);
 }

@@ -15,6 +15,7 @@ class PlayerCollision : public eng::Component, public PlayerView {
  public:
   bool Present() const override { return true; }
   eng::Vec3 Position() const override { return transform().position(); }
+  void ShowModel(bool shown) override;
   int landLayer = 8;
   int farmLayer = 10;
   bool isBuyingLandByCoin = false;

@@ -34,6 +34,7 @@ void HudFlyingPlort::OnEnable() {
 }
 
 void HudFlyingPlort::OnDisable() {
+  credited = false;
   if (listening_) Events::RemoveListener(EventID::OnEmptyRock, this);
   listening_ = false;
 }
@@ -70,5 +71,5 @@ eng::Vec2 GroundPlort::IconScreenPosition() const {
 }
 
 void GroundPlort::Credit() {
-  if (gameController) gameController->PlusSlimeCount(slimeType);
+  if (!credited && gameController) gameController->PlusSlimeCount(slimeType);
 }

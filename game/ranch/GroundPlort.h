@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "game/seams/PaidPickup.h"
 
 namespace eng {
 class Rigidbody;
@@ -8,7 +9,7 @@ class GameController;
 
 // Shared flight of the plorts that go to a HUD icon by themselves: wait, then home in on the world
 // point under the icon and credit on arrival.
-class HudFlyingPlort : public eng::Component {
+class HudFlyingPlort : public eng::Component, public PaidPickup {
  public:
   eng::Rigidbody* rigid = nullptr;
   float flySpeed = 25;
@@ -16,6 +17,9 @@ class HudFlyingPlort : public eng::Component {
   eng::Handle<GameController> gameController;
   bool isFollow = false;
   double followTime = 0;
+  bool credited = false;  // paid at the grant; landing only shows it
+
+  void MarkCredited() override { credited = true; }
 
   // Start the flight one second from now and stop listening for the minigame's end.
   void OnEmptyRock();

@@ -7,7 +7,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/persistence/CheckRockInDay.h"
+#include "game/core/CheckRockInDay.h"
 #include "game/seams/TutorialGuide.h"
 #include "game/ui/PlayCanvas.h"
 

@@ -15,8 +15,3 @@ void RockPlort::Credit() {
     wallet->Earn(Currency::Rock, 1);
   }
 }
-
-void RockPlort::OnDisable() {
-  credited = false;
-  HudFlyingPlort::OnDisable();
-}

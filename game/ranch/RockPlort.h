@@ -5,11 +5,9 @@
 class RockPlort : public HudFlyingPlort {
  public:
   bool isFromOpenLand = false;
-  bool credited = false;  // paid at the claim; landing only shows it
 
  protected:
   bool WaitsForEvent() const override { return !isFromOpenLand; }
   eng::Vec2 IconScreenPosition() const override;
   void Credit() override;
-  void OnDisable() override;
 };

@@ -28,6 +28,8 @@
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/PlayCanvasLayout.h"
 #include "game/ui/panels/RewardPanelsLayout.h"
+#include "game/ui/panels/MinigamePanelsLayout.h"
+#include "game/scenes/MinigamePrefabs.h"
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
@@ -195,11 +197,14 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     land->onGroundObj.push_back(e);
   }
   if (plot.contains("miniGameSlime")) {
-    auto* s = Child(w, *o, plot["miniGameSlime"].get<std::string>() + " " + id);
     std::string kind = plot["miniGameSlime"].get<std::string>();
-    uint32_t tint = kind == "FireflySlime" ? 0xc6ff4a : kind == "BunnySlime" ? 0xf5f5f5 : 0x9b8ba6;
-    AddLook(*s, game::MinigameSlimeLook(kind), eng::Renderable::Shape::Blob, tint, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + StyleOf(kind));
-    s->SetActive(false);
+    eng::GameObject* s = BuildMinigameSlime(w, *o, kind, id, gc);
+    if (!s) {
+      s = Child(w, *o, kind + " " + id);
+      uint32_t tint = kind == "FireflySlime" ? 0xc6ff4a : kind == "BunnySlime" ? 0xf5f5f5 : 0x9b8ba6;
+      AddLook(*s, game::MinigameSlimeLook(kind), eng::Renderable::Shape::Blob, tint, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + StyleOf(kind));
+      s->SetActive(false);
+    }
     land->miniGameSlime.Reset(s);
   }
   gc.lands.emplace_back(land);
@@ -311,6 +316,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   auto* gc = gcObj->AddComponent<GameController>();
   if (tuning.is_object()) gc->ApplyTuning(tuning);
   RanchPrefabs::AttachTemplates(*gc);
+  AttachMinigameTemplates(*gc);
 
   auto* followEgg = w.CreateObject("FollowEgg", &island->transform);
   auto* basePos = w.CreateObject("basePlayerPos", &island->transform);
@@ -348,6 +354,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildFairy(w, *island, *gc, *player);
   BuildMinimap(w, *island, *gc, *player, *hudObj);
   BuildRewardPanels(w, *hud, *gc, *island);
+  BuildMinigamePanels(w, *hud, *gc);
   BuildTutorialGuide(w, *island, *gc, *player);
   BuildRetention(w, *island, *gc, *hud, tuning);
   // The HUD icons that flying plorts, rock and coins aim at.

@@ -367,13 +367,13 @@ void AttachTemplates(GameController& gc) {
   EnsurePools();
   gc.carrot = &Carrot();
   gc.carrotInRain = &CarrotInRain();
-  gc.groundPlort = &GroundPlort(0);
   gc.rockPlort = &RockPlort();
   gc.rockPlortOpenLand = &RockPlortOpenLand();
   gc.giftSlime = &GiftSlime();
   for (int k = 0; k < kSlimeKinds; ++k) {
     gc.flyPlortModels[static_cast<size_t>(k)] = &FlyPlort(k);
     gc.lastFlyPlortModels[static_cast<size_t>(k)] = &LastFlyPlort(k);
+    gc.groundPlort[static_cast<size_t>(k)] = &GroundPlort(k);
   }
 }
 

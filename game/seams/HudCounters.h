@@ -15,4 +15,9 @@ class HudCounters {
   // The action buttons that fit a corral's state (FarmState's number), or none.
   virtual void ShowButton(int farmState) {}
   virtual void HideAllButton() {}
+  // The counters and the play buttons, hidden while a minigame has the screen.
+  virtual void ShowNumeral(bool shown) {}
+  virtual void ShowPlayButtons(bool shown) {}
+  // The pop-up that says there is too little rock (gems) for a price.
+  virtual void ShowPopUpNotEnoughGems() {}
 };

@@ -8,6 +8,8 @@ class PlayerView {
   virtual ~PlayerView() = default;
   virtual bool Present() const { return false; }
   virtual eng::Vec3 Position() const { return {}; }
+  // The character's model, hidden while a minigame has the screen.
+  virtual void ShowModel(bool shown) {}
 };
 
 // The player's position when one is there and within `range` of `where`.

@@ -9,7 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/persistence/CheckRockInDay.h"
+#include "game/core/CheckRockInDay.h"
 #include "game/services/AdvertismentSynthetic.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/player/CameraController.h"
@@ -21,6 +21,7 @@
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/seams/HudPanels.h"
+#include "game/seams/MinigamePanels.h"
 #include "game/seams/NavigationPanels.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ToolShopUI.h"
@@ -271,7 +272,7 @@ void PlayCanvas::ShowAddEggButtons(Farm& farm) {
 
 void PlayCanvas::ShowButton(int farmState) {
   HudPanels& panels = eng::Service<HudPanels>();
-  if (panels.IsGiftPanelOpen() || panels.IsRainPanelOpen() || panels.IsRockPanelOpen()) return;
+  if (panels.IsGiftPanelOpen() || panels.IsRainPanelOpen() || eng::Service<MinigamePanels>().IsOpen()) return;
   HideAllButton();
   Farm* farm = CurrentFarm();
   int kind = farm ? farm->CurrentSlimeType() : 0;
@@ -479,6 +480,11 @@ eng::Sequence PlayCanvas::PopUp(W image, W text, float showTime, float fadeTime)
     }
 }
 
+void PlayCanvas::ShowNumeral(bool shown) {
+  if (shown) ShowNumeral();
+  else HideNumeral();
+}
+void PlayCanvas::ShowPlayButtons(bool shown) { SetShown(playButtons, shown); }
 void PlayCanvas::ShowPopUpNotEnough() { StartSequence(PopUp(notEnoughGems, notEnoughGemsText, 1, 1)); }
 void PlayCanvas::ShowPopUpNotEnoughEgg() { StartSequence(PopUp(notEnoughEgg, notEnoughEggText, 1, 1)); }
 

@@ -111,6 +111,9 @@ class PlayCanvas : public eng::Component, public HudCounters {
   void OnEventEggHatched();
 
   void ShowPopUpNotEnough();
+  void ShowPopUpNotEnoughGems() override { ShowPopUpNotEnough(); }
+  void ShowNumeral(bool shown) override;
+  void ShowPlayButtons(bool shown) override;
   void ShowPopUpNotEnoughEgg();
 
   // Flying currency and the panels other screens own. A piece whose reward was credited at its

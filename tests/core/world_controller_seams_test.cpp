@@ -15,12 +15,13 @@
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/MinigameSlime.h"
 #include "game/seams/HudPanels.h"
+#include "game/seams/MinigamePanels.h"
 #include "game/seams/NavigationPanels.h"
 #include "tests/player/play_fixture.h"
 
 namespace {
 // The HUD side of the world controller's hand-overs, counted.
-struct CountingPanels : HudPanels, NavigationPanels {
+struct CountingPanels : HudPanels, NavigationPanels, MinigamePanels {
   int rockEnds = 0, christmasCoins = 0;
   std::vector<bool> islands;
   void ChangeIsland(bool eventIsland) override { islands.push_back(eventIsland); }
@@ -67,7 +68,7 @@ TEST(WorldControllerStart, LoginCheckRunsOnlyWhileRewardsRemain) {
 TEST(WorldControllerMinigame, TheRockSlimeHearsTapsRefillAndEndThroughItsInterface) {
   eng::World world;
   CountingPanels panels;
-  auto served = world.services().ProvideScoped<HudPanels>(panels);
+  auto served = world.services().ProvideScoped<MinigamePanels>(panels);
   auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
   auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
   auto* rock = world.CreateObject("RockSlime")->AddComponent<RockSlimeStandIn>();

@@ -3,7 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/persistence/CheckRockInDay.h"
+#include "game/core/CheckRockInDay.h"
 #include "game/player/PlayerCollision.h"
 #include "game/ranch/GiftSlime.h"
 #include "game/seams/HudPanels.h"

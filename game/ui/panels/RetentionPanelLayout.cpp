@@ -38,22 +38,6 @@ Widget* Page(Widget& panel, const std::string& name, Vec2 size) {
   return page;
 }
 
-// A progress bar that only shows progress: the player cannot drag it.
-eng::ui::Slider* ProgressBar(Widget& parent, const std::string& name, Vec2 pos, Vec2 size) {
-  auto* s = parent.CreateChild<eng::ui::Slider>(name);
-  s->Place(kCenter, pos, size);
-  s->interactable = false;
-  s->raycastTarget = false;
-  auto* back = AddImage(*s, "background", {0, 0}, {0, 0}, {0, 0}, "bar_back");
-  back->anchorMin = {0, 0}, back->anchorMax = {1, 1}, back->sizeDelta = {0, 0};
-  back->color = eng::ui::Color::Hex(0xd9c7a8);
-  auto* fill = AddImage(*s, "fill", {0, 0}, {0, 0}, {0, 0}, "bar_fill");
-  fill->anchorMin = {0, 0}, fill->anchorMax = {0, 1}, fill->sizeDelta = {0, 0};
-  fill->pivot = {0, 0.5f};
-  fill->color = eng::ui::Color::Hex(0x5bc85b);
-  s->fillRect = fill;
-  return s;
-}
 
 // The HUD may already hold a slot of that name (the navigation panels make the buttons and panel
 // slots whose showing they rule); the content then goes into it.
@@ -93,7 +77,7 @@ MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
     Ink(AddText(*page, "endsIn", kCenter, {-170, -260}, {300, 70}, "Ends in", 40));
     ui->countDownTexts.push_back(Ink(AddText(*page, "countDownText", kCenter, {130, -260}, {360, 70}, "00:00:00:00", 44)));
 
-    ui->sliders.push_back(ProgressBar(*page, "slider", {0, -150}, {760, 60}));
+    ui->sliders.push_back(eng::ui::AddProgressBar(*page, "slider", kCenter, {0, -150}, {760, 60}));
     ui->countTexts.push_back(Ink(AddText(*page, "countText", kCenter, {0, -150}, {300, 60}, "0/0", 40)));
 
     // The gift box pays out; tapped, it tells what is inside.

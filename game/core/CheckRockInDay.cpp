@@ -1,4 +1,4 @@
-#include "game/persistence/CheckRockInDay.h"
+#include "game/core/CheckRockInDay.h"
 
 #include "engine/core/World.h"
 #include "engine/format/DateTimeText.h"

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/ui/PanelKit.h"
+#include "game/minigames/RockSlime.h"
+#include "tests/minigames/minigame_fixture.h"
+
+namespace {
+struct RockScene : MinigameScene {
+  RockSlime* rock = nullptr;
+  void SetUp() override {
+    MinigameScene::SetUp();
+    rock = Slime<RockSlime>();
+    ASSERT_NE(rock, nullptr);
+  }
+  // Taps the screen until the slime is empty; the taps taken.
+  int TapUntilEmpty(int limit = 200) {
+    int taps = 0;
+    while (rock->isFullRock && taps < limit) {
+      Exec({{"cmd", "tap"}, {"x", 540}, {"y", 900}});
+      ++taps;
+    }
+    return taps;
+  }
+};
+}  // namespace
+
+// The whole minigame: walked up to when full, tapped empty, the again offer, one extra play,
+// and its end; plorts and rock are in the record at the explosion, before anything flies.
+TEST_F(RockScene, APlayTapsThePlortsOutPaysAtTheBurstAndOffersOneExtraPlay) {
+  CheckRockInDay::CountRockInday(0);
+  WalkUpTo(*rock);
+  ASSERT_EQ(gm->gameState, GameState::Rock);
+  EXPECT_TRUE(Shown("PlayCanvas/rockPanel/rockTapImage"));
+  EXPECT_FALSE(Shown("PlayCanvas/rockPanel/againButton"));
+  const int plorts = rock->plortCount;
+  EXPECT_GE(plorts, 5);
+  EXPECT_LE(plorts, 10);
+  const int purpleBefore = gm->plortCount[3], rockBefore = gm->playerRock;
+  int taps = TapUntilEmpty();
+  EXPECT_GE(taps, plorts);
+  EXPECT_EQ(gm->plortCount[3], purpleBefore + plorts);
+  EXPECT_EQ(gm->playerRock, rockBefore + 3);
+  EXPECT_EQ(CheckRockInDay::CountRockInday(), 3);
+  EXPECT_TRUE(Shown("PlayCanvas/rockPanel/againButton"));
+  EXPECT_FALSE(Shown("PlayCanvas/rockPanel/rockTapImage"));
+  // Taps between the explosion and a choice do nothing.
+  Exec({{"cmd", "tap"}, {"x", 540}, {"y", 900}});
+  EXPECT_EQ(gm->plortCount[3], purpleBefore + plorts);
+
+  // Again, paid with the rock just won: exactly one rock goes.
+  gm->playAgainGemsCount = 1;
+  const int held = gm->playerRock;
+  ASSERT_TRUE(TapWidget("PlayCanvas/rockPanel/againButton"));
+  EXPECT_EQ(gm->playerRock, held - 1);
+  Frames(2);
+  EXPECT_TRUE(rock->isFullRock);
+  const int second = rock->plortCount;
+  TapUntilEmpty();
+  // The extra play's explosion ends the minigame at once.
+  EXPECT_EQ(gm->gameState, GameState::Playing);
+  EXPECT_FALSE(Shown("PlayCanvas/rockPanel"));
+  EXPECT_EQ(gm->plortCount[3], purpleBefore + plorts + second);
+  EXPECT_EQ(gm->playerRock, held - 1 + 3);
+  EXPECT_EQ(CheckRockInDay::CountRockInday(), 6);
+  // The waiting plorts fly after the close and add nothing more on landing.
+  Frames(400);
+  EXPECT_EQ(gm->plortCount[3], purpleBefore + plorts + second);
+  EXPECT_EQ(gm->playerRock, held - 1 + 3);
+  EXPECT_EQ(hud->RockInFlight(), 0);
+  EXPECT_EQ(PlayCanvas::TextOf(hud->rockText), std::to_string(gm->playerRock));
+  // Empty, it runs from the player instead.
+  EXPECT_FALSE(rock->isFullRock);
+  auto events = Exec({{"cmd", "events"}});
+  std::string all = events.dump();
+  EXPECT_NE(all.find("GAME_PlayRock"), std::string::npos);
+  EXPECT_NE(all.find("RockAgain"), std::string::npos);
+}
+
+// Again by rock needs at least the price: too little shows the pop-up and keeps the offer.
+// Again by video is granted only for a finished video; none loaded opens the no-video panel.
+TEST_F(RockScene, AgainIsPaidOnceByRockOrGrantedOnlyByAFinishedVideo) {
+  auto ads = std::make_shared<ScriptedAds>();
+  auto served = w().services().ProvideScoped<AdService>(*ads);
+  struct Case {
+    const char* name;
+    const char* button;
+    int rock;
+    AdResult video;
+    bool restarts;
+    int rockAfter;
+  };
+  const Case cases[] = {
+      {"too little rock", "againButton", 0, AdResult::Rewarded, false, 0},
+      {"exactly the price", "againButton", 1, AdResult::Rewarded, true, 0},
+      {"a finished video", "againVideoButton", 2, AdResult::Rewarded, true, 2},
+      {"a video closed early", "againVideoButton", 2, AdResult::Closed, false, 2},
+      {"no video loaded", "againVideoButton", 2, AdResult::NotLoaded, false, 2},
+  };
+  CheckRockInDay::CountRockInday(50);  // no rock drops, so the figures are the price alone
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WalkUpTo(*rock);
+    ASSERT_EQ(gm->gameState, GameState::Rock);
+    TapUntilEmpty();
+    ASSERT_TRUE(Shown("PlayCanvas/rockPanel/againButton"));
+    gm->wallet.Set(Currency::Rock, float(c.rock));
+    ads->next = c.video;
+    ASSERT_TRUE(TapWidget(std::string("PlayCanvas/rockPanel/") + c.button));
+    Frames(2);
+    EXPECT_EQ(rock->isFullRock, c.restarts);
+    EXPECT_EQ(Shown("PlayCanvas/rockPanel/againButton"), !c.restarts);
+    EXPECT_EQ(gm->playerRock, c.rockAfter);
+    if (c.video == AdResult::NotLoaded && !c.restarts) {
+      // The player hears there is none; the offer waits behind that panel.
+      EXPECT_TRUE(eng::ui::IsShown(hud->noVideoPanel));
+      eng::ui::SetShown(hud->noVideoPanel, false);
+    }
+    if (c.restarts) TapUntilEmpty();
+    else ASSERT_TRUE(TapWidget("PlayCanvas/rockPanel/closeButton"));
+    EXPECT_EQ(gm->gameState, GameState::Playing);
+    Frames(60);
+  }
+}
+
+// The daily allowance: at 49 drops today the burst still drops all three (52); at 50 none.
+// The christmas tree refills it 120 s after the burst; the guide and the rain keep it away.
+TEST_F(RockScene, DailyRockLimitRefillAfterTheTreeAndWhatKeepsTheGameAway) {
+  for (int today : {49, 50}) {
+    SCOPED_TRACE(today);
+    CheckRockInDay::CountRockInday(today);
+    const int before = gm->playerRock;
+    WalkUpTo(*rock);
+    TapUntilEmpty();
+    EXPECT_EQ(gm->playerRock, before + (today < 50 ? 3 : 0));
+    EXPECT_EQ(CheckRockInDay::CountRockInday(), today < 50 ? 52 : 50);
+    ASSERT_TRUE(TapWidget("PlayCanvas/rockPanel/closeButton"));
+    Frames(60);
+  }
+  gm->christmasTreeBuilded = true;
+  WalkUpTo(*rock);
+  TapUntilEmpty();
+  const double burst = w().time.time;
+  EXPECT_NEAR(rock->timeCheck - burst, 120, 0.1);
+  ASSERT_TRUE(TapWidget("PlayCanvas/rockPanel/closeButton"));
+  Frames(60);
+
+  // Rain or guide: walking up to a full slime starts nothing.
+  GameController* gc = GameController::Existing();
+  for (int blocker = 0; blocker < 2; ++blocker) {
+    SCOPED_TRACE(blocker == 0 ? "rain" : "guide");
+    if (blocker == 0) gc->carrotRain->SetActive(true);
+    else gc->indicator.Reset(gc->player.get());
+    WalkUpTo(*rock);
+    EXPECT_EQ(gm->gameState, GameState::Playing);
+    EXPECT_FALSE(rock->showInfo->activeSelf());
+    if (blocker == 0) gc->carrotRain->SetActive(false);
+    else gc->indicator.Reset();
+    Exec({{"cmd", "teleport"}, {"x", 0}, {"z", 0}});
+    Frames(3);
+  }
+}
