@@ -148,6 +148,8 @@ void GameController::OnFeedFireflySlime(eng::Component& slime, eng::GameObject& 
   crossHair.Reset(&hair);
   focusPoint.Reset(&focus);
   hair.SetActive(true);
+  // The firefly shot frames the slime, as the other two minigames' shots do.
+  if (followEgg) followEgg->transform.SetPosition(slime.transform().position());
   Minigames().OnFeedFireflySlime(slime);
   originLocalPos = hair.transform.localPosition;
 }

@@ -3,8 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/random/Random.h"
+#include "engine/render/Renderable.h"
 #include "engine/tween/Tween.h"
 #include "game/seams/GameAudio.h"
+#include "game/seams/LookKind.h"
 
 void RockSlime::Start() {
   isFullRock = isAttacking = false;
@@ -18,6 +20,11 @@ void RockSlime::FixedUpdate() {
     plortCount = eng::GlobalRandom().Range(minPlort, maxPlort);
   }
   Wander(isAttacking);
+  // Drawn full or empty.
+  if (auto* look = gameObject().GetComponent<eng::Renderable>()) {
+    const game::LookKind kind = isFullRock ? game::LookKind::RockSlime : game::LookKind::RockSlimeEmpty;
+    if (game::LookOf(*look) != kind) game::SetLook(*look, kind);
+  }
 }
 
 void RockSlime::OnNearPlayer() {

@@ -29,3 +29,6 @@ class RockSlime : public SpecialSlime {
   void ReadyHarvest();
   void EmptyRock();
 };
+
+// The volume around the rock slime that notices the player (not while the guide is there).
+class CheckPlayerNearRockSlime : public CheckPlayerNearSpecialSlime {};

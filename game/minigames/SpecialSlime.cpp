@@ -56,6 +56,9 @@ bool SpecialSlime::CanWalk(bool inMinigame) const {
 }
 
 void SpecialSlime::Wander(bool inMinigame) {
+  // A plot that opened after the slime woke takes it onto the walkable area now.
+  if (eng::NavMeshAgent* a = agent.get(); a && a->enabled() && !a->isOnNavMesh() && !inMinigame)
+    a->Warp(transform().position());
   if (!CanWalk(inMinigame) || Now() <= timeToMove) return;
   auto& r = eng::GlobalRandom();
   agent->SetDestination(transform().position() + eng::Vec3{r.Range(-1.f, 1.f), 0, r.Range(-1.f, 1.f)});

@@ -34,6 +34,9 @@ namespace game {
   X(RockSlime, "rockSlime")                                                                    \
   X(BunnySlime, "bunnySlime")                                                                  \
   X(FireflySlime, "fireflySlime")                                                              \
+  X(RockSlimeEmpty, "rockSlimeEmpty") /* the rock slime with no plorts in it */                \
+  X(HungryFirefly, "hungryFirefly")   /* the firefly slime's flying part */                    \
+  X(CrossHair, "crossHair")           /* the firefly gun's aiming mark */                      \
   X(GiftSlime, "giftSlime")                                                                    \
   X(Plort, "plort")                                                                            \
   X(Gem, "gem")                                                                                \

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/nav/NavMeshAgent.h"
 #include "game/core/CheckRockInDay.h"
 #include "game/core/GameController.h"
 #include "game/minigames/MinigamePanelsUI.h"

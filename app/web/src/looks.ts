@@ -112,6 +112,9 @@ export const builders: Record<string, Builder> = {
   cloud: (o, x, y, z) => cloud(x, y, z),
   slime: slimeOf('plain'),
   rockSlime: slimeOf('rock'),
+  rockSlimeEmpty: slimeOf('rockEmpty'),
+  hungryFirefly: (o, x) => hungryFirefly(o.color, x),
+  crossHair: (o, x) => crossHair(o.color, x),
   bunnySlime: slimeOf('bunny'),
   fireflySlime: slimeOf('firefly'),
   giftSlime: slimeOf('gold'),
@@ -365,7 +368,7 @@ function fence(k: Kit, x: number, y: number, z: number): void {
 
 // ------------------------------------------------------------------ creatures
 
-type SlimeKind = 'plain' | 'rock' | 'bunny' | 'firefly' | 'gold';
+type SlimeKind = 'plain' | 'rock' | 'rockEmpty' | 'bunny' | 'firefly' | 'gold';
 
 function slimeMaterial(color: number, kind: SlimeKind): THREE.Material {
   return mat(`slime:${color}:${kind}`, () => {
@@ -399,7 +402,10 @@ function slime(color: number, x: number, y: number, z: number, kind: SlimeKind):
   const root = new THREE.Group();
   const body = new THREE.Group();
   root.add(body);
-  body.add(mesh(geo(`blob:${x}:${y}:${z}`, () => blobGeometry().scale(x, y, z)), slimeMaterial(color, kind)));
+  // An emptied rock slime sags and greys.
+  const sag = kind === 'rockEmpty' ? 0.7 : 1;
+  const tint = kind === 'rockEmpty' ? mix(color, 0x6d6a70, 0.5) : color;
+  body.add(mesh(geo(`blob:${x}:${y * sag}:${z}`, () => blobGeometry().scale(x, y * sag, z)), slimeMaterial(tint, kind)));
   const r = Math.min(x, z) / 2;
   // the face on the slime's front (the game's forward)
   body.add(props(`slimeface:${r}:${y}`, (k) => face(k, r * 1.15, -r * 0.98, y * 0.1), false));
@@ -510,6 +516,39 @@ function fairy(color: number, s: number): Look {
   }
   root.add(body);
   return { object: root, anim: 'fairy', body };
+}
+
+// The firefly slime's flying part: a glowing yellow body with a dark head and two fast wings
+// (the view flaps them as the fairy's).
+function hungryFirefly(color: number, s: number): Look {
+  const root = new THREE.Group();
+  const body = new THREE.Group();
+  const glow = standard(color, { emissive: color, emissiveIntensity: 0.9, roughness: 0.3 });
+  body.add(mesh(geo(`fireflyBody:${s}`, () => new THREE.SphereGeometry(0.5, 14, 10).scale(s * 0.8, s * 0.8, s * 1.1)), glow));
+  const head = mesh(geo(`fireflyHead:${s}`, () => new THREE.SphereGeometry(0.5, 12, 8).scale(s * 0.5, s * 0.5, s * 0.5)), standard(0x3b3323, {}));
+  head.position.z = -s * 0.6;
+  body.add(head);
+  const wingMat = mat('fireflyWing', () => new THREE.MeshBasicMaterial({ color: 0xf1ffe0, transparent: true, opacity: 0.55, side: THREE.DoubleSide, depthWrite: false }));
+  const wingGeo = geo(`fireflyWing:${s}`, () => new THREE.CircleGeometry(0.5, 12).scale(s * 1.1, s * 0.6, 1).translate(s * 0.55, s * 0.3, 0));
+  for (const side of [1, -1]) {
+    const w = mesh(wingGeo, wingMat, false);
+    w.name = 'wing';
+    w.userData.side = side;
+    w.scale.x = side;
+    body.add(w);
+  }
+  root.add(body);
+  return { object: root, anim: 'fairy', body };
+}
+
+// The firefly gun's aiming mark: a red ring with a dot, upright, facing the camera.
+function crossHair(color: number, s: number): Look {
+  const m = mat(`crossHair:${color}`, () => new THREE.MeshBasicMaterial({ color, transparent: true, opacity: 0.9, depthTest: false }));
+  const root = new THREE.Group();
+  root.add(mesh(geo(`crossRing:${s}`, () => new THREE.TorusGeometry(s * 0.5, s * 0.07, 6, 24)), m, false));
+  root.add(mesh(geo(`crossDot:${s}`, () => new THREE.CircleGeometry(s * 0.1, 10)), m, false));
+  root.renderOrder = 10;
+  return { object: root, anim: 'none', body: root };
 }
 
 // The tutorial's arrow: a bright head and shaft pointing down the object's -y (the game turns it
