@@ -17,7 +17,20 @@ int RunCommand(const std::vector<std::string>& args) {
   AddClockOption(cli, options.clock);
   AddServicesOption(cli, options.servicesUrl);
   cli.Text("--script", "FILE", script, "read the commands from FILE instead of stdin");
+  std::string credentials;
+  cli.Text("--backup-url", "URL", options.backupUrl, "the cloud backup's WebDAV server (default: the service host's)")
+      .Text("--backup-credentials", "FILE", credentials, "the WebDAV login, one line 'user:password' (kept out of ps)")
+      .Flag("--backup-allow-http", options.backupAllowHttp, "allow a plain http backup server on another machine");
   if (auto code = cli.Parse(args)) return *code;
+  if (!credentials.empty()) {
+    std::ifstream login(credentials);
+    std::string line;
+    if (!login || !std::getline(login, line) || line.find(':') == std::string::npos)
+      return cli.Refuse("--backup-credentials needs a file whose first line is user:password");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    options.backupUser = line.substr(0, line.find(':'));
+    options.backupPassword = line.substr(line.find(':') + 1);
+  }
   if (!options.dataDir.empty())
     if (std::string problem = DataDirProblem(options.dataDir); !problem.empty()) return cli.Refuse(problem);
   std::ifstream file;

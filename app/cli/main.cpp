@@ -8,6 +8,7 @@
 #include "app/cli/BotCommand.h"
 #include "app/cli/GenerateDataCommand.h"
 #include "app/cli/RunCommand.h"
+#include "app/cli/SaveFileCommand.h"
 #include "app/common/CommandTable.h"
 
 namespace {
@@ -19,7 +20,9 @@ const Verb kVerbs[] = {{"run", RunCommand},
                        {"bot", BotCommand},
                        {"bench", BenchCommand},
                        {"balance", BalanceCommand},
-                       {"generate-data", GenerateDataCommand}};
+                       {"generate-data", GenerateDataCommand},
+                       {"export", ExportCommand},
+                       {"import", ImportCommand}};
 
 // Each verb's usage line and the first line of what it does, taken from its own --help, so the
 // list never drifts from the options each verb takes.

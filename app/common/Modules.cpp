@@ -15,6 +15,7 @@ void RegisterMinimapCommands();
 void RegisterRewardCommands();
 void RegisterTutorialCommands();
 void RegisterRetentionCommands();
+void RegisterSettingsCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -34,4 +35,5 @@ void RegisterModuleCommands() {
   RegisterRewardCommands();
   RegisterTutorialCommands();
   RegisterRetentionCommands();
+  RegisterSettingsCommands();
 }

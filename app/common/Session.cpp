@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/seams/TrackingEvent.h"
+#include "game/settings/BackupServer.h"
 
 using nlohmann::json;
 
@@ -72,12 +73,18 @@ Session::Session(Options options) {
   world_->SetClock(clock_);
   auto& services = world_->services();
   if (!options.servicesUrl.empty()) services.Provide(std::make_shared<eng::ServiceAddress>(eng::ServiceAddress{options.servicesUrl}));
+  auto backup = std::make_shared<BackupServer>();
+  backup->address = options.backupUrl;
+  backup->user = options.backupUser;
+  backup->password = options.backupPassword;
+  backup->allowHttp = options.backupAllowHttp;
+  services.Provide(backup);
   if (options.installPlatform) {
     options.installPlatform(*world_);
   } else {
 #if !defined(__EMSCRIPTEN__)
     // Without an address there is nothing to fetch: the world's offline client stays.
-    if (!options.servicesUrl.empty()) services.Provide<eng::HttpClient>(std::make_shared<eng::CurlHttpClient>(world_->mainThreadShared()));
+    if (!options.servicesUrl.empty() || !options.backupUrl.empty()) services.Provide<eng::HttpClient>(std::make_shared<eng::CurlHttpClient>(world_->mainThreadShared()));
     services.Provide<eng::DeviceServices>(std::make_shared<eng::RecordingDevice>());
     world_->mainThread().SetLockstep(true);
 #endif

@@ -22,6 +22,10 @@ class Session {
     bool useStorage = true;              // false when the shell installs its own storage
     // Base address of the service host ("http://127.0.0.1:8080/services"); empty: offline.
     std::string servicesUrl;
+    // The backup's WebDAV server, when not the service host's, and its login; plain http to
+    // another machine only with backupAllowHttp.
+    std::string backupUrl, backupUser, backupPassword;
+    bool backupAllowHttp = false;
     // Installs the shell's platform services into the new world before the game boots; without
     // it a native session fetches through libcurl in lockstep (answers land on the next frame).
     std::function<void(eng::World&)> installPlatform;

@@ -25,12 +25,13 @@ struct Transfer {
   CURL* easy = nullptr;
   char error[CURL_ERROR_SIZE] = {0};
   bool tooBig = false;
+  size_t limit = CurlHttpClient::kMaxBody;
 };
 
 size_t OnBody(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t bytes = size * n;
-  if (t->response.body.size() + bytes > CurlHttpClient::kMaxBody) {
+  if (t->response.body.size() + bytes > t->limit) {
     t->tooBig = true;
     return 0;  // aborts the transfer
   }
@@ -106,7 +107,7 @@ struct CurlHttpClient::Impl {
     } else {
       t.response.status = 0;
       t.response.body.clear();
-      t.response.error = t.tooBig ? "answer larger than " + std::to_string(kMaxBody) + " bytes"
+      t.response.error = t.tooBig ? "answer larger than " + std::to_string(t.limit) + " bytes"
                                   : (t.error[0] ? t.error : curl_easy_strerror(code));
     }
     queue->Post([done = std::move(t.done), r = std::move(t.response)] {
@@ -174,6 +175,7 @@ void CurlHttpClient::Send(HttpRequest request, HttpCallback done) {
   auto t = std::make_unique<Transfer>();
   t->request = std::move(request);
   t->done = std::move(done);
+  if (t->request.maxBodyBytes) t->limit = std::min(t->request.maxBodyBytes, kMaxBody);
   if (!t->request.background) impl_->queue->BeginOutside();
   {
     std::lock_guard lock(impl_->mutex);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ class DeviceServices {
   virtual bool OpenUrl(const std::string& url) = 0;
   // Asks the system for its rating flow; false when there is none to show.
   virtual bool RequestStoreReview() = 0;
+  // Hands `contents` to the player as a file named `fileName` (a browser's download); false when
+  // the system has no way to.
+  virtual bool OfferFile(const std::string& fileName, const std::string& contents) { return false; }
+  // Lets the player pick a file of at most `maxBytes`; `done` gets its text, or an error, later on
+  // the frame's thread. False (and `done` never runs) when the system has no way to pick one.
+  virtual bool PickFile(size_t maxBytes, std::function<void(const std::string& text, const std::string& error)> done) {
+    return false;
+  }
 };
 
 // The kept id: read from `fileName` when it holds a well-formed id, otherwise a new random
@@ -50,14 +59,20 @@ class RecordingDevice final : public DeviceServices {
   std::string Clipboard() const override { return clipboard_; }
   bool OpenUrl(const std::string& url) override;
   bool RequestStoreReview() override;
+  // Kept for tools: a headless run has no one to hand a file to.
+  bool OfferFile(const std::string& fileName, const std::string& contents) override {
+    offered_.push_back(fileName);
+    return true;
+  }
 
   RecordingDevice();
+  const std::vector<std::string>& offeredFiles() const { return offered_; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
   int reviewRequests() const { return reviews_; }
 
  private:
   std::string id_, model_, system_, clipboard_;
-  std::vector<std::string> opened_;
+  std::vector<std::string> opened_, offered_;
   int reviews_ = 0;
 };
 

@@ -38,7 +38,7 @@ HttpHeaders ParseHeaders(std::string_view text) {
 
 // Starts one fetch; its end calls mirelot_http_done with the client's serial and the request id.
 EM_JS(void, mirelot_fetch_start, (int client, int id, const char* methodText, const char* urlText, const char* headerText,
-                                  const char* body, int bodyLength, int timeoutMs), {
+                                  const char* body, int bodyLength, int timeoutMs, int maxBytes), {
   const method = UTF8ToString(methodText);
   const url = UTF8ToString(urlText);
   const headers = {};
@@ -78,11 +78,29 @@ EM_JS(void, mirelot_fetch_start, (int client, int id, const char* methodText, co
   fetch(url_.href, init)
     .then((r) => {
       if (r.type === 'opaqueredirect') return done(0, '', '', 'redirect not followed');
-      return r.text().then((t) => {
+      // Read in pieces so that an answer past the limit is dropped before it is all in memory.
+      const reader = r.body ? r.body.getReader() : null;
+      const pieces = [];
+      let size = 0;
+      const tooBig = () => { abort.abort(); done(0, '', '', 'answer larger than ' + maxBytes + ' bytes'); };
+      if (maxBytes > 0 && Number(r.headers.get('content-length') || 0) > maxBytes) return tooBig();
+      const finish = () => {
+        const all = new Uint8Array(size);
+        let at = 0;
+        for (const p of pieces) { all.set(p, at); at += p.length; }
         let lines = '';
         r.headers.forEach((v, k) => { lines += k + ': ' + v + '\n'; });
-        done(r.status, lines, t, '');
+        done(r.status, lines, new TextDecoder().decode(all), '');
+      };
+      if (!reader) return finish();
+      const pump = () => reader.read().then(({ done: end, value }) => {
+        if (end) return finish();
+        size += value.length;
+        if (maxBytes > 0 && size > maxBytes) return tooBig();
+        pieces.push(value);
+        return pump();
       });
+      return pump();
     })
     .catch((e) => done(0, '', '', abort.signal.aborted ? 'timed out' : String((e && e.message) || e)));
 });
@@ -101,7 +119,7 @@ void FetchHttpClient::Send(HttpRequest request, HttpCallback done) {
   for (auto& [k, v] : request.headers) headers += k + ": " + v + "\n";
   int timeoutMs = request.timeoutSeconds > 0 ? int(request.timeoutSeconds * 1000) : 1;
   mirelot_fetch_start(serial_, id, request.method.c_str(), request.url.c_str(), headers.c_str(), request.body.data(),
-                      int(request.body.size()), timeoutMs);
+                      int(request.body.size()), timeoutMs, int(request.maxBodyBytes));
 }
 
 void FetchHttpClient::Finish(int id, HttpResponse response) {

@@ -21,6 +21,8 @@ struct HttpRequest {
   double timeoutSeconds = 10;
   // Work the frame never waits for, even in lockstep (uploads whose answer changes nothing on screen).
   bool background = false;
+  // A longer answer fails with no answer (0: the client's own limit).
+  size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {

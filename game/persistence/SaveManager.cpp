@@ -10,6 +10,7 @@
 #include "game/persistence/FileManager.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/persistence/SavedRecords.h"
+#include "game/persistence/SaveTransfer.h"
 
 using eng::Preferences;
 
@@ -23,6 +24,7 @@ void SaveManager::OnSingletonCreated() {
   gunData = &game::GunData::Instance();
   gameManager = GameManager::Instance();
   if (!gameManager) return;
+  gameObject().world().services().Provide<SaveFiles>(*this);
 
   // A save file that exists is read whatever the preferences say: lost or damaged preferences
   // must not turn a player's game into a first run that the next autosave writes over.
@@ -303,3 +305,39 @@ void SaveManager::LoadFromSaveData(const SaveData& d) {
         gunData->gunInfos, d.gunDataStruct, [](const game::GunInfo& g) { return g.gId; },
         [](const SaveData::GunDataStruct& e) { return e.gunId; });
 }
+
+bool SaveManager::CurrentSave(std::string& text, std::string& error) {
+  // The progress of this very moment, not the last autosave's.
+  if (gameManager && gameManager->gameState != GameState::GenerateData) SaveJsonData();
+  FinishWrites();
+  std::string why;
+  if (eng::Storage::Get().Read(fileName, text, why) != eng::ReadStatus::Ok) {
+    error = "The save could not be read (" + why + ")";
+    return false;
+  }
+  return true;
+}
+
+bool SaveManager::RestoreSave(const std::string& text, std::string& error) {
+  if (!saveBlocked.empty()) {
+    error = "Saves are blocked here: " + saveBlocked;
+    return false;
+  }
+  FinishWrites();
+  if (!SaveTransfer::Replace(fileName, text, error)) return false;
+  LoadJsonData();
+  return true;
+}
+
+bool SaveManager::UndoRestore(std::string& error) {
+  if (!saveBlocked.empty()) {
+    error = "Saves are blocked here: " + saveBlocked;
+    return false;
+  }
+  FinishWrites();
+  if (!SaveTransfer::Undo(fileName, error)) return false;
+  LoadJsonData();
+  return true;
+}
+
+bool SaveManager::CanUndoRestore() const { return SaveTransfer::CanUndo(); }

@@ -9,6 +9,7 @@
 #include "game/core/Singleton.h"
 #include "game/persistence/ISaveable.h"
 #include "game/persistence/SaveData.h"
+#include "game/seams/SaveFiles.h"
 
 class GameManager;
 
@@ -16,7 +17,7 @@ class GameManager;
 // frames while a game runs, and when the application quits or goes to the background. The
 // autosave only builds the text on the frame (and skips the write when nothing changed); the
 // flush and rename happen on a worker. Quit, pause and `save` wait for their write.
-class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
+class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable, public SaveFiles {
  public:
   static constexpr const char* kFileName = "SaveData.dat";
   // Where the first damaged save is kept, so that no autosave can destroy it; later ones are
@@ -66,6 +67,12 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable {
   bool LoadJsonData();
   void PopulateSaveData(SaveData& data) override;
   void LoadFromSaveData(const SaveData& data) override;
+
+  // SaveFiles: the save written now and read back; a save put in place and read into the game.
+  bool CurrentSave(std::string& text, std::string& error) override;
+  bool RestoreSave(const std::string& text, std::string& error) override;
+  bool UndoRestore(std::string& error) override;
+  bool CanUndoRestore() const override;
 
   void Update() override;
   void OnApplicationPause(bool paused) override;

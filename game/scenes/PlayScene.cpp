@@ -30,6 +30,7 @@
 #include "game/ui/panels/RewardPanelsLayout.h"
 #include "game/ui/panels/MinigamePanelsLayout.h"
 #include "game/scenes/MinigamePrefabs.h"
+#include "game/ui/panels/SettingsPanelLayout.h"
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
@@ -357,6 +358,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildMinigamePanels(w, *hud, *gc);
   BuildTutorialGuide(w, *island, *gc, *player);
   BuildRetention(w, *island, *gc, *hud, tuning);
+  BuildSettingsPanels(*hud, game::LoadContentAsset("SettingsData"));
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

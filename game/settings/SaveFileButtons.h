@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
+
+class Setting;
+
+// Saves that travel without a server: the save handed to the player as a file, and a file the
+// player opens put in its place through the same checks as a cloud restore.
+class SaveFileButtons : public eng::Component {
+ public:
+  static constexpr const char* kDownloadName = "SaveData.dat";
+  eng::Handle<Setting> setting;
+  eng::ui::WidgetHandle<eng::ui::Widget> downloadButton, openButton;
+  int filesOffered = 0;
+
+  void DownloadSave();
+  void OpenSaveFile();
+
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
