@@ -84,7 +84,7 @@ json Backup(Session& s, const json& c) {
   if (c.contains("timeout")) server.timeoutSeconds = c["timeout"].get<double>();
 #if !defined(__EMSCRIPTEN__)
   // A game started offline fetches nothing; an address given now is reached for real.
-  if (!server.address.empty() && !services.Has<eng::HttpClient>())
+  if (!server.address.empty() && dynamic_cast<eng::OfflineHttpClient*>(&services.Get<eng::HttpClient>()))
     services.Provide<eng::HttpClient>(std::make_shared<eng::CurlHttpClient>(s.world().mainThreadShared()));
 #endif
   return Ok({{"server", ServerJson(s.world())}});

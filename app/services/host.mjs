@@ -11,6 +11,7 @@ import { appendFile, mkdir, readFile } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createAdServer } from './adServer.mjs';
+import { startWebdav, webdavProxy } from './webdav.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '..', '..');
@@ -174,11 +175,14 @@ export function createServiceHost(options = {}) {
   const ads = createAdServer({ configFile: o.adsFile });
   for (const [key, route] of Object.entries(ads.routes)) routes[key] = (req, res) => route(req, res, send, PREFIX, null, readBody);
   const prefixRoutes = Object.entries(ads.prefixRoutes);
+  // The backups' WebDAV server ({url, user, pass}, from startWebdav), behind its proxy.
+  const webdav = webdavProxy(o.webdav);
   // Answers requests under the prefix and returns true; leaves every other request alone.
   function handle(req, res) {
     const path = new URL(req.url, 'http://x').pathname;
     if (path !== PREFIX && !path.startsWith(PREFIX + '/')) return false;
     const sub = path.slice(PREFIX.length) || '/';
+    if (sub.startsWith('/webdav/')) return webdav(req, res, sub.slice('/webdav'.length)), true;
     let route = routes[`${req.method} ${sub}`];
     for (const [key, r] of prefixRoutes) {
       const [method, start] = key.split(' ');
@@ -200,7 +204,7 @@ export function createServiceHost(options = {}) {
 
 function parseArgs(argv) {
   const out = { port: 0, host: '127.0.0.1' };
-  const names = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile', '--ads': 'adsFile' };
+  const names = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile', '--ads': 'adsFile', '--webdav-root': 'webdavRoot' };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const v = argv[i + 1];
@@ -227,6 +231,10 @@ export function startServiceHost({ port = 0, host = '127.0.0.1', ...options } = 
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const { url } = await startServiceHost(parseArgs(process.argv.slice(2)));
+  // Stopped by a signal, the process still runs its exit hooks (they stop the WebDAV server).
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(0));
+  const args = parseArgs(process.argv.slice(2));
+  if (args.webdavRoot) args.webdav = await startWebdav({ root: args.webdavRoot });
+  const { url } = await startServiceHost(args);
   console.log(`services on ${url}`);
 }

@@ -7,11 +7,12 @@
 // else gzip, so what it sends is what the page costs over the wire.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { networkInterfaces } from 'node:os';
 import { createServiceHost } from '../services/host.mjs';
+import { startWebdav } from '../services/webdav.mjs';
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -35,7 +36,7 @@ const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmani
 
 function parseArgs(argv) {
   const out = { port: 8080, host: '127.0.0.1', root: '.', services: {} };
-  const serviceFiles = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile', '--ads': 'adsFile' };
+  const serviceFiles = { '--config': 'configFile', '--flags': 'flagsFile', '--geoip': 'geoipFile', '--analytics-out': 'analyticsFile', '--ads': 'adsFile', '--webdav-root': 'webdavRoot' };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (serviceFiles[a]) {
@@ -139,7 +140,13 @@ function networkUrls(port) {
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(0));
   const args = parseArgs(process.argv.slice(2));
+  // The backups' WebDAV server beside the service host (build/services/webdav unless --webdav-root).
+  if (args.services) {
+    const root = args.services.webdavRoot || resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'services', 'webdav');
+    args.services.webdav = await startWebdav({ root }).catch((e) => (console.error(`serve.mjs: backups are off: ${e.message}`), undefined));
+  }
   let started;
   try {
     started = await startServer(args);

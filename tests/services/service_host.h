@@ -52,8 +52,13 @@ class ServiceHost {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      execlp("node", "node", script.c_str(), "--port", portText.c_str(), "--config", config.c_str(), "--flags", flags.c_str(),
-             "--analytics-out", analytics.c_str(), static_cast<char*>(nullptr));
+      std::vector<std::string> args = {"node", script, "--port", portText, "--config", config.string(), "--flags", flags.string(),
+                                       "--analytics-out", analytics.string()};
+      if (!webdavRoot.empty()) args.insert(args.end(), {"--webdav-root", webdavRoot.string()});
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp("node", argv.data());
       _exit(127);
     }
     close(out[1]);
@@ -122,6 +127,8 @@ class ServiceHost {
 
   std::string url;  // the base address, ".../services"
   std::filesystem::path config, flags, analytics;
+  // When set before Start, the host runs the backups' WebDAV server over this folder.
+  std::filesystem::path webdavRoot;
 
  private:
   std::filesystem::path dir_;
