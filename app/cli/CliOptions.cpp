@@ -76,6 +76,7 @@ std::string CliOptions::Usage() const {
     std::string left = "  " + o.name + (o.meta.empty() ? "" : " " + o.meta);
     list += left + std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') + o.about + "\n";
   }
+  if (!operand_.empty()) line += " " + operand_;
   return line + "\n" + about_ + "\n" + list;
 }
 

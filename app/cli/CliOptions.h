@@ -17,6 +17,11 @@ class CliOptions {
   // Any text but an empty one (an empty path or name is a slip, never a choice).
   CliOptions& Text(std::string name, std::string meta, std::string& out, std::string about);
   CliOptions& Flag(std::string name, bool& out, std::string about);
+  // A word after the options (a file), named in the usage line; the verb reads it itself.
+  CliOptions& Operand(std::string meta) {
+    operand_ = std::move(meta);
+    return *this;
+  }
   // A value checked by `read`, which says what is wrong with it in `error`.
   CliOptions& Value(std::string name, std::string meta, std::function<bool(const std::string&, std::string&)> read,
                     std::string about);
@@ -39,7 +44,7 @@ class CliOptions {
     bool* flag = nullptr;
     bool required = false;
   };
-  std::string verb_, about_;
+  std::string verb_, about_, operand_;
   std::vector<Option> options_;
 };
 

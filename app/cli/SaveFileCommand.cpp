@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 // The options and the one file named after them; an exit code when the verb should stop.
 std::optional<int> Parse(const std::string& verb, const std::string& about, const std::vector<std::string>& args,
                          std::string& dataDir, std::string& file) {
-  CliOptions cli(verb, about + " FILE is the last word.");
-  cli.Text("--data-dir", "DIR", dataDir, "folder of the save (required)");
+  CliOptions cli(verb, about);
+  cli.Text("--data-dir", "DIR", dataDir, "folder of the save (required)").Operand("FILE");
   std::vector<std::string> options;
   std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
