@@ -16,6 +16,7 @@ void RegisterRewardCommands();
 void RegisterTutorialCommands();
 void RegisterRetentionCommands();
 void RegisterSettingsCommands();
+void RegisterFishingCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -36,4 +37,5 @@ void RegisterModuleCommands() {
   RegisterTutorialCommands();
   RegisterRetentionCommands();
   RegisterSettingsCommands();
+  RegisterFishingCommands();
 }

@@ -13,6 +13,7 @@ const char* Renderable::ShapeName(Shape s) {
     case Shape::Crystal: return "crystal";
     case Shape::Ring: return "ring";
     case Shape::Label: return "label";
+    case Shape::Line: return "line";
   }
   return "box";
 }

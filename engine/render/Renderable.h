@@ -10,7 +10,7 @@ namespace eng {
 // browser shell reads these; the core never draws.
 class Renderable : public Component {
  public:
-  enum class Shape { Box, Sphere, Cylinder, Capsule, Cone, Plane, Blob, Crystal, Ring, Label };
+  enum class Shape { Box, Sphere, Cylinder, Capsule, Cone, Plane, Blob, Crystal, Ring, Label, Line };
   Shape shape = Shape::Box;
   uint32_t color = 0xffffff;  // 0xRRGGBB
   Vec3 size{1, 1, 1};         // extent of the shape before the transform's scale

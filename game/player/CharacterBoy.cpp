@@ -35,6 +35,18 @@ void CharacterBoy::TossCarrot() {
   else if (!isPlayer && worker) worker->TossCarrot();
 }
 
+void CharacterBoy::SetTrigger(const std::string& name) {
+  lastTrigger = name;
+  // The cast's release frame; stopping (or casting again) restarts the swing.
+  if (name == "StartFishing" || name == "StopFishing") StopAllSequences();
+  if (name == "StartFishing") StartSequence(CastSequence());
+}
+
+eng::Sequence CharacterBoy::CastSequence() {
+  co_await eng::Wait(castReleaseTime);
+  ReleaseHook();
+}
+
 void CharacterBoy::ReleaseHook() {
   if (isPlayer && playerController) playerController->ReleaseHook();
 }
@@ -115,6 +127,14 @@ void BuildModel(eng::GameObject& o, int outfitId) {
     else if (std::string(name) == "hook") boy->hook.Reset(part);
     else boy->fishingLine.Reset(part);
   }
+  // The rod rises from the right hand forward and up; the line leaves its tip.
+  auto* rod = boy->fishingRod.get();
+  rod->transform.localPosition = {0.3f, 0.9f, 0.2f};
+  rod->transform.localRotation = eng::Quat::Euler(35, 0, 0);
+  AddLook(*rod, LookKind::FishingRod, eng::Renderable::Shape::Cylinder, 0x7a4a22, {0.06f, 2.4f, 0.06f}, {0, 1.2f, 0});
+  auto* tip = w.CreateObject("rodTip", &rod->transform);
+  tip->transform.localPosition = {0, 2.4f, 0};
+  boy->rodTip.Reset(tip);
 }
 
 }  // namespace

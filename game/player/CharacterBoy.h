@@ -34,9 +34,13 @@ class CharacterBoy : public eng::Component {
   eng::Handle<Gun> gun;
   eng::Handle<eng::GameObject> upgradeVfx;
   eng::Handle<eng::GameObject> fishingRod, hook, fishingLine;
+  eng::Handle<eng::GameObject> rodTip;  // where the line leaves the rod
   // Animation parameters the owner writes; the model's animation reads them.
   float speedParam = 0;
   bool isAction = false;
+  bool isPullRod = false;
+  // The cast: "StartFishing" swings the rod, whose release frame comes this long after.
+  float castReleaseTime = 0.6f;
   std::string lastTrigger;
   int upgradeVfxPlays = 0;
 
@@ -44,9 +48,13 @@ class CharacterBoy : public eng::Component {
   void TossCarrot();
   void ReleaseHook();
   void PlayUpgradeVfx();
-  void SetTrigger(const std::string& name) { lastTrigger = name; }
+  void SetTrigger(const std::string& name);
 
   void Start() override;
+
+ private:
+  eng::Sequence CastSequence();
+ public:
   bool WantsFixedUpdate() const override { return false; }
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/random/Random.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/EventDispatcher.h"
@@ -27,10 +28,12 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 float DeadZone(float v) { return std::fabs(v) < PlayerController::kDeadZone ? 0.f : v; }
 const char* kPlantCarrot[] = {"plantCarrot1", "plantCarrot2", "plantCarrot3"};
+constexpr int kPullKey = ' ';
 }  // namespace
 
 void PlayerController::Awake() {
   gameObject().world().services().Provide<PlayerController>(*this);
+  gameObject().world().services().Provide<FishingAngler>(*this);
   gameManager = GameManager::Instance();
   outfitData = &game::OutfitData::Instance();
   rigid = gameObject().GetComponent<eng::Rigidbody>();
@@ -105,7 +108,12 @@ void PlayerController::Update() {
     animSpeed = 0;
   }
   characterBoy->speedParam = animSpeed;
-  if (gameManager && gameManager->gameState == GameState::Fish && world.input.GetMouseButtonDown()) PullFishingRod();
+  // Each tap while fishing is one pull; on a desktop the space bar pulls as well.
+  const bool key = world.input.GetKey(kPullKey);
+  const bool keyPressed = key && !pullKeyHeld_;
+  pullKeyHeld_ = key;
+  if (gameManager && gameManager->gameState == GameState::Fish && (world.input.GetMouseButtonDown() || keyPressed))
+    PullFishingRod();
 }
 
 // A probe stands beside the player where its follower puts it; measured from where the body is
@@ -241,30 +249,96 @@ eng::Sequence PlayerController::TossSequence() {
   }
 }
 
-// Fishing belongs to the bridge; the controller's side runs only once a bridge has set itself.
-void PlayerController::Fishing() {}
-void PlayerController::FishingAgain() {
-  if (characterBoy) characterBoy->SetTrigger("StartFishing");
+// ---------------------------------------------------------------- fishing
+
+FishingSpot* PlayerController::Spot() const {
+  eng::Component* c = fishing_ ? visitSpot_.get() : bridge.get();
+  return c ? dynamic_cast<FishingSpot*>(c) : nullptr;
 }
+
+// Leaving the bridge's volume during a visit (the walk to the fishing place can cross its edge)
+// keeps the visit's spot: the visit still has to be closed there.
+void PlayerController::SetBridge(eng::Component* spot) { bridge.Reset(spot); }
+
+eng::Vec3 PlayerController::RodTip() const {
+  if (characterBoy && characterBoy->rodTip) return characterBoy->rodTip->transform.position();
+  return transform().position() + eng::Vec3{0, 2, 0};
+}
+
+void PlayerController::Fishing() {
+  FishingSpot* spot = Spot();
+  if (!spot || fishing_) return;
+  fishing_ = true;
+  visitSpot_ = bridge;
+  ShowJoystick(false);
+  if (rigid) rigid->velocity = {};
+  eng::DOMove(transform(), spot->FishingPosition(), 0.5f);
+  eng::Handle<PlayerController> self(this);
+  eng::DORotate(transform(), spot->FishingDirection(), 0.5f).OnComplete([self] {
+    PlayerController* p = self.get();
+    FishingSpot* at = p ? p->Spot() : nullptr;
+    if (!at || !p->fishing_) return;
+    if (p->characterBoy) {
+      p->characterBoy->SetTrigger("StartFishing");
+      if (p->characterBoy->fishingRod) p->characterBoy->fishingRod->SetActive(true);
+    }
+    at->ShowHook(true);
+    at->HookOnFishing();
+    at->FollowRod();
+    p->StartSequence(p->FirstBubble());
+  });
+  spot->ActiveFlock();
+  spot->OnFishing();
+}
+
+void PlayerController::FishingAgain() {
+  if (fishing_ && characterBoy) characterBoy->SetTrigger("StartFishing");
+}
+
 void PlayerController::StopFishing() {
+  FishingSpot* spot = Spot();
+  if (!fishing_) return;
+  if (spot) spot->DeactiveFlock();
   if (characterBoy) {
     characterBoy->SetTrigger("StopFishing");
+    characterBoy->isPullRod = false;
     if (characterBoy->fishingRod) characterBoy->fishingRod->SetActive(false);
-    if (characterBoy->hook) characterBoy->hook->SetActive(false);
+  }
+  if (spot) {
+    spot->ShowHook(false);
+    spot->ShowLine(false);
+    spot->ShowBubble(false);
   }
   Sounds().StopLoop();
+  fishing_ = false;
+  visitSpot_.Reset();
+  ShowJoystick(true);
 }
+
 void PlayerController::ReleaseHook() {
-  if (characterBoy && characterBoy->fishingLine) characterBoy->fishingLine->SetActive(true);
+  FishingSpot* spot = Spot();
+  if (!fishing_ || !spot) return;
+  spot->ShowLine(true);
+  spot->Release();
 }
-void PlayerController::OnFishAteBait() {}
+
+void PlayerController::OnFishAteBait() {
+  if (characterBoy) characterBoy->isPullRod = true;
+}
+
 void PlayerController::OnFishFly() {
-  if (characterBoy && characterBoy->fishingLine) characterBoy->fishingLine->SetActive(false);
+  if (characterBoy) characterBoy->isPullRod = false;
+  if (FishingSpot* spot = Spot()) spot->ShowLine(false);
 }
-void PlayerController::PullFishingRod() { ++fishingPulls; }
+
+void PlayerController::PullFishingRod() {
+  ++fishingPulls;
+  if (FishingSpot* spot = Spot()) spot->PullFishingRod();
+}
 
 eng::Sequence PlayerController::FirstBubble() {
   co_await eng::Wait(bubbleTime);
+  if (FishingSpot* spot = Spot()) spot->ShowBubble(true);
   co_await eng::Wait(bubbleTime);
   Sounds().PlayLoop("underWater");
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Widget.h"
+#include "game/seams/Fishing.h"
 
 namespace eng {
 class Rigidbody;
@@ -19,7 +20,6 @@ class GameController;
 class GameManager;
 class PlayerCollision;
 class CharacterBoy;
-class Bridge;
 
 // The model template of an outfit (the character with its gun), or null for an unknown outfit.
 const eng::Prefab* CharacterModelTemplate(int outfitId);
@@ -27,7 +27,7 @@ const eng::Prefab* CharacterModelTemplate(int outfitId);
 uint32_t CharacterOutfitColor(int outfitId);
 
 // Moves the player across the island with the joystick and carries out the character's actions.
-class PlayerController : public eng::Component {
+class PlayerController : public eng::Component, public FishingAngler {
  public:
   eng::Rigidbody* rigid = nullptr;
   float baseSpeed = 5;
@@ -52,7 +52,8 @@ class PlayerController : public eng::Component {
   const eng::Prefab* carrot = nullptr;
   float carrotDelay = 0.05f;
   eng::Handle<CharacterBoy> characterBoy;
-  eng::Handle<Bridge> bridge;
+  // The fishing bridge the player stands at (a FishingSpot); set and cleared by the bridge.
+  eng::Handle<eng::Component> bridge;
   float bubbleTime = 0.85f;
   game::OutfitData* outfitData = nullptr;
   // Weight of the toss layer of the model's animation.
@@ -67,13 +68,21 @@ class PlayerController : public eng::Component {
   void TossCarrot();
   void PlaceEgg();
 
-  void Fishing();
-  void FishingAgain();
-  void StopFishing();
+  // --- FishingAngler ---
+  bool Present() const override { return true; }
+  eng::Vec3 RodTip() const override;
+  eng::Vec3 Position() const override { return transform().position(); }
+  void SetBridge(eng::Component* spot) override;
+  void Fishing() override;
+  void FishingAgain() override;
+  void StopFishing() override;
+  void OnFishAteBait() override;
+  void OnFishFly() override;
   void ReleaseHook();
-  void OnFishAteBait();
-  void OnFishFly();
   void PullFishingRod();
+  // The spot of the visit under way (kept while it runs, whatever the bridge's volume says).
+  FishingSpot* Spot() const;
+  bool IsFishing() const { return fishing_; }
 
   void OnPlayerChooseOutfit(int choosingOutfitID);
 
@@ -105,4 +114,7 @@ class PlayerController : public eng::Component {
   void SpawnCarrot(eng::Vec3 position, eng::Quat rotation);
   GameManager* gameManager = nullptr;
   eng::Handle<GameController> gameController;
+  eng::Handle<eng::Component> visitSpot_;
+  bool fishing_ = false;
+  bool pullKeyHeld_ = false;
 };

@@ -34,6 +34,7 @@
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
+#include "game/scenes/FishingPrefab.h"
 #include "game/scenes/MinimapPrefabs.h"
 #include "game/scenes/RetentionPrefabs.h"
 #include "game/scenes/RanchPrefabs.h"
@@ -359,6 +360,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildTutorialGuide(w, *island, *gc, *player);
   BuildRetention(w, *island, *gc, *hud, tuning);
   BuildSettingsPanels(*hud, game::LoadContentAsset("SettingsData"));
+  BuildFishingSpot(w, *island, *gc, *hud, world.value("bridge", json::object()));
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

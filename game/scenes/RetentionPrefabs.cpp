@@ -14,7 +14,7 @@
 #include "game/retention/MissionPanelUI.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/scenes/TutorialPrefab.h"
-#include "game/specials/FishShop.h"
+#include "game/fishing/FishShop.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/panels/RetentionPanelLayout.h"
 #include "game/ui/panels/ShopFrameLayout.h"

@@ -64,6 +64,14 @@ namespace game {
   X(FreeChest, "freeChest")                                                                    \
   X(Beach, "beach")                                                                            \
   X(Portal, "portal")                                                                          \
+  X(Bridge, "bridge")           /* the fishing bridge's deck and posts */                      \
+  X(Fish, "fish")               /* a fish of the school; the colour is its slime kind's */     \
+  X(FishShadow, "fishShadow")   /* the decorative school seen through the water */             \
+  X(Hook, "hook")               /* the hook with its float */                                  \
+  X(FishingRod, "fishingRod")                                                                  \
+  X(FishingLine, "fishingLine") /* a line renderable's stroke */                               \
+  X(Bubbles, "bubbles")         /* bubbles rising in the water or on its surface */            \
+  X(Reef, "reef")               /* the rocks the school swims around */                        \
   X(MapTile, "mapTile")         /* minimap objects: seen by the map camera only */             \
   X(MapPlayer, "mapPlayer")                                                                    \
   X(MapPlort, "mapPlort")                                                                      \

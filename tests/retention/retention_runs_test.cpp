@@ -31,7 +31,7 @@
 #include "game/retention/MissionPanelUI.h"
 #include "game/seams/Missions.h"
 #include "game/seams/AdService.h"
-#include "game/specials/FishShop.h"
+#include "game/fishing/FishShop.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/RewardPanels.h"
 #include "engine/format/Format.h"

@@ -2,6 +2,17 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
 
+// The fish shop's building: while it stands (its plot is open) the world controller knows the
+// fishing spot can be used.
+class FishShop : public eng::Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
+
 // On the fish shop's building: the shop appearing while its pointer is out tells the fishing
 // spot it is ready, and the pointer has done its work.
 class FishShopCheckOpen : public eng::Component {

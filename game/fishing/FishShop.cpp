@@ -1,8 +1,17 @@
-#include "game/specials/FishShop.h"
+#include "game/fishing/FishShop.h"
 
 #include "engine/core/World.h"
 #include "game/core/EventDispatcher.h"
+#include "game/core/GameController.h"
 #include "game/player/GuidePointer.h"
+
+void FishShop::OnEnable() {
+  if (GameController* gc = GameController::Existing()) gc->isFishShopOpened = true;
+}
+
+void FishShop::OnDisable() {
+  if (GameController* gc = GameController::Existing()) gc->isFishShopOpened = false;
+}
 
 void FishShopCheckOpen::OnEnable() {
   eng::GameObject* pointer = fishShopIndicator.get();
