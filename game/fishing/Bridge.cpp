@@ -47,7 +47,7 @@ void Bridge::SetSign(const std::string& text) {
 }
 
 void Bridge::Start() {
-  nextTime = Now() + eng::GlobalRandom().Range(minDelay, maxDelay);
+  nextTime = Now() + rng.Range(minDelay, maxDelay);
   Events::RegisterListener(EventID::OnFishShopOpen, this, [this](const std::any&) { OnFishShopOpen(); });
   listening_ = true;
   if (cooldownImage) cooldownImage->SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
+#include "game/fishing/FishingRandom.h"
 #include "game/seams/Fishing.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ class FishingPanel;
 // sign reads "Find Fish Shop", the time left, or "Ready" beside the fishing button.
 class Bridge : public eng::Component, public FishingSpot {
  public:
+  eng::Random rng = BranchedRandom(0xB41D6Eull);
   eng::Handle<eng::GameObject> fishingPosition;
   eng::Vec3 fishingDirection{0, 270, 0};
   eng::Handle<Flock> flock;

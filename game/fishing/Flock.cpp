@@ -59,7 +59,6 @@ void Flock::SetActiveSchoolOfFish(bool shown) {
 }
 
 void Flock::GenerateUnits() {
-  eng::Random& rng = eng::GlobalRandom();
   const eng::Vec3 centre = transform().position();
   for (auto& h : allUnits) {
     FlockUnit* u = h.get();
@@ -107,7 +106,6 @@ int Flock::CaughtCount() const {
 // Fish 0 to 2 share seven casts in ten, 3 and 4 two, 5 one; a fish that is not idle is drawn
 // again. Asked only while some fish is idle.
 int Flock::ChoosenFish() {
-  eng::Random& rng = eng::GlobalRandom();
   if (allUnits.size() < size_t(kUnits) || !FishInFlockIsNotEmpty()) return -1;
   for (;;) {
     const float r = rng.Value();

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Vec.h"
+#include "game/fishing/FishingRandom.h"
 #include "game/fishing/FishState.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ class FishingPanel;
 // and a decorative school stands in for them.
 class Flock : public eng::Component {
  public:
+  eng::Random rng = BranchedRandom(0xF10C4ull);
   static constexpr int kUnits = 6;
   std::vector<eng::Handle<FlockUnit>> allUnits;
   eng::Vec3 spawnBounds{2, 0.6f, 2};

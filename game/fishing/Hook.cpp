@@ -66,7 +66,7 @@ void Hook::Wander(int axis) {
   if (state != HookState::FishBaited) return;
   const eng::Vec3 centre = flock ? flock->transform().position() : transform().position();
   const float reach = (axis == 0 ? maxX : maxZ) * (1 - percent / 100);
-  const float r = eng::GlobalRandom().Range(-1.f, 1.f);
+  const float r = rng.Range(-1.f, 1.f);
   eng::Handle<Hook> self(this);
   auto next = [self, axis] {
     if (Hook* h = self.get()) h->Wander(axis);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
+#include "game/fishing/FishingRandom.h"
 
 class Bridge;
 class Flock;
@@ -16,6 +17,7 @@ const char* HookStateName(HookState s);
 // never escapes: without taps the meter only falls to 0 and waits.
 class Hook : public eng::Component {
  public:
+  eng::Random rng = BranchedRandom(0x400Cull);
   eng::Handle<Bridge> bridge;
   eng::Handle<Flock> flock;
   eng::Handle<FishingPanel> panel;  // shows the meter and the tapping hint

@@ -4,6 +4,7 @@
 // the game's forward (+z) is -z here, and the side facing the default camera is +z.
 import * as THREE from 'three';
 import { Kit, hash, mix, shade } from './kit';
+import { bridgeLook, bubbles, fish, fishShadow, fishingRod, hook, lineStroke, reef } from './fishingLooks';
 import { boardTexture, bubbleTexture, capacityBoardTexture, priceSign, speckles, stripes } from './textures';
 
 export interface LookInput {
@@ -19,7 +20,7 @@ export interface LookInput {
 // How the view animates an object after placing it where the game says.
 export type Anim =
   | 'none' | 'slime' | 'plort' | 'egg' | 'hatch' | 'tornado' | 'fog' | 'cloud' | 'burst' | 'heart' | 'confetti'
-  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker';
+  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker' | 'fish' | 'bob' | 'bubbles';
 
 export interface Look {
   object: THREE.Object3D;
@@ -144,6 +145,14 @@ export const builders: Record<string, Builder> = {
   freeChest: buildingOf('freeChest'),
   beach: buildingOf('beach'),
   portal: buildingOf('portal'),
+  bridge: (o, x, y, z) => bridgeLook(o.style, x, y, z),
+  fish: (o, x, y, z) => fish(o.color, x, y, z),
+  fishShadow: (o, x, y, z) => fishShadow(x, y, z),
+  hook: (o, x) => hook(x),
+  fishingRod: (o, x, y) => fishingRod(x, y),
+  fishingLine: (o, x) => lineStroke(o.color, x),
+  bubbles: (o, x, y, z) => bubbles(o.style, o.color, x, y, z),
+  reef: (o, x, y, z) => reef(o.color, x, y, z),
   mapTile: (o, x, y, z) => plain(o, x, y, z),
   mapPlayer: (o, x, y, z) => plain(o, x, y, z),
   mapPlort: (o, x, y, z) => crystal(o.color, x, y, z, false),
