@@ -7,13 +7,13 @@
 #include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
-#include "game/player/CameraController.h"
+#include "game/seams/CameraShots.h"
 #include "game/seams/Fishing.h"
-#include "game/services/AdService.h"
-#include "game/services/TrackingEvent.h"
-#include "game/ui/HudPanels.h"
-#include "game/ui/NavigationPanels.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/AdService.h"
+#include "game/seams/HudCounters.h"
+#include "game/seams/HudPanels.h"
+#include "game/seams/NavigationPanels.h"
+#include "game/seams/TrackingEvent.h"
 
 using eng::ui::IsShown;
 using eng::ui::SetShown;
@@ -52,8 +52,8 @@ void FishingPanel::Fishing() {
   SetShown(fishSliderImage, true);
   SetShown(fishingHand, false);
   SetMeter(0);
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->HideNumeral();
-  if (CameraController* cam = eng::FindService<CameraController>()) cam->FishingCamera();
+  eng::Service<HudCounters>().ShowNumeral(false);
+  eng::Service<CameraShots>().FishingCamera();
   eng::Service<FishingAngler>().Fishing();
   TrackingEvent::LogEventMermaid(true, false);
 }
@@ -73,7 +73,7 @@ void FishingPanel::FishingAgainUseRock() {
   if (!gm || !IsOfferShown() || videoShowing) return;
   Wallet* wallet = Wallet::Current();
   if (gm->playerRock < gm->playAgainGemsCount || !wallet || !wallet->Spend(Currency::Rock, float(gm->playAgainGemsCount))) {
-    if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowPopUpNotEnough();
+    eng::Service<HudCounters>().ShowPopUpNotEnoughGems();
     return;
   }
   CastAgain(false);
@@ -110,8 +110,8 @@ void FishingPanel::CastAgain(bool byVideo) {
 void FishingPanel::CloseFishingPanel() {
   if (!IsOpen() || videoShowing) return;
   if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
-  if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCameraFromFishing();
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowNumeral();
+  eng::Service<CameraShots>().NormalCameraFromFishing();
+  eng::Service<HudCounters>().ShowNumeral(true);
   ShowOffer(false);
   SetOpen(false);
   eng::Service<FishingAngler>().StopFishing();

@@ -6,19 +6,11 @@
 #include "engine/tween/Tween.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
-#include "game/core/PoolManager.h"
 #include "game/fishing/FishingPanel.h"
 #include "game/fishing/FlockUnit.h"
 #include "game/fishing/Hook.h"
-#include "game/persistence/CheckRockInDay.h"
-#include "game/ranch/GroundPlort.h"
-#include "game/retention/CoinShowers.h"
 #include "game/seams/Fishing.h"
-#include "game/ui/PlayCanvas.h"
-
-namespace {
-constexpr int kRockPerVisit = 3;
-}  // namespace
+#include "game/seams/PaidPickup.h"
 
 void Flock::Start() {
   // The school alone hears the catch and tells its fish first, so the fish on the hook is caught
@@ -159,7 +151,6 @@ eng::Sequence Flock::ShowDecorationLater() {
 // what is already counted, so a game ended while they fly keeps all of it.
 void Flock::PayOut() {
   GameController* gc = GameController::Existing();
-  PoolManager* pool = PoolManager::Instance();
   FishingAngler& angler = eng::Service<FishingAngler>();
   const eng::Vec3 at = angler.Position() + eng::Vec3{0, 1, 0};
   for (auto& h : allUnits) {
@@ -169,19 +160,7 @@ void Flock::PayOut() {
     if (kind < 0 || kind >= kSlimeKinds) continue;
     if (gc) gc->PlusSlimeCount(kind);
     ++plortsPaid[size_t(kind)];
-    const eng::Prefab* plort = gc ? gc->groundPlort[size_t(kind)] : nullptr;
-    eng::GameObject* o = pool && plort ? pool->Spawn(plort, nullptr, at, {}) : nullptr;
-    if (auto* p = o ? o->GetComponent<GroundPlort>() : nullptr) {
-      p->credited = true;
-      p->OnEmptyRock();
-    }
+    SpawnCredited(gc ? gc->groundPlort[size_t(kind)] : nullptr, at);
   }
-  if (!CheckRockInDay::CheckRockLimit()) return;
-  PlayCanvas* hud = eng::FindService<PlayCanvas>();
-  CreditReward(hud, 0, kRockPerVisit);
-  rockPaid += kRockPerVisit;
-  for (int i = 0; i < kRockPerVisit; ++i) {
-    SpawnCreditedRock(rockPlort, hud, at);
-    CheckRockInDay::PlusRockCount();
-  }
+  rockPaid += DropCreditedRock(rockPlort, at);
 }

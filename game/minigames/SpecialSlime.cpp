@@ -6,11 +6,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
-#include "game/core/CheckRockInDay.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/core/Wallet.h"
-#include "game/seams/HudCounters.h"
 #include "game/seams/PaidPickup.h"
 #include "game/seams/PlayerView.h"
 #include "game/seams/TutorialGuide.h"
@@ -79,17 +76,6 @@ double SpecialSlime::RefillAt() const {
   return Now() + (gm && gm->christmasTreeBuilded ? christmasRefillTime : refillTime);
 }
 
-namespace {
-eng::GameObject* SpawnCredited(const eng::Prefab* pickup, eng::Vec3 at) {
-  auto* pool = PoolManager::Instance();
-  eng::GameObject* o = pool && pickup ? pool->Spawn(pickup, nullptr, at, {}) : nullptr;
-  if (!o) return nullptr;
-  for (const auto& c : o->components())
-    if (auto* paid = dynamic_cast<PaidPickup*>(c.get())) paid->MarkCredited();
-  o->SetActive(true);
-  return o;
-}
-}  // namespace
 
 void SpecialSlime::DropPlorts(int kind, int count, eng::Vec3 at) {
   GameController* gc = gameController.get();
@@ -101,20 +87,7 @@ void SpecialSlime::DropPlorts(int kind, int count, eng::Vec3 at) {
   }
 }
 
-int SpecialSlime::DropRock(const eng::Prefab* rockTemplate, eng::Vec3 at) {
-  if (!CheckRockInDay::CheckRockLimit()) return 0;
-  constexpr int kDrops = 3;
-  Wallet* wallet = Wallet::Current();
-  if (wallet) wallet->Earn(Currency::Rock, kDrops);
-  HudCounters& hud = eng::Service<HudCounters>();
-  hud.HoldBackInFlight(0, kDrops);
-  for (int i = 0; i < kDrops; ++i) {
-    CheckRockInDay::PlusRockCount();
-    // A pickup that cannot fly lets the counter catch up at once.
-    if (!SpawnCredited(rockTemplate, at)) hud.ReleaseInFlight(0, 1);
-  }
-  return kDrops;
-}
+int SpecialSlime::DropRock(const eng::Prefab* rockTemplate, eng::Vec3 at) { return DropCreditedRock(rockTemplate, at); }
 
 void SpecialSlime::Spawn(const eng::Prefab* effect, eng::Vec3 at) {
   if (!effect) return;

@@ -5,8 +5,8 @@
 #include "game/fishing/Flock.h"
 #include "game/fishing/FlockUnit.h"
 #include "game/fishing/Hook.h"
-#include "game/persistence/CheckRockInDay.h"
-#include "game/services/AdService.h"
+#include "game/core/CheckRockInDay.h"
+#include "game/seams/AdService.h"
 #include "tests/player/play_fixture.h"
 
 // A rewarded video that ends as the test says, on the main loop as the real one does.
