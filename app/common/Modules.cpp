@@ -17,6 +17,7 @@ void RegisterTutorialCommands();
 void RegisterRetentionCommands();
 void RegisterSettingsCommands();
 void RegisterFishingCommands();
+void RegisterEventCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -38,4 +39,5 @@ void RegisterModuleCommands() {
   RegisterRetentionCommands();
   RegisterSettingsCommands();
   RegisterFishingCommands();
+  RegisterEventCommands();
 }

@@ -83,6 +83,7 @@ void GameController::Start() {
   if (!gameManager || gameManager->gameState != GameState::GenerateData) {
     bool open = remote.EventIsOpening();
     if (eventIslandAndPortal) eventIslandAndPortal->SetActive(open);
+    if (basePotal) basePotal->SetActive(open);
   }
   CheckPetStatus();
   if (christmasTree) christmasTree->SetActive(gameManager && gameManager->christmasTreeBuilded);

@@ -57,8 +57,10 @@ void Wallet::Earn(Currency c, float amount) {
     gm_.playerRock = AddCapped(gm_.playerRock, Whole(amount));
     gm_.playerAllRock = AddCapped(gm_.playerAllRock, Whole(amount));
   } else {
+    // Bricks earned count toward the event's board as well as the purse.
     gm_.playerBrick = AddCapped(gm_.playerBrick, Whole(amount));
-    TrackingEvent::LogEventBrickChange(Whole(amount));
+    gm_.playerBrickDuringEvent = AddCapped(gm_.playerBrickDuringEvent, Whole(amount));
+    TrackingEvent::LogEventBrickChange(gm_.playerBrick);
   }
   Changed(c);
 }

@@ -33,6 +33,7 @@
 #include "game/ui/panels/SettingsPanelLayout.h"
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
+#include "game/scenes/EventPrefabs.h"
 #include "game/scenes/FairyPrefab.h"
 #include "game/scenes/FishingPrefab.h"
 #include "game/scenes/MinimapPrefabs.h"
@@ -361,6 +362,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildRetention(w, *island, *gc, *hud, tuning);
   BuildSettingsPanels(*hud, game::LoadContentAsset("SettingsData"));
   BuildFishingSpot(w, *island, *gc, *hud, world.value("bridge", json::object()));
+  BuildEventParts(w, *island, *gc, *hud, layout);
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

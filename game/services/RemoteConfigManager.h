@@ -54,6 +54,12 @@ class RemoteConfigManager : public SingletonBindAlive<RemoteConfigManager>, publ
   float SlimeKingBonus() const override { return slimeKingBonus; }
   bool EventIsOpening() const override { return eventIsOpening; }
   bool IsLoaded() const override { return isLoaded; }
+  eng::DateTime StartTime() const override { return startTime; }
+  int EventTimeLength() const override { return eventTimeLength; }
+  bool IsSlimeKing() const override { return isSlimeKing; }
+  bool IsNoel() const override { return isNoel; }
+  int MaxBrick() const override { return maxBrick; }
+  float CoinToShowAd() const override { return coinToShowAd; }
   // Reads every remote key of `config` into its field or catalogue entry; a value that makes no
   // sense is refused with a logged reason and the field keeps what it had. Returns the refusals.
   std::vector<std::string> ReadValues(const nlohmann::json& config);

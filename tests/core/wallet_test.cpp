@@ -65,13 +65,17 @@ TEST_F(WalletTest, EarningRaisesTheLifetimeTotalPostsTheChangeAndReportsTheMiles
   ASSERT_TRUE(gm->wallet.Spend(Currency::Coin, 120));
   EXPECT_FLOAT_EQ(gm->playerAllCoin, 150);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"SPENT_Coin"}));
-  // Bricks come from exchanges, which analytics hears of with the amount.
+  // Bricks come from exchanges: they count in the purse and on the event's board, and analytics
+  // hears of the new total.
+  gm->playerBrick = 3;
+  gm->playerBrickDuringEvent = 1;
   gm->wallet.Earn(Currency::Brick, 4);
-  EXPECT_EQ(gm->playerBrick, 4);
+  EXPECT_EQ(gm->playerBrick, 7);
+  EXPECT_EQ(gm->playerBrickDuringEvent, 5);
   auto events = DrainAnalytics();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "EVENT_BRICK");
-  EXPECT_EQ(events[0].parameters[0][1], 4);
+  EXPECT_EQ(events[0].parameters[0][1], 7);
   // Nothing, or less than nothing, is not an earning.
   posted.clear();
   gm->wallet.Earn(Currency::Coin, 0);
