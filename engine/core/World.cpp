@@ -391,6 +391,18 @@ size_t World::RunningSequenceCount() const {
   return n;
 }
 
+size_t World::LiveObjectCount() const {
+  size_t n = 0;
+  for (auto* o : objects_) n += o && !o->destroyed_ ? 1 : 0;
+  return n;
+}
+
+size_t World::LiveComponentCount() const {
+  size_t n = 0;
+  for (auto* c : components_) n += c && !c->destroyed_ ? 1 : 0;
+  return n;
+}
+
 namespace {
 bool Ready(const Sequence::promise_type& p, const Time& t) {
   switch (p.kind) {

@@ -151,6 +151,9 @@ class World {
   void StopSequence(SequenceId id);
   void StopSequencesOf(const Component& owner);
   size_t RunningSequenceCount() const;
+  // Objects and components alive now (a leak check's figures).
+  size_t LiveObjectCount() const;
+  size_t LiveComponentCount() const;
 
   // Component bookkeeping (called by GameObject).
   void QueueStart(Component* c);

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/scenes/PlayScene.h"
+#include "game/scenes/BossFightScene.h"
 
 #include "engine/render/Renderable.h"
 #include "game/core/GameController.h"
@@ -53,7 +54,7 @@ void BuildIntro(eng::World& world) {
 
 void BuildMenu(eng::World& world) { BuildPlayScene(world); }
 
-void BuildEventIsland(eng::World& world) { world.CreateObject("EventGameController"); }
+void BuildEventIsland(eng::World& world) { BuildBossFightScene(world); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/Session.h"
+#include "tests/served_session.h"
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Preferences.h"
@@ -59,49 +60,18 @@ struct EventRuns : ::testing::Test {
   eng::ServiceToken adsServed;
   nlohmann::json remote = {{"eventIsOpening", true}, {"eventStartAfterThisDays", kStartDays}, {"isSlimeKing", true}};
 
-  void SetUp() override {
-    dir = (std::filesystem::path(::testing::TempDir()) /
-           ("mirelot_event_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
+  void SetUp() override { dir = FreshTestDir("mirelot_event_"); }
   void TearDown() override {
     Quit();
-    game::ReloadAllCatalogues();
-    eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
-    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-    std::filesystem::remove_all(dir);
+    ForgetRuns(dir);
   }
 
-  nlohmann::json RemoteDocument() const {
-    std::ifstream in(std::string(MIRELOT_SOURCE_DIR) + "/content/RemoteConfig.json");
-    nlohmann::json doc = nlohmann::json::parse(in);
-    for (auto& [k, v] : remote.items()) doc[k] = v;
-    return doc;
-  }
 
   // A new process on the folder with the clock at `clock`, run until play has started.
   void Start(const std::string& clock = kDuring, bool tap = true) {
     Quit();
     game::ReloadAllCatalogues();
-    Session::Options o;
-    o.dataDir = dir;
-    o.clock = eng::fmt::ParseRoundTrip(clock);
-    o.servicesUrl = "http://services.test/services";
-    nlohmann::json doc = RemoteDocument();
-    o.installPlatform = [this, doc](eng::World& w) {
-      http = std::make_shared<eng::RecordingHttpClient>(w.mainThreadShared());
-      http->SetResponder([doc](const eng::HttpRequest& r) {
-        eng::HttpResponse a;
-        a.status = r.url.find("remote-config") != std::string::npos ? 200 : 404;
-        a.body = a.status == 200 ? doc.dump() : "{}";
-        return a;
-      });
-      w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
-    };
-    session = std::make_unique<Session>(o);
+    session = StartServedSession(dir, clock, RemoteDocumentWith(remote), http);
     Exec({{"cmd", "wait"}, {"path", "Intro"}, {"op", "absent"}, {"frames", 1800}});
     adsServed = session->world().services().ProvideScoped<AdService>(ads);
     if (tap) {

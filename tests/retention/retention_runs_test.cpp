@@ -17,6 +17,7 @@
 
 #include "app/common/ScreenPieces.h"
 #include "app/common/Session.h"
+#include "tests/served_session.h"
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Preferences.h"
@@ -63,12 +64,6 @@ struct ScriptedAds : AdService {
   }
 };
 
-json RemoteDocument(const json& overrides) {
-  std::ifstream in(std::string(MIRELOT_SOURCE_DIR) + "/content/RemoteConfig.json");
-  json doc = json::parse(in);
-  for (auto& [k, v] : overrides.items()) doc[k] = v;
-  return doc;
-}
 
 struct RetentionRuns : ::testing::Test {
   std::string dir;
@@ -78,20 +73,10 @@ struct RetentionRuns : ::testing::Test {
   eng::ServiceToken adsServed;
   json remote = json::object();
 
-  void SetUp() override {
-    dir = (std::filesystem::path(::testing::TempDir()) /
-           ("mirelot_retention_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
+  void SetUp() override { dir = FreshTestDir("mirelot_retention_"); }
   void TearDown() override {
     Quit();
-    game::ReloadAllCatalogues();
-    eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
-    eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-    std::filesystem::remove_all(dir);
+    ForgetRuns(dir);
   }
 
   // A new process on the folder with the device clock at `clock`, its remote configuration
@@ -99,22 +84,7 @@ struct RetentionRuns : ::testing::Test {
   void Start(const std::string& clock) {
     Quit();
     game::ReloadAllCatalogues();
-    Session::Options o;
-    o.dataDir = dir;
-    o.clock = eng::fmt::ParseRoundTrip(clock);
-    o.servicesUrl = "http://services.test/services";
-    json doc = RemoteDocument(remote);
-    o.installPlatform = [this, doc](eng::World& w) {
-      http = std::make_shared<eng::RecordingHttpClient>(w.mainThreadShared());
-      http->SetResponder([doc](const eng::HttpRequest& r) {
-        eng::HttpResponse a;
-        a.status = r.url.find("remote-config") != std::string::npos ? 200 : 404;
-        a.body = a.status == 200 ? doc.dump() : "{}";
-        return a;
-      });
-      w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
-    };
-    session = std::make_unique<Session>(o);
+    session = StartServedSession(dir, clock, RemoteDocumentWith(remote), http);
     Exec({{"cmd", "wait"}, {"path", "missions"}, {"op", "exists"}, {"frames", 1200}});
     adsServed = session->world().services().ProvideScoped<AdService>(ads);
     Exec({{"cmd", "tap"}});  // the first tap starts play

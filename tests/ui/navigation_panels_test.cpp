@@ -78,21 +78,21 @@ TEST_F(Navigation, TheEventPanelThenTheMissionPanelOpenByThemselvesOnce1000Coins
   gm->playerAllCoin = 20000;
   // Before the first rain the threshold is out of reach: leaving a market opens nothing.
   nav().CheckShowEventAndMission();
-  EXPECT_EQ(ShownNotice("Slime King event"), nullptr);
+  EXPECT_FALSE(Shown(hud->eventPanel));
   EXPECT_FALSE(eng::Preferences::HasKey("EventPanelShowed"));
 
   hud->coinAfterFirstInter = 19000;
   nav().CheckShowEventAndMission();
-  EXPECT_EQ(ShownNotice("Slime King event"), nullptr) << "exactly 1000 more is not past it";
+  EXPECT_FALSE(Shown(hud->eventPanel)) << "exactly 1000 more is not past it";
   gm->playerAllCoin = 20001;
   nav().CheckShowEventAndMission();
-  auto* notice = ShownNotice("Slime King event");
-  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(Shown(hud->eventPanel));
   EXPECT_TRUE(FramesUntil([] { return eng::FindService<CameraController>()->CurrentShot() == "vcam8"; }, 5))
       << "the camera turns to the portal";
   EXPECT_FALSE(Shown(hud->missionPanel)) << "the event panel comes first";
   EXPECT_EQ(eng::Preferences::GetInt("EventPanelShowed"), 1);
-  ASSERT_TRUE(Exec({{"cmd", "click"}, {"widget", notice->Path() + "/btnYes"}})["ok"].get<bool>());
+  ASSERT_TRUE(Exec({{"cmd", "click"}, {"widget", "PlayCanvas/eventPanel/currentEvent/closeButton"}})["ok"].get<bool>());
+  EXPECT_FALSE(Shown(hud->eventPanel));
 
   nav().CheckShowEventAndMission();
   EXPECT_TRUE(Shown(hud->missionPanel));
@@ -103,7 +103,7 @@ TEST_F(Navigation, TheEventPanelThenTheMissionPanelOpenByThemselvesOnce1000Coins
   nav().CheckShowEventAndMission();
   nav().FirstShowChecks();
   nav().CheckMissionPanelIsReady();
-  EXPECT_EQ(ShownNotice("Slime King event"), nullptr);
+  EXPECT_FALSE(Shown(hud->eventPanel));
   EXPECT_FALSE(Shown(hud->missionPanel));
   EXPECT_TRUE(Shown(hud->missionButton));
   EXPECT_TRUE(Shown(hud->eventButton));
