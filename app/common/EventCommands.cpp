@@ -9,17 +9,17 @@
 #include "engine/ui/Widgets.h"
 #include <cmath>
 
-#include "game/bossfight/CamControlBossEvent.h"
-#include "game/bossfight/CompletedFightUI.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/GunBossEvent.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/CamControlBossEvent.h"
+#include "game/event/bossfight/CompletedFightUI.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/GunBossEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/event/EventPanelUI.h"
 #include "game/event/EventTickets.h"
 #include "game/event/SpecialEventManager.h"
-#include "game/services/RemoteConfig.h"
+#include "game/seams/RemoteConfig.h"
 
 using nlohmann::json;
 

@@ -6,10 +6,10 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameManager.h"
 #include "game/event/EventTickets.h"
-#include "game/services/AdService.h"
-#include "game/services/RemoteConfig.h"
-#include "game/services/TrackingEvent.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/AdService.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/TrackingEvent.h"
+#include "game/seams/NavigationPanels.h"
 
 using eng::ui::SetShown;
 

@@ -5,8 +5,8 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameManager.h"
-#include "game/services/RemoteConfig.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/TrackingEvent.h"
 
 namespace EventTickets {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/PanelKit.h"
-#include "game/services/RemoteConfig.h"
+#include "game/seams/RemoteConfig.h"
 
 namespace {
 void KeepOrDestroy(eng::World& world, std::vector<eng::Handle<eng::GameObject>>& objects, bool keep) {

@@ -7,8 +7,8 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/services/RemoteConfig.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/NavigationPanels.h"
 
 namespace {
 constexpr float kCoinsPastThreshold = 1000;

@@ -1,8 +1,8 @@
 #include "game/event/SpecialEventManager.h"
 
 #include "engine/core/World.h"
-#include "game/services/RemoteConfig.h"
-#include "game/ui/NavigationPanels.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/NavigationPanels.h"
 
 void SpecialEventManager::Start() {
   auto& remote = eng::Service<RemoteConfig>();

@@ -9,10 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiSystem.h"
-#include "game/bossfight/EggDraw.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/GunBossEvent.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/EggDraw.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/GunBossEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 #include "game/core/GameController.h"
 
 using nlohmann::json;

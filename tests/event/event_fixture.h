@@ -21,7 +21,7 @@
 #include "engine/platform/Storage.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdService.h"
+#include "game/seams/AdService.h"
 
 // A rewarded video the test ends by hand: watched, closed early, failed; or none loaded.
 struct HeldAds : AdService {

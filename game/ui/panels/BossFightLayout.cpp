@@ -6,11 +6,11 @@
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/bossfight/BossFightHud.h"
-#include "game/bossfight/CompletedFightUI.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/GunBossEvent.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/BossFightHud.h"
+#include "game/event/bossfight/CompletedFightUI.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/GunBossEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 
 namespace {
 using eng::Vec2;

@@ -1,11 +1,11 @@
-#include "game/bossfight/GunBossEvent.h"
+#include "game/event/bossfight/GunBossEvent.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/bossfight/EventGameController.h"
+#include "game/event/bossfight/EventGameController.h"
 #include "game/core/PoolManager.h"
-#include "game/services/RemoteConfig.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/RemoteConfig.h"
+#include "game/seams/GameAudio.h"
 
 void GunBossEvent::FixedUpdate() {
   EventGameController* c = EventGameController::Existing();

@@ -1,14 +1,14 @@
-#include "game/bossfight/CompletedFightUI.h"
+#include "game/event/bossfight/CompletedFightUI.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tween/WidgetTweens.h"
 #include "engine/ui/Widgets.h"
-#include "game/bossfight/EventGameController.h"
+#include "game/event/bossfight/EventGameController.h"
 #include "game/core/GameManager.h"
 #include "game/event/EventTickets.h"
-#include "game/services/AdService.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/AdService.h"
+#include "game/seams/TrackingEvent.h"
 
 using eng::ui::SetShown;
 

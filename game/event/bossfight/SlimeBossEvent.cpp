@@ -1,4 +1,4 @@
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 
 #include <string>
 
@@ -7,11 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/random/Random.h"
-#include "game/bossfight/EggDraw.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/FriendlySlimeEvent.h"
+#include "game/event/bossfight/EggDraw.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/FriendlySlimeEvent.h"
 #include "game/core/GameManager.h"
-#include "game/ui/GameAudio.h"
+#include "game/seams/GameAudio.h"
 
 namespace {
 EventGameController* Controller() { return EventGameController::Existing(); }

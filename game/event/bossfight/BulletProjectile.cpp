@@ -1,9 +1,9 @@
-#include "game/bossfight/BulletProjectile.h"
+#include "game/event/bossfight/BulletProjectile.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 #include "game/core/PoolManager.h"
 
 void BulletProjectile::OnEnable() {

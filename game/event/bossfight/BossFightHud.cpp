@@ -1,12 +1,12 @@
-#include "game/bossfight/BossFightHud.h"
+#include "game/event/bossfight/BossFightHud.h"
 
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/GunBossEvent.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/GunBossEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 #include "engine/format/Format.h"
 
 namespace {

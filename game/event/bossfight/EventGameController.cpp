@@ -1,4 +1,4 @@
-#include "game/bossfight/EventGameController.h"
+#include "game/event/bossfight/EventGameController.h"
 
 #include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
@@ -6,11 +6,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/random/Random.h"
 #include "engine/ui/PanelKit.h"
-#include "game/bossfight/FriendlySlimeEvent.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/FriendlySlimeEvent.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/services/RemoteConfig.h"
+#include "game/seams/RemoteConfig.h"
 
 using eng::ui::SetShown;
 

@@ -1,4 +1,4 @@
-#include "game/bossfight/EggDraw.h"
+#include "game/event/bossfight/EggDraw.h"
 
 #include <cmath>
 

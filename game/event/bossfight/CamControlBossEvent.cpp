@@ -1,11 +1,11 @@
-#include "game/bossfight/CamControlBossEvent.h"
+#include "game/event/bossfight/CamControlBossEvent.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 
 namespace {
 float Wrap(float degrees) {

@@ -1,10 +1,10 @@
-#include "game/bossfight/FriendlySlimeEvent.h"
+#include "game/event/bossfight/FriendlySlimeEvent.h"
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/random/Random.h"
-#include "game/bossfight/EventGameController.h"
-#include "game/bossfight/SlimeBossEvent.h"
+#include "game/event/bossfight/EventGameController.h"
+#include "game/event/bossfight/SlimeBossEvent.h"
 
 void FriendlySlimeEvent::Awake() {
   if (!agent) agent.Reset(gameObject().GetComponent<eng::NavMeshAgent>());
