@@ -1,5 +1,7 @@
 #include "game/scenes/EventPrefabs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -10,10 +12,20 @@
 #include "game/event/LoadEventEggCount.h"
 #include "game/event/Portal.h"
 #include "game/event/SpecialEventManager.h"
+#include "game/event/bricks/BrickShop.h"
+#include "game/event/leaderboard/LeaderboardManager.h"
 #include "game/ranch/Land.h"
+#include "game/seams/RemoteConfig.h"
 #include "game/scenes/SceneParts.h"
 #include "game/ui/PlayCanvas.h"
+#include "game/scenes/RanchPrefabs.h"
+#include "game/core/PoolManager.h"
+#include "game/ranch/FlyingCoin.h"
+#include "game/ui/BrickShopUI.h"
+#include "game/ui/LeaderboardUI.h"
+#include "game/ui/panels/BrickShopLayout.h"
 #include "game/ui/panels/EventPanelLayout.h"
+#include "game/ui/panels/LeaderboardLayout.h"
 
 using nlohmann::json;
 using scene::AddLook;
@@ -117,6 +129,31 @@ void BuildEventIsland(eng::World& w, eng::GameObject& island, GameController& gc
   gc.basePotal.Reset(&base.portal->gameObject());
 }
 
+// A screen coin of the statue's shower.
+const eng::Prefab& SlimeKingCoin() {
+  static const eng::Prefab p{"FlyingCoinSlimeKing", [](eng::GameObject& o) {
+                               o.AddComponent<FlyingCoin>()->easeTypes = {eng::EaseType::InOutSine, eng::EaseType::OutQuad};
+                             }};
+  return p;
+}
+
+void BuildBrickShop(eng::World& w, GameController& gc, PlayCanvas& hud, const json& tuning) {
+  if (eng::GameObject* shop = FindBuilding(gc, "BrickShop")) {
+    auto* door = shop->AddComponent<eng::BoxCollider>(eng::Vec3{6, 3, 6});
+    door->isTrigger = true;
+    door->center = {0, 1.5f, 0};
+    shop->AddComponent<BrickShop>();
+  }
+  BrickShopUI* ui = BuildBrickShopPanel(hud);
+  if (!ui) return;
+  ui->coinTemplate = &SlimeKingCoin();
+  ui->coin3DTemplate = &RanchPrefabs::FlyCoin3D();
+  if (auto* pool = PoolManager::Instance()) pool->CreatePool(&SlimeKingCoin(), 0);
+  const json t = tuning.is_object() ? tuning.value("BrickShopUI", json::object()) : json::object();
+  ui->flyingCoin3DCount = std::max(6, t.value("flyingCoin3DCount", 25));
+  ui->giftCoins = t.value("giftCoins", 100000.f);
+}
+
 void BuildMonumentSites(eng::World& w, GameController& gc) {
   if (eng::GameObject* site = Holder(FindBuilding(gc, "StatueSite"))) {
     auto* construction = Child(w, *site, "contruction");
@@ -126,6 +163,18 @@ void BuildMonumentSites(eng::World& w, GameController& gc) {
     auto* plinth = Child(w, *statue, "plinth");
     AddLook(*plinth, LookKind::StatueSite, Shape::Box, 0xd8d2c6, {5, 0.8f, 5}, {0, 0.4f, 0}, "statuesite");
     statue->SetActive(false);
+    // The sign beside it tells what the statue gives, once it stands.
+    auto* near = Child(w, *site, "near");
+    auto* nearVolume = near->AddComponent<eng::BoxCollider>(eng::Vec3{10, 3, 10});
+    nearVolume->isTrigger = true;
+    auto* sign = Child(w, *site, "showInfo", {0, 7, 0});
+    const int bonus = int(std::lround(eng::Service<RemoteConfig>().SlimeKingBonus() * 100));
+    AddLook(*sign, LookKind::Bubble, Shape::Label, 0xffffff, {5, 1.4f, 0}, {}, "bubble")->text =
+        "Slime King: +" + std::to_string(bonus) + "% on every sale";
+    sign->SetActive(false);
+    auto* checker = near->AddComponent<CheckPlayerNearStatue>();
+    checker->statue.Reset(statue);
+    checker->showInfo.Reset(sign);
     gc.contruction.Reset(construction);
     gc.slimeKingStatue.Reset(statue);
     gc.vcam7Follower.Reset(site);
@@ -162,10 +211,18 @@ void BuildEggCounters(PlayCanvas& hud) {
 }  // namespace
 
 void BuildEventParts(eng::World& w, eng::GameObject& island, GameController& gc, PlayCanvas& hud, const json& layout) {
+  const json tuning = game::LoadContentAsset("Tuning");
   const json world = layout.value("world", json::object());
   BuildEventIsland(w, island, gc, world.value("eventIsland", json::object()));
   BuildMonumentSites(w, gc);
+  BuildBrickShop(w, gc, hud, tuning);
   Child(w, island, "SpecialEventManager")->AddComponent<SpecialEventManager>();
   BuildEventPanel(hud);
   BuildEggCounters(hud);
+  auto* board = Child(w, island, "LeaderboardManager")->AddComponent<LeaderboardManager>();
+  BuildLeaderboardPanel(hud, *board);
+  if (EventRankingRewardUI* ranking = BuildRankingPanel(hud, *board)) {
+    ranking->flyingCoin3D = &RanchPrefabs::FlyCoin3D();
+    ranking->gem = &RanchPrefabs::RockPlortOpenLand();
+  }
 }

@@ -27,4 +27,7 @@ class NavigationPanels {
   virtual void ShowShopPanel() {}
   virtual void CloseNormalShop() {}
   virtual bool IsShopOpen() const { return false; }
+  // The brick shop's panel, opened by its volume.
+  virtual void ShowBrickShopPanel() {}
+  virtual void CloseBrickShopPanel() {}
 };

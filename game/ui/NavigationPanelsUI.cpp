@@ -19,6 +19,7 @@
 #include "game/retention/MissionPanelUI.h"
 #include "game/seams/RemoteConfig.h"
 #include "game/seams/TrackingEvent.h"
+#include "game/ui/BrickShopUI.h"
 #include "game/ui/FrameShow.h"
 #include "game/seams/HudPanels.h"
 #include "game/ui/PanelRate.h"
@@ -213,4 +214,26 @@ ShopControlerUI* NavigationPanelsUI::Shop() const {
 bool NavigationPanelsUI::IsShopOpen() const {
   ShopControlerUI* shop = Shop();
   return shop && shop->IsOpen();
+}
+
+void NavigationPanelsUI::ShowBrickShopPanel() {
+  PlayCanvas* hud = Hud();
+  auto* shop = eng::FindService<BrickShopUI>();
+  if (!hud || !shop) return;
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
+  shop->SetOpen(true);
+  hud->ShowShopButton(false);
+  hud->canShowAds = false;
+}
+
+void NavigationPanelsUI::CloseBrickShopPanel() {
+  PlayCanvas* hud = Hud();
+  if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
+  if (auto* shop = eng::FindService<BrickShopUI>()) shop->SetOpen(false);
+  if (hud) {
+    hud->ShowShopButton(true);
+    // Offers were held back while the panel was open, not for the rest of the game.
+    hud->canShowAds = true;
+  }
+  eng::Service<HudPanels>().HoldRainPrompt(3);
 }

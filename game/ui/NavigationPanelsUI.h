@@ -43,6 +43,8 @@ class NavigationPanelsUI : public eng::Component, public NavigationPanels {
   void ShowShopPanel() override;
   void CloseNormalShop() override;
   bool IsShopOpen() const override;
+  void ShowBrickShopPanel() override;
+  void CloseBrickShopPanel() override;
 
   void Awake() override;
   bool WantsFixedUpdate() const override { return false; }

@@ -1,4 +1,5 @@
 #include "game/ui/RewardPanels.h"
+#include "game/ui/BrickShopUI.h"
 #include "game/seams/NavigationPanels.h"
 
 #include <algorithm>
@@ -319,4 +320,12 @@ void RewardPanels::LoseRewardOpenLand() {
 void RewardPanels::CloseOpenLandPanel() {
   SetShown(openLandPanel, false);
   BackToPlay();
+}
+
+void RewardPanels::ShowSlimeKingCoin() {
+  if (auto* shop = eng::FindService<BrickShopUI>()) shop->ShowSlimeKingCoin();
+}
+
+void RewardPanels::ShowChristmasCoin() {
+  if (auto* shop = eng::FindService<BrickShopUI>()) shop->ShowChristmasCoin();
 }

@@ -54,6 +54,9 @@ class RewardPanels : public eng::Component, public HudPanels {
   void RainPromptCheck() override;
   void ShowGiftPanel(GiftSlime& gift) override;
   void ShowOpenNewLandPanel() override;
+  // The monument's coin showers belong to the brick shop's panel.
+  void ShowSlimeKingCoin() override;
+  void ShowChristmasCoin() override;
   // Until the no-video panel has an owner, a notice says so.
   void NoVideo();
 

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "game/core/GameEnums.h"
+
+// The brick shop's volume: the player walking in opens the brick shop panel.
+class BrickShop : public eng::Component {
+ public:
+  int playerLayer = Layer(LayerIngame::Player);
+  void OnTriggerEnter(eng::Collider& other) override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};
+
+// The sign by the statue: shown while the player stands near a statue that has been built.
+class CheckPlayerNearStatue : public eng::Component {
+ public:
+  int playerLayer = Layer(LayerIngame::Player);
+  eng::Handle<eng::GameObject> statue, showInfo;
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
+  bool WantsFixedUpdate() const override { return false; }
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+};

@@ -1,0 +1,115 @@
+// The brick shop: trades of event plorts for bricks, the monument at the season's goal with its
+// build and coin reward, and the statue's bonus on every later sale.
+#include "tests/event/event_fixture.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameController.h"
+#include "game/event/bricks/BrickShop.h"
+#include "game/ui/BrickShopUI.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Bricks : EventRuns {
+  BrickShopUI* Shop() { return session->world().FindObjectOfType<BrickShopUI>(true); }
+  bool Shown(const std::string& path) {
+    auto* w = session->world().ui().Find("PlayCanvas/brickShopPanel/card/" + path);
+    return w && w->IsVisible();
+  }
+  void OpenShop() {
+    auto* shop = session->world().FindObjectOfType<BrickShop>(true);
+    ASSERT_NE(shop, nullptr);
+    const eng::Vec3 at = shop->transform().position();
+    Exec({{"cmd", "teleport"}, {"x", at.x + 12}, {"z", at.z}});
+    Frames(2);
+    Exec({{"cmd", "teleport"}, {"x", at.x}, {"z", at.z}});
+    Frames(3);
+    ASSERT_TRUE(Shop()->IsOpen());
+  }
+};
+
+TEST_F(Bricks, SixteenPlortsTradeForTheirKindsBricksAndTheGoalBuildsTheStatueThatRaisesEverySale) {
+  remote["maxBrick"] = 20;
+  Veteran(kDuring, [&] { OpenPlot("-20/-20"); OpenPlot("0/-20"); });
+  Start();
+  Record().plortCount[11] = 15;  // one short
+  Record().plortCount[12] = 33;  // Earth: 2 bricks for 16, twice
+  Record().playerBrick = 0;
+  Record().playerBrickDuringEvent = 0;
+  OpenShop();
+  EXPECT_EQ(Shop()->exchangeButtons[0]->IsVisible(), true);
+  EXPECT_EQ(dynamic_cast<eng::ui::Image*>(Shop()->exchangeButtons[0].get())->color, Shop()->pink);
+  EXPECT_EQ(dynamic_cast<eng::ui::Image*>(Shop()->exchangeButtons[1].get())->color, Shop()->white);
+  ASSERT_TRUE(Click("PlayCanvas/brickShopPanel/card/exchangeAirButton"));
+  EXPECT_EQ(Record().plortCount[11], 15);
+  EXPECT_EQ(Record().playerBrick, 0);
+  ASSERT_TRUE(Click("PlayCanvas/brickShopPanel/card/exchangeEarthButton"));
+  EXPECT_EQ(Record().plortCount[12], 17);
+  EXPECT_EQ(Record().playerBrick, 2);
+  EXPECT_EQ(Record().playerBrickDuringEvent, 2);
+  EXPECT_TRUE(Shown("plus2Particle"));
+  EXPECT_FALSE(Shown("plus1Particle"));
+  ASSERT_TRUE(Click("PlayCanvas/brickShopPanel/card/exchangeEarthButton"));
+  EXPECT_EQ(Record().playerBrick, 4);
+  // At the goal only the build button shows.
+  Record().playerBrick = 21;
+  Shop()->ReloadUI();
+  EXPECT_TRUE(Shown("buildButton"));
+  EXPECT_FALSE(Shown("exchangeEarthButton"));
+  const double coins = Record().playerCoin;
+  ASSERT_TRUE(Click("PlayCanvas/brickShopPanel/card/buildButton"));
+  EXPECT_EQ(Record().playerBrick, 1);  // the goal spent, the rest kept
+  // The statue rises; the bonus holds at once, the built flag once the camera's turn ends.
+  Frames(int(2.6 * 60));
+  GameController* gc = GameController::Existing();
+  EXPECT_FLOAT_EQ(gc->slimeKingBonusCoins, 0.1f);
+  EXPECT_TRUE(Get("event.statueShown").get<bool>());
+  EXPECT_FALSE(Record().slimeKingBuilded);
+  // The reward is credited at the grant: 50 coins of 1818 and a last one of 9100 only show it.
+  EXPECT_DOUBLE_EQ(Record().playerCoin, coins + 100000);
+  Frames(6 * 60);
+  EXPECT_TRUE(Record().slimeKingBuilded);
+  EXPECT_DOUBLE_EQ(Record().playerCoin, coins + 100000);
+  EXPECT_FALSE(Shop()->IsOpen());
+  // Every sale from now on pays the statue's bonus beside the fairy's.
+  const double before = Record().playerCoin;
+  gc->OnPlortTouchShop(10);
+  EXPECT_NEAR(Record().playerCoin - before, 10 * (1 + 0.1 + 0.1), 1e-3);
+  Quit();
+  // On the next start the statue stands, the bonus holds, the shop shows only its notice.
+  Start();
+  EXPECT_FLOAT_EQ(GameController::Existing()->slimeKingBonusCoins, 0.1f);
+  EXPECT_TRUE(Get("event.statueShown").get<bool>());
+  OpenShop();
+  EXPECT_TRUE(Shown("buildedText"));
+  EXPECT_FALSE(Shown("buildButton"));
+  EXPECT_FALSE(Shown("exchangeAirButton"));
+}
+
+TEST_F(Bricks, TheTreeSeasonBuildsTheTreeOnItsLandAndPaysItsShowerFromTheTree) {
+  remote["maxBrick"] = 10;
+  remote["isSlimeKing"] = false;
+  remote["isNoel"] = true;
+  Veteran(kDuring, [&] { OpenPlot("-20/-20"); });
+  Start();
+  EXPECT_EQ(Get("event.eventName"), "SNOWBALL_FIGHT");
+  Record().playerBrick = 10;
+  OpenShop();
+  const double coins = Record().playerCoin;
+  ASSERT_TRUE(Click("PlayCanvas/brickShopPanel/card/buildButton"));
+  Frames(3 * 60);
+  EXPECT_TRUE(Record().christmasTreeBuilded);
+  EXPECT_TRUE(Get("event.christmasTreeShown").get<bool>());
+  // The tree's land, never bought, opened by the build.
+  for (auto& l : game::LandData::Instance().landInfos)
+    if (l.landIndex.id == "60/40") EXPECT_EQ(l.landIndex.currentPrice, 0);
+  EXPECT_DOUBLE_EQ(Record().playerCoin, coins + 100000);
+  Frames(6 * 60);
+  EXPECT_FALSE(Shop()->IsOpen());
+  EXPECT_EQ(Record().playerBrick, 0);
+}
+
+}  // namespace
