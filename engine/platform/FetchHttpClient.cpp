@@ -68,29 +68,29 @@ EM_JS(void, mirelot_fetch_start, (int client, int id, const char* methodText, co
   try {
     url_ = new URL(url, location.href);
   } catch (e) {
-    setTimeout(() => done(0, '', '', 'not an address: ' + url), 0);
+    setTimeout(() => done(0, "", "", 'not an address: ' + url), 0);
     return;
   }
   if (url_.protocol !== 'http:' && url_.protocol !== 'https:') {
-    setTimeout(() => done(0, '', '', 'only http and https are fetched'), 0);
+    setTimeout(() => done(0, "", "", 'only http and https are fetched'), 0);
     return;
   }
   fetch(url_.href, init)
     .then((r) => {
-      if (r.type === 'opaqueredirect') return done(0, '', '', 'redirect not followed');
+      if (r.type === 'opaqueredirect') return done(0, "", "", 'redirect not followed');
       // Read in pieces so that an answer past the limit is dropped before it is all in memory.
       const reader = r.body ? r.body.getReader() : null;
       const pieces = [];
       let size = 0;
-      const tooBig = () => { abort.abort(); done(0, '', '', 'answer larger than ' + maxBytes + ' bytes'); };
+      const tooBig = () => { abort.abort(); done(0, "", "", 'answer larger than ' + maxBytes + ' bytes'); };
       if (maxBytes > 0 && Number(r.headers.get('content-length') || 0) > maxBytes) return tooBig();
       const finish = () => {
         const all = new Uint8Array(size);
         let at = 0;
         for (const p of pieces) { all.set(p, at); at += p.length; }
-        let lines = '';
+        let lines = "";
         r.headers.forEach((v, k) => { lines += k + ': ' + v + '\n'; });
-        done(r.status, lines, new TextDecoder().decode(all), '');
+        done(r.status, lines, new TextDecoder().decode(all), "");
       };
       if (!reader) return finish();
       const pump = () => reader.read().then(({ done: end, value }) => {
@@ -102,7 +102,7 @@ EM_JS(void, mirelot_fetch_start, (int client, int id, const char* methodText, co
       });
       return pump();
     })
-    .catch((e) => done(0, '', '', abort.signal.aborted ? 'timed out' : String((e && e.message) || e)));
+    .catch((e) => done(0, "", "", abort.signal.aborted ? 'timed out' : String((e && e.message) || e)));
 });
 
 FetchHttpClient::FetchHttpClient(std::shared_ptr<MainThreadQueue> queue) : queue_(std::move(queue)) {

@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 EM_JS(char*, mirelot_device_text, (int which), {
   const nav = globalThis.navigator || {};
-  const ua = nav.userAgent || '';
+  const ua = nav.userAgent || "";
   let s = 'unknown';
   if (which === 0) {
     let browser = 'browser';

@@ -25,7 +25,6 @@
 #include "engine/math/FloatMath.h"
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 float DeadZone(float v) { return std::fabs(v) < PlayerController::kDeadZone ? 0.f : v; }
 const char* kPlantCarrot[] = {"plantCarrot1", "plantCarrot2", "plantCarrot3"};
 constexpr int kPullKey = ' ';

@@ -10,7 +10,7 @@
 #include "engine/ui/Widgets.h"
 
 namespace {
-const eng::Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kTop{0.5f, 0}, kBottom{0.5f, 1}, kCenter{0.5f, 0.5f};
+const eng::Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kTop{0.5f, 0}, kCenter{0.5f, 0.5f};
 // The strip's height in layout units: a 320x50 banner across a 390-point-wide phone.
 constexpr float kBannerHeight = 140;
 }  // namespace

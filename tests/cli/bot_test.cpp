@@ -69,7 +69,9 @@ TEST(Bot, PlaysANewGameAndASecondRunContinuesTheSave) {
   ASSERT_EQ(first.size(), 4u);
   for (size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(first[i].minute, int(i) + 1);
-    if (i > 0) EXPECT_GE(first[i].lifetime, first[i - 1].lifetime);
+    if (i > 0) {
+      EXPECT_GE(first[i].lifetime, first[i - 1].lifetime);
+    }
   }
   const Progress& end = first.back();
   EXPECT_GT(end.lifetime, 30);  // more than the starting purse: plorts were sold

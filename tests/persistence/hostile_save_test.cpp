@@ -101,7 +101,9 @@ TEST_F(HostileSave, OneBadValueDefaultsOnlyThatValueAndKeepsTheFileAside) {
     EXPECT_EQ(sm->loadProblems.size(), 1u);
     c.check(*gm);
     // Everything else is the player's.
-    if (save["playerCoin"] == 4321) EXPECT_FLOAT_EQ(gm->playerCoin, 4321);
+    if (save["playerCoin"] == 4321) {
+      EXPECT_FLOAT_EQ(gm->playerCoin, 4321);
+    }
     EXPECT_EQ(gm->playerAllRock, 12);
     EXPECT_EQ(game::FarmData::Instance().farmInfos[0].plortCount, 9);
     EXPECT_TRUE(LogHas(log, eng::LogLevel::Warning, "member \""));

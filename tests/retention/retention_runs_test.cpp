@@ -682,7 +682,9 @@ TEST_F(RetentionRuns, AGameEndedWhileAClaimsPiecesFlyKeepsTheWholeReward) {
        },
        [&] {
          for (Land* l : session->world().FindObjectsOfType<Land>(true))
-           if (l->landId == boughtPlot) EXPECT_EQ(l->Status(), "open");
+           if (l->landId == boughtPlot) {
+             EXPECT_EQ(l->Status(), "open");
+           }
        }},
   };
   for (const Claim& c : claims) {

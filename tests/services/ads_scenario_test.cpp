@@ -185,7 +185,9 @@ TEST_F(AdsScenario, TheOtherNetworkStandsInAndAFailedShowGrantsNothing) {
     const float start = Coins();
     EXPECT_EQ(Show("FreeChest", c.prefer), c.network);
     if (c.network != 0) {
-      if (c.result == AdResult::Rewarded) ASSERT_TRUE(Until("ads.player.phase", "ended"));
+      if (c.result == AdResult::Rewarded) {
+        ASSERT_TRUE(Until("ads.player.phase", "ended"));
+      }
       Do({{"cmd", "frames"}, {"n", 2}});
       if (Get("ads.player.closable") == true) Do({{"cmd", "click"}, {"widget", "AdCanvas/fullscreenAd/closeButton"}});
       UntilNoCard();

@@ -145,7 +145,9 @@ TEST_F(Tracking, MiniGamesSendFirstOrAgainEventsAndTheUnlockOnlyOnTheVeryFirstPl
   EXPECT_EQ(events[2].name, "GAME_MermaidCount_100");
   TrackingEvent::LogEventRock(true, false);
   for (auto& e : DrainAnalytics())
-    if (e.name == "MiniGameUnlock") EXPECT_EQ(e.parameters, json::array({json::array({"Type", "Rock"})}));
+    if (e.name == "MiniGameUnlock") {
+      EXPECT_EQ(e.parameters, json::array({json::array({"Type", "Rock"})}));
+    }
 }
 
 TEST_F(Tracking, SingleEventsCarryTheirNamesAndParameters) {

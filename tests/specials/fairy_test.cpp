@@ -46,7 +46,9 @@ TEST_F(FairyScene, FarBehindItSpeedsUpAndSlowsDownAgainWithinRange) {
   ASSERT_TRUE(FramesUntil([&] { return Gap() <= fairy->maxRange; }, 600));
   float before = fairy->speed;
   Frames(10);
-  if (Gap() > fairy->minRange) EXPECT_NEAR(fairy->speed, before - 3 * 10 * dt(), 1e-3f);
+  if (Gap() > fairy->minRange) {
+    EXPECT_NEAR(fairy->speed, before - 3 * 10 * dt(), 1e-3f);
+  }
   // Within its near range it rests at cruising speed without moving.
   ASSERT_TRUE(FramesUntil([&] { return Gap() <= fairy->minRange; }, 600));
   Frames(1);

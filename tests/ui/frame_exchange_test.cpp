@@ -64,7 +64,9 @@ TEST_F(RenderStreamTest, OnlyObjectsWhoseLookChangedAreDescribedAgain) {
   std::map<int, json> changed = ById(stream.changedLooks());
   for (auto& [id, o] : changed) EXPECT_NE(Serials()[id], before[id]) << o["name"];
   for (auto& [id, serial] : Serials())
-    if (!changed.count(id) && before.count(id)) EXPECT_EQ(serial, before[id]) << id;
+    if (!changed.count(id) && before.count(id)) {
+      EXPECT_EQ(serial, before[id]) << id;
+    }
 
   eng::Renderable* r = SomeRenderable();
   ASSERT_NE(r, nullptr);

@@ -33,7 +33,9 @@ TEST(LoadingScreen, TheBarOnlyGoesForwardAndIsFullWhenThePlaySceneIsThere) {
     EXPECT_EQ(i->progressText->text, std::to_string(int(i->shownProgress() * 100 + 0.5f)) + "%");
     last = i->shownProgress();
     text = i->loadingText->text;
-    if (i->loadStarted()) EXPECT_GE(i->progress(), 0.4f);
+    if (i->loadStarted()) {
+      EXPECT_GE(i->progress(), 0.4f);
+    }
     s.Step();
   }
   EXPECT_LT(frames, 600);

@@ -52,6 +52,8 @@ TEST_F(PlayScene, EveryDrawnObjectTellsTheShellItsLookKind) {
     // blobs, crystals, rings and labels are always some creature, gem, effect or text
     bool bare = r->shape != eng::Renderable::Shape::Blob && r->shape != eng::Renderable::Shape::Crystal &&
                 r->shape != eng::Renderable::Shape::Ring && r->shape != eng::Renderable::Shape::Label;
-    if (!bare) EXPECT_NE(game::LookOf(*r), game::LookKind::Plain) << o["name"] << " has no look kind";
+    if (!bare) {
+      EXPECT_NE(game::LookOf(*r), game::LookKind::Plain) << o["name"] << " has no look kind";
+    }
   }
 }

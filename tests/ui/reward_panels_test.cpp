@@ -279,7 +279,9 @@ TEST_F(Rewards, BuyingAPlotOffersTheOpenLandRewardPastTheCoinThreshold) {
     ASSERT_TRUE(FramesUntil([&] { return plot->Status() == "open"; }, 900));
     Frames(150);
     EXPECT_EQ(panels->IsOpenLandPanelOpen(), lifetime > 5000);
-    if (panels->IsOpenLandPanelOpen()) EXPECT_EQ(gm->gameState, GameState::Gift);
+    if (panels->IsOpenLandPanelOpen()) {
+      EXPECT_EQ(gm->gameState, GameState::Gift);
+    }
   }
 }
 
@@ -308,7 +310,9 @@ TEST_F(Rewards, RainOfferComesOnItsTimerAndTheRainFillsTheNearCorrals) {
   EXPECT_NEAR(panels->rainShowTime - w().time.time, 120, 0.2);
   // The first rain before the event panel was ever shown marks the lifetime coins.
   EXPECT_EQ(hud->coinAfterFirstInter, 6000);
-  if (farm->state() != FarmState::ReadyHatch && farm->state() != FarmState::Plort) EXPECT_TRUE(farm->cloud->activeSelf());
+  if (farm->state() != FarmState::ReadyHatch && farm->state() != FarmState::Plort) {
+    EXPECT_TRUE(farm->cloud->activeSelf());
+  }
   bool logged = false;
   auto ev = Exec({{"cmd", "events"}});
   for (auto& e : ev["events"]) logged |= e.value("name", "") == "ADS_RAIN";

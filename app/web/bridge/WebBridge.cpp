@@ -51,7 +51,7 @@ EM_JS(void, mirelot_console, (int level, const char* text), {
 
 // The service host on the page's own origin; "?services=off" in the page's address starts offline.
 EM_JS(char*, mirelot_services_base, (), {
-  let s = '';
+  let s = "";
   if (globalThis.location && /^https?:$/.test(location.protocol) && new URLSearchParams(location.search).get('services') !== 'off')
     s = location.origin + '/services';
   const n = lengthBytesUTF8(s) + 1;

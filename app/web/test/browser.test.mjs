@@ -404,7 +404,8 @@ test('a page whose game core does not load shows why', async () => {
   }
 });
 
-test('what the page costs: bytes over the wire, time to the first frame, the core\'s time per frame', async () => {
+// The core's time per frame is a benchmark's (scripts/measureVisit.mjs, `make bench-all`), not a test's.
+test('what the page costs: bytes over the wire and the time to the first frame', async () => {
   // one device pixel per CSS pixel: headless Chromium draws in software, and the core's share
   // is what is measured here
   const own = await startServer(root, ['--log-requests']);
@@ -417,22 +418,6 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
       firstFrameMs: window.mirelot.firstFrameMs,
       firstFrameAt: performance.timeOrigin + window.mirelot.firstFrameMs,
     }));
-    // 600 frames of the ranch as the page plays it: step and the frame exchange, commands only on change
-    const from = await page.evaluate(() => window.mirelot.frames);
-    await page.waitForFunction((n) => window.mirelot.frames >= n, from + 600, { timeout: 1800000, polling: 500 });
-    const timing = await page.evaluate(() => {
-      const m = window.mirelot;
-      const stats = (a) => {
-        const s = a.slice(-600).sort((x, y) => x - y);
-        const mean = s.reduce((n, v) => n + v, 0) / s.length;
-        return { mean: +mean.toFixed(3), p50: +s[Math.floor(s.length / 2)].toFixed(3), p95: +s[Math.floor(s.length * 0.95)].toFixed(3) };
-      };
-      // the simulation alone, 600 frames in one call, as the native runner does them
-      const t0 = performance.now();
-      m.exec({ cmd: 'frames', n: 600 });
-      const batch = (performance.now() - t0) / 600;
-      return { coreMs: stats(m.coreMs), stepMs: stats(m.stepMs), renderMs: stats(m.renderMs), framesCommandMsPerFrame: +batch.toFixed(3) };
-    });
     // the whole first visit: the service worker has kept the game for offline starts
     await untilGameCached(page);
     const files = {};
@@ -444,11 +429,10 @@ test('what the page costs: bytes over the wire, time to the first frame, the cor
     const loaded = own.requests.map((r) => ({ url: r.served, bytes: r.bytes, beforeFirstFrame: r.at <= firstFrameAt }));
     const transferred = loaded.reduce((n, r) => n + r.bytes, 0);
     const beforeFirstFrame = loaded.filter((r) => r.beforeFirstFrame).reduce((n, r) => n + r.bytes, 0);
-    const report = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: beforeFirstFrame, transferredBytes: transferred, loaded, files, timing };
+    const report = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: beforeFirstFrame, transferredBytes: transferred, loaded, files };
     writeFileSync(join(artifacts, 'metrics.json'), JSON.stringify(report, null, 2) + '\n');
     console.log(`# first frame ${report.firstFrameMs} ms after navigation; ${beforeFirstFrame} bytes over the wire by then, ${transferred} in the whole visit`);
     for (const r of loaded) console.log(`#   ${r.url}: ${r.bytes} bytes${r.beforeFirstFrame ? '' : ' (after the first frame)'}`);
-    console.log(`# core per frame (step + commands): ${JSON.stringify(timing.coreMs)} ms; step ${JSON.stringify(timing.stepMs)} ms; drawing ${JSON.stringify(timing.renderMs)} ms; 'frames' ${timing.framesCommandMsPerFrame} ms/frame`);
     // the worker keeps the copies the page fetched instead of asking for the game again
     for (const name of ['/main.js', '/mirelot.mjs', '/mirelot.wasm']) {
       assert.equal(loaded.filter((r) => r.url === name).length, 1, `${name} sent once: ${JSON.stringify(loaded.map((r) => r.url))}`);
