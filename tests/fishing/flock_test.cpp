@@ -161,7 +161,9 @@ TEST_F(FishingScene, TenMinutesOfVisitsKeepEveryFishInItsHomeMovingAndFinite) {
         farthest = std::max(farthest, d);
         ASSERT_LE(d, bounds) << "fish " << i << " at frame " << frames;
         ASSERT_GE(u->speed, flock->minSpeed()) << "fish " << i;
-        if (last[i].SqrLength() > 0) ASSERT_GT(eng::Distance(p, last[i]), 0.5f * flock->minSpeed() / 60) << "fish " << i;
+        if (last[i].SqrLength() > 0) {
+          ASSERT_GT(eng::Distance(p, last[i]), 0.5f * flock->minSpeed() / 60) << "fish " << i;
+        }
         last[i] = p;
       } else {
         last[i] = {};
