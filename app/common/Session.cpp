@@ -10,6 +10,7 @@
 #endif
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 #include "engine/random/Random.h"
@@ -130,7 +131,8 @@ json Session::Exec(const json& command) {
 }
 
 json Session::ExecText(const std::string& line) {
-  auto j = json::parse(line, nullptr, false);
-  if (j.is_discarded()) return Fail("not valid JSON");
+  std::string error;
+  auto j = eng::ReadJson(line, eng::json_limits::kAutomationLine, error);
+  if (j.is_discarded()) return Fail(error);
   return Exec(j);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/StorageWriter.h"
 
@@ -33,7 +34,13 @@ void StoreAll() {
   ++s.cost.stores;
   s.cost.worst.KeepWorst(timer.Elapsed());
 }
+std::string Cut(const std::string& key);
 void Put(const std::string& key, const char* type, json value) {
+  if (key.size() > Preferences::kMaxKeyBytes) {
+    Log::Warning("preference \"" + Cut(key) + "\" not written: its key is longer than " +
+                 std::to_string(Preferences::kMaxKeyBytes) + " bytes");
+    return;
+  }
   S().data[key] = {{"type", type}, {"value", std::move(value)}};
   StoreAll();
 }
@@ -46,6 +53,12 @@ const json* Entry(const std::string& key, const char* type) {
   if (t == it->end() || !t->is_string() || *t != type || v == it->end()) return nullptr;
   return &*v;
 }
+
+constexpr size_t kMaxEntries = Preferences::kMaxEntries;
+constexpr size_t kMaxKeyBytes = Preferences::kMaxKeyBytes;
+
+// A key as a log line shows it.
+std::string Cut(const std::string& key) { return key.size() <= 80 ? key : key.substr(0, 80) + "..."; }
 
 // The entry's value in its stored form, or a reason why it cannot be one.
 std::optional<json> CheckValue(const std::string& type, const json& v, std::string& why) {
@@ -69,8 +82,8 @@ std::optional<json> CheckValue(const std::string& type, const json& v, std::stri
     return std::nullopt;
   }
   if (type == "string") {
-    if (v.is_string()) return v;
-    why = "a string entry whose value is not a text";
+    if (v.is_string() && v.get_ref<const std::string&>().size() <= Preferences::kMaxTextBytes) return v;
+    why = v.is_string() ? "a text longer than " + ByteCountText(Preferences::kMaxTextBytes) : "a string entry whose value is not a text";
     return std::nullopt;
   }
   why = "unknown type '" + type + "'";
@@ -80,17 +93,24 @@ std::optional<json> CheckValue(const std::string& type, const json& v, std::stri
 
 Preferences::ReadResult Preferences::Parse(std::string_view text) {
   ReadResult r;
-  // The parser keeps its own stack, so deep nesting costs memory, not the call stack; the
-  // nested values are dropped below, before anything writes them back.
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  std::string error;
+  json j = ReadJson(text, json_limits::kPreferences, error);
   if (j.is_discarded() || !j.is_object()) {
-    r.problems.push_back(j.is_discarded() ? "not valid JSON" : "not a JSON object");
+    r.problems.push_back(j.is_discarded() ? error : "not a JSON object");
     return r;
   }
   r.parsed = true;
+  size_t kept = 0, overCount = 0;
   for (auto& [key, e] : j.items()) {
     std::string why;
-    if (!e.is_object()) {
+    if (kept >= kMaxEntries) {
+      // Every write stores them all: a store of many thousands makes each write slow.
+      ++overCount;
+      continue;
+    }
+    if (key.size() > kMaxKeyBytes) {
+      why = "its key is longer than " + std::to_string(kMaxKeyBytes) + " bytes";
+    } else if (!e.is_object()) {
       why = "not an object with a type and a value";
     } else {
       auto t = e.find("type");
@@ -99,11 +119,16 @@ Preferences::ReadResult Preferences::Parse(std::string_view text) {
         why = "its type is not a text";
       else if (v == e.end())
         why = "it has no value";
-      else if (auto value = CheckValue(t->get<std::string>(), *v, why))
+      else if (auto value = CheckValue(t->get<std::string>(), *v, why)) {
         r.entries[key] = {{"type", *t}, {"value", std::move(*value)}};
+        ++kept;
+      }
     }
-    if (!why.empty()) r.problems.push_back("preference \"" + key + "\" dropped: " + why);
+    if (!why.empty()) r.problems.push_back("preference \"" + Cut(key) + "\" dropped: " + why);
   }
+  if (overCount > 0)
+    r.problems.push_back(std::to_string(overCount) + " preferences dropped: a store keeps at most " +
+                         std::to_string(kMaxEntries) + " entries");
   return r;
 }
 
@@ -170,7 +195,14 @@ void Preferences::SetFloat(const std::string& key, float value) {
   }
   Put(key, "float", value);
 }
-void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, "string", value); }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+  if (value.size() > kMaxTextBytes) {
+    Log::Warning("preference \"" + Cut(key) + "\" not written: a text of " + ByteCountText(value.size()) +
+                 " is more than the store keeps (" + ByteCountText(kMaxTextBytes) + ")");
+    return;
+  }
+  Put(key, "string", value);
+}
 bool Preferences::HasKey(const std::string& key) { return S().data.contains(key); }
 void Preferences::DeleteKey(const std::string& key) {
   if (S().data.erase(key) > 0) StoreAll();

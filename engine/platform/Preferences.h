@@ -35,6 +35,12 @@ class PreferencesBackend {
 class Preferences {
  public:
   using Value = std::variant<int, float, std::string>;
+  // Bounds of what the store keeps, so that no entry, and no number of them, makes each write
+  // slow: a text past the bound is not written, a stored one is dropped on reading, and so are
+  // the entries past the count (the file as it was is kept aside then).
+  static constexpr size_t kMaxTextBytes = 256 * 1024;
+  static constexpr size_t kMaxKeyBytes = 256;
+  static constexpr size_t kMaxEntries = 1024;
 
   // What a stored text holds: the entries that read correctly, as
   // {"key": {"type": "int"|"float"|"string", "value": ...}}, and one line per entry dropped.

@@ -1,5 +1,7 @@
 #include "game/core/CheckRockInDay.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Log.h"
@@ -12,7 +14,10 @@ std::string CheckRockInDay::LastDayPlay() { return Preferences::GetString(Prefer
 void CheckRockInDay::LastDayPlay(const std::string& value) {
   Preferences::SetString(PreferenceKeys::LAST_DAY_PLAY, value);
 }
-int CheckRockInDay::CountRockInday() { return Preferences::GetInt(PreferenceKeys::ROCK_IN_DAY, 0); }
+// Held within 0..the day's limit whatever the preferences hold, so the count never wraps.
+int CheckRockInDay::CountRockInday() {
+  return std::clamp(Preferences::GetInt(PreferenceKeys::ROCK_IN_DAY, 0), 0, kRockDropsPerDay);
+}
 void CheckRockInDay::CountRockInday(int value) { Preferences::SetInt(PreferenceKeys::ROCK_IN_DAY, value); }
 int CheckRockInDay::FirstReroll() { return Preferences::GetInt(PreferenceKeys::FIRST_REROLL, 0); }
 void CheckRockInDay::FirstReroll(int value) { Preferences::SetInt(PreferenceKeys::FIRST_REROLL, value); }

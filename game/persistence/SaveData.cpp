@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/platform/JsonInput.h"
+
 using fields::Field;
 using fields::Source;
 using nlohmann::json;
@@ -209,9 +211,10 @@ std::string SaveData::ToJson() const {
 bool SaveData::LoadFromJson(std::string_view text, std::vector<std::string>* problems) {
   std::vector<std::string> local;
   std::vector<std::string>& p = problems ? *problems : local;
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  std::string error;
+  json j = eng::ReadJson(text, eng::json_limits::kSave, error);
   if (j.is_discarded() || !j.is_object()) {
-    p.push_back(j.is_discarded() ? "not valid JSON" : "not a JSON object");
+    p.push_back(j.is_discarded() ? error : "not a JSON object");
     return false;
   }
   ReadMembers(j, GameRecordFields(), game, "", p);

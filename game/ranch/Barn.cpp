@@ -1,6 +1,7 @@
 #include "game/ranch/Barn.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -102,9 +103,16 @@ void Barn::OnSaveLandData() {
 
 int Barn::SlotCount() const { return static_cast<int>(slimeInfos.size()); }
 
+namespace {
+// Levels and counts may come from a save or a command: the arithmetic on them is done wide
+// and its result kept within an int.
+int Level(int v) { return std::clamp(v, 0, Barn::kMaxLevel); }
+int Bounded(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+}  // namespace
+
 int Barn::Capacity(int index) const {
   if (!barnInfo || index < 0 || index >= SlotCount()) return 0;
-  return barnInfo->barnLevel * barnInfo->baseSlimeCapacitys[size_t(index)];
+  return Bounded(static_cast<long long>(Level(barnInfo->barnLevel)) * barnInfo->baseSlimeCapacitys[size_t(index)]);
 }
 
 bool Barn::PlortIsFull(int index) const { return StoredIn(index) >= Capacity(index); }
@@ -114,12 +122,17 @@ int Barn::StoredIn(int index) const {
   return barnInfo->plortInBarn[size_t(index)];
 }
 
-int Barn::BarnPrice() const { return barnInfo ? barnInfo->baseBarnPrice + barnInfo->barnPricePerLevel * barnInfo->barnLevel : 0; }
+int Barn::BarnPrice() const {
+  if (!barnInfo) return 0;
+  return Bounded(static_cast<long long>(barnInfo->baseBarnPrice) +
+                 static_cast<long long>(barnInfo->barnPricePerLevel) * Level(barnInfo->barnLevel));
+}
 
 int Barn::WorkerPrice(int index) const {
   if (!barnInfo || index < 0 || index >= SlotCount()) return 0;
   size_t i = size_t(index);
-  return barnInfo->baseWorkerPrice[i] + barnInfo->workerPricePerLevel[i] * barnInfo->levelWorker[i];
+  return Bounded(static_cast<long long>(barnInfo->baseWorkerPrice[i]) +
+                 static_cast<long long>(barnInfo->workerPricePerLevel[i]) * Level(barnInfo->levelWorker[i]));
 }
 
 // --- the board ---
@@ -137,7 +150,12 @@ void Barn::LoadCapacity() {
 namespace {
 // A barn of level 0 has no room at all: its bars stay empty rather than dividing by nothing.
 float Fill(int stored, int capacity) { return capacity > 0 ? static_cast<float>(stored) / static_cast<float>(capacity) : 0.f; }
-std::string Percent(float v) { return std::to_string(static_cast<int>(v * 100)) + "%"; }
+// Whole percent; the cast is done only on a value an int holds (a save or a command can put
+// any count in the store).
+std::string Percent(float v) {
+  float pct = std::isfinite(v) ? std::clamp(v * 100.f, 0.f, 1e9f) : 0.f;
+  return std::to_string(static_cast<int>(pct)) + "%";
+}
 }  // namespace
 
 void Barn::WriteBoard() {
@@ -200,7 +218,7 @@ void Barn::LoadWorker() {
     w->gameObject().SetActive(true);
     long long earned = minutes * 10;
     if (earned <= 0) continue;
-    long long room = std::max(0, Capacity(int(i)) - barnInfo->plortInBarn[i]);
+    long long room = std::max(0LL, 0LL + Capacity(int(i)) - barnInfo->plortInBarn[i]);
     if (earned < room) {
       barnInfo->plortInBarn[i] += static_cast<int>(earned);
     } else {
@@ -216,7 +234,7 @@ void Barn::UpgradeWorker(int workerNumber) {
   if (!barnInfo || workerNumber < 0 || workerNumber >= SlotCount()) return;
   int& level = barnInfo->levelWorker[size_t(workerNumber)];
   bool firstHire = level <= 0;
-  level = std::min(level + 1, kMaxLevel);
+  level = std::min(Level(level) + 1, kMaxLevel);
   if (size_t(workerNumber) < workers.size())
     if (Worker* w = workers[size_t(workerNumber)].get(); w && level >= 1) {
       w->barn.Reset(this);
@@ -239,7 +257,7 @@ void Barn::UpgradeWorker(int workerNumber) {
 
 void Barn::UpGradeBarn() {
   if (!barnInfo) return;
-  barnInfo->barnLevel = std::min(barnInfo->barnLevel + 1, kMaxLevel);
+  barnInfo->barnLevel = std::min(Level(barnInfo->barnLevel) + 1, kMaxLevel);
   PlayUpgradeVfx();
   LoadCapacity();
   TrackingEvent::LogEventUpgrade("UPGRADE_BARN_" + std::to_string(barnInfo->barnID), barnInfo->barnLevel);
@@ -289,8 +307,8 @@ void Barn::OnPlayerEnter() {
     int& stored = barnInfo->plortInBarn[i];
     if (stored <= 0) continue;
     int id = slimeInfos[i].sId;
-    if (id >= 0 && id < kSlimeKinds) gm->plortCount[size_t(id)] += stored;
-    took += stored;
+    if (id >= 0 && id < kSlimeKinds) gm->plortCount[size_t(id)] = Bounded(0LL + gm->plortCount[size_t(id)] + stored);
+    took = Bounded(0LL + took + stored);
     stored = 0;
     collected = true;
     SpawnFlying(gc && id >= 0 && id < kSlimeKinds ? gc->barnPlortModels[size_t(id)] : nullptr, at, 10);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/GameFloat.h"
 #include "game/core/PreferenceKeys.h"
@@ -151,7 +152,20 @@ bool TrackingEvent::CountryIsSet() {
   if (!eng::Preferences::HasKey(PreferenceKeys::COUNTRY)) return false;
   std::string saved = eng::Preferences::GetString(PreferenceKeys::COUNTRY, kNoCountry);
   if (saved == kNoCountry) return false;
+  if (!IsCountryText(saved)) {
+    // A country kept before it was checked: asked again, rather than sent with every event.
+    eng::Log::Warning("The kept country (" + std::to_string(saved.size()) + " bytes) is not a country name; it is asked again");
+    eng::Preferences::DeleteKey(PreferenceKeys::COUNTRY);
+    return false;
+  }
   country = saved;
+  return true;
+}
+
+bool TrackingEvent::IsCountryText(const std::string& text) {
+  if (text.empty() || text.size() > kMaxCountryBytes) return false;
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return false;
   return true;
 }
 

@@ -76,6 +76,10 @@ class TrackingEvent {
   // True, and `country` loaded, when a country other than "NO_COUNTRY" has been saved.
   static bool CountryIsSet();
   static void SaveCountry(const std::string& text);
+  // A country name as a lookup may give it: not empty, no control characters, at most
+  // kMaxCountryBytes (the longest names of countries are about 60).
+  static constexpr size_t kMaxCountryBytes = 64;
+  static bool IsCountryText(const std::string& text);
 
   // The milestone rules, by family.
   static bool PlayMilestone(int n) { return n <= 3 || n % 100 == 0; }

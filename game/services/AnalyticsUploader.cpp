@@ -4,6 +4,7 @@
 
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Storage.h"
 
@@ -27,7 +28,8 @@ void AnalyticsUploader::OnSingletonCreated() {
   std::string text, error;
   auto& storage = eng::Storage::Get();
   if (storage.Read(kKeptFile, text, error) != eng::ReadStatus::Ok) return;
-  auto kept = ordered_json::parse(text, nullptr, false);
+  std::string why;
+  auto kept = eng::ReadOrderedJson(text, eng::json_limits::kAnalyticsQueue, why);
   if (kept.is_array()) {
     for (auto& e : kept)
       if (e.is_object() && e.contains("name") && e["name"].is_string()) queue_.push_back(std::move(e));
@@ -38,7 +40,8 @@ void AnalyticsUploader::OnSingletonCreated() {
       eng::Log::Info("Analytics: " + std::to_string(queue_.size()) + " events kept from an earlier run");
     }
   } else {
-    eng::Log::Warning("Analytics: the kept events are not readable and are dropped");
+    eng::Log::Warning("Analytics: the kept events are not readable and are dropped (" +
+                      (why.empty() ? std::string("not a JSON array") : why) + ")");
   }
   storage.Remove(kKeptFile);
 }

@@ -50,6 +50,9 @@ void HouseAdPlayer::OnSingletonCreated() {
 bool HouseAdPlayer::Play(VastAd ad, Kind kind, Callbacks callbacks) {
   if (phase_ != Phase::Idle) return false;
   ad_ = std::move(ad);
+  // Whatever made the ad, the card closes after a bounded time.
+  if (!(ad_.durationSeconds <= kMaxAdSeconds)) ad_.durationSeconds = kMaxAdSeconds;
+  if (ad_.skipOffsetSeconds > ad_.durationSeconds) ad_.skipOffsetSeconds = ad_.durationSeconds;
   kind_ = kind;
   callbacks_ = std::move(callbacks);
   phase_ = Phase::Fetching;

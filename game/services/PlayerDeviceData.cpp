@@ -4,6 +4,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Log.h"
 #include "game/seams/TrackingEvent.h"
 
@@ -41,7 +42,8 @@ void PlayerDeviceData::DetectCountry() {
       TrackingEvent::SaveCountry(kNoCountry);
       return;
     }
-    auto reply = nlohmann::json::parse(r.body, nullptr, false);
+    std::string error;
+    auto reply = eng::ReadJson(r.body, eng::json_limits::kGeoIp, error);
     auto member = [&](const char* name) {
       auto it = reply.is_object() ? reply.find(name) : reply.end();
       return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -50,7 +52,15 @@ void PlayerDeviceData::DetectCountry() {
     // A failed lookup (an error status, "status": "fail", no country) is tried again next run
     // rather than kept as the country.
     if (!r.ok() || member("status") == "fail" || country.empty()) {
-      eng::Log::Warning("Country lookup: no country in the answer (" + std::to_string(r.status) + ")");
+      eng::Log::Warning("Country lookup: no country in the answer (" + std::to_string(r.status) +
+                        (error.empty() ? "" : ", " + error) + ")");
+      TrackingEvent::SaveCountry(kNoCountry);
+      return;
+    }
+    if (!TrackingEvent::IsCountryText(country)) {
+      eng::Log::Warning("Country lookup: the country of the answer is refused (" + std::to_string(country.size()) +
+                        " bytes; a name of at most " + std::to_string(TrackingEvent::kMaxCountryBytes) +
+                        " bytes without control characters is taken)");
       TrackingEvent::SaveCountry(kNoCountry);
       return;
     }

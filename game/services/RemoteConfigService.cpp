@@ -1,6 +1,7 @@
 #include "game/services/RemoteConfigService.h"
 
 #include "engine/platform/Http.h"
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 
@@ -45,8 +46,16 @@ std::string Encode(const std::string& s) {
 json RemoteConfigService::Cached() const {
   std::string text = eng::Preferences::GetString(cacheKey_, "");
   if (text.empty()) return json::object();
-  json j = json::parse(text, nullptr, false);
-  return j.is_object() ? j : json::object();
+  std::string error;
+  json j = eng::ReadJson(text, eng::json_limits::kRemoteDocument, error);
+  if (!j.is_object()) {
+    // Kept, it would be read again at every start: it goes, and the next answer replaces it.
+    eng::Log::Warning("The kept copy of " + path_ + " is dropped: " + (error.empty() ? "not a JSON object" : error));
+    eng::Preferences::DeleteKey(cacheKey_);
+    eng::Preferences::DeleteKey(etagKey());
+    return json::object();
+  }
+  return j;
 }
 
 bool RemoteConfigService::HasCache() const { return !Cached().empty(); }
@@ -103,14 +112,15 @@ void RemoteConfigService::Fetch(eng::World& world, std::function<void(const Conf
       out.status = ConfigRequestStatus::Success;
       out.config = self.Cached();
     } else if (r.status == 200) {
-      json doc = json::parse(r.body, nullptr, false);
+      std::string error;
+      json doc = eng::ReadJson(r.body, eng::json_limits::kRemoteDocument, error);
       if (doc.is_object()) {
         if (self.keep_) self.Store(doc, r.Header("etag"));
         out.requestOrigin = ConfigOrigin::Remote;
         out.status = ConfigRequestStatus::Success;
         out.config = std::move(doc);
       } else {
-        fallBack("the answer is not a JSON object", ConfigRequestStatus::Failed);
+        fallBack(error.empty() ? "the answer is not a JSON object" : error, ConfigRequestStatus::Failed);
       }
     } else {
       fallBack("answered " + std::to_string(r.status), ConfigRequestStatus::Failed);

@@ -8,6 +8,25 @@ namespace {
 
 constexpr size_t kMaxSize = 256 * 1024;
 constexpr int kMaxDepth = 32;
+constexpr size_t kMaxTextBytes = 200;
+constexpr int kMaxPixels = 10000;
+
+// A text of the answer as the game keeps it: at most kMaxTextBytes, never cut inside a UTF-8
+// sequence.
+std::string Bounded(std::string s) {
+  if (s.size() <= kMaxTextBytes) return s;
+  size_t cut = kMaxTextBytes;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  s.resize(cut);
+  return s;
+}
+
+// A size in pixels, 0 when it is not a plain number within 0..kMaxPixels.
+int Pixels(const std::string& s) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return 0;
+  int v = std::atoi(s.c_str());
+  return v <= kMaxPixels ? v : 0;
+}
 
 struct Node {
   std::string name;
@@ -276,8 +295,8 @@ VastAnswer ParseVast(std::string_view xml) {
     return out;
   }
   VastAd& a = out.ad;
-  a.id = ad->Attribute("id");
-  if (const Node* t = inLine->Child("AdTitle")) a.title = Trimmed(t->text);
+  a.id = Bounded(ad->Attribute("id"));
+  if (const Node* t = inLine->Child("AdTitle")) a.title = Bounded(Trimmed(t->text));
   Urls(*inLine, "Impression", a.impressions);
   Urls(*inLine, "Error", a.errors);
   const Node* creatives = inLine->Child("Creatives");
@@ -288,7 +307,7 @@ VastAnswer ParseVast(std::string_view xml) {
   auto readTracking = [&](const Node& holder) {
     if (const Node* events = holder.Child("TrackingEvents"))
       for (const Node* t : events->Children("Tracking"))
-        if (std::string u = Trimmed(t->text); IsWebAddress(u)) a.tracking.emplace_back(t->Attribute("event"), u);
+        if (std::string u = Trimmed(t->text); IsWebAddress(u)) a.tracking.emplace_back(Bounded(t->Attribute("event")), u);
   };
   for (const Node* creative : creatives->Children("Creative")) {
     if (const Node* linear = creative->Child("Linear")) {
@@ -307,14 +326,19 @@ VastAnswer ParseVast(std::string_view xml) {
         a.skipOffsetSeconds = ParseVastClock(skip);
       }
       if (a.skipOffsetSeconds > a.durationSeconds) a.skipOffsetSeconds = -1;
+      // Longer ads are cut to the longest the game plays: its card always closes by then.
+      if (a.durationSeconds > kMaxAdSeconds) {
+        a.durationSeconds = kMaxAdSeconds;
+        if (a.skipOffsetSeconds > kMaxAdSeconds) a.skipOffsetSeconds = kMaxAdSeconds;
+      }
       readTracking(*linear);
       if (const Node* files = linear->Child("MediaFiles"))
         for (const Node* f : files->Children("MediaFile"))
           if (std::string u = Trimmed(f->text); IsWebAddress(u)) {
             a.mediaUrl = u;
-            a.mediaType = f->Attribute("type");
-            a.width = std::atoi(f->Attribute("width").c_str());
-            a.height = std::atoi(f->Attribute("height").c_str());
+            a.mediaType = Bounded(f->Attribute("type"));
+            a.width = Pixels(f->Attribute("width"));
+            a.height = Pixels(f->Attribute("height"));
             break;
           }
       a.linear = true;
@@ -324,9 +348,9 @@ VastAnswer ParseVast(std::string_view xml) {
       if (res)
         if (std::string u = Trimmed(res->text); IsWebAddress(u)) {
           a.mediaUrl = u;
-          a.mediaType = res->Attribute("creativeType");
-          a.width = std::atoi(nl->Attribute("width").c_str());
-          a.height = std::atoi(nl->Attribute("height").c_str());
+          a.mediaType = Bounded(res->Attribute("creativeType"));
+          a.width = Pixels(nl->Attribute("width"));
+          a.height = Pixels(nl->Attribute("height"));
         }
       readTracking(*nonLinearAds);
       a.linear = false;

@@ -25,8 +25,13 @@ struct VastAnswer {
   std::string error;
 };
 
+// The longest a linear ad plays, as common rewarded formats have it; a longer <Duration> is cut
+// to it, and so is a skip offset past it.
+inline constexpr double kMaxAdSeconds = 30;
+
 // Reads a VAST document. Only http(s) addresses are taken; wrappers (ads that point at another
-// server) are not followed. Inputs past 256 KiB or nested deeper than 32 are refused.
+// server) are not followed. Inputs past 256 KiB or nested deeper than 32 are refused; texts
+// (id, title, types) are cut to 200 bytes, sizes past 10000 pixels read as 0.
 VastAnswer ParseVast(std::string_view xml);
 // "HH:MM:SS" or "HH:MM:SS.mmm" to seconds; -1 when it is neither.
 double ParseVastClock(std::string_view text);
