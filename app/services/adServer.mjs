@@ -8,6 +8,8 @@ export const NETWORKS = { primary: ['rewarded', 'banner', 'app-open', 'interstit
 export const ANSWERS = ['fill', 'nofill', 'error', 'broken'];
 const TRACKED = ['impression', 'start', 'firstQuartile', 'midpoint', 'thirdQuartile', 'complete', 'skip', 'close', 'error'];
 const PLACEMENT = /^[A-Za-z0-9_-]{1,40}$/;
+// Names from a request or a file are looked up as own keys only ("__proto__" names nothing).
+const formatsOf = (network) => (Object.hasOwn(NETWORKS, network) ? NETWORKS[network] : null);
 
 export function defaultAdConfig() {
   return {
@@ -33,7 +35,7 @@ export function mergeAdConfig(base, change) {
       throw new Error(`unknown key "${key}"`);
   }
   for (const [network, formats] of Object.entries(change.networks ?? {})) {
-    if (!NETWORKS[network]) throw new Error(`unknown network "${network}" (${Object.keys(NETWORKS).join(', ')})`);
+    if (!formatsOf(network)) throw new Error(`unknown network "${String(network).slice(0, 40)}" (${Object.keys(NETWORKS).join(', ')})`);
     if (!formats || typeof formats !== 'object') throw new Error(`networks.${network} maps formats to answers`);
     for (const [format, answer] of Object.entries(formats)) {
       if (!NETWORKS[network].includes(format)) throw new Error(`network "${network}" has no format "${format}"`);
@@ -46,7 +48,7 @@ export function mergeAdConfig(base, change) {
     out.placements = {};
     for (const [key, answer] of Object.entries(change.placements)) {
       const [network, format, placement, extra] = key.split('/');
-      if (!NETWORKS[network] || !NETWORKS[network].includes(format) || !(placement === '*' || PLACEMENT.test(placement ?? '')) || extra !== undefined)
+      if (!formatsOf(network) || !formatsOf(network).includes(format) || !(placement === '*' || PLACEMENT.test(placement ?? '')) || extra !== undefined)
         throw new Error(`placement key "${key}" is network/format/placement`);
       if (!ANSWERS.includes(answer)) throw new Error(`answer "${answer}" is one of ${ANSWERS.join(', ')}`);
       out.placements[key] = answer;
@@ -87,7 +89,7 @@ function creativeName(network, format) {
 }
 
 export function creativeSvg(name) {
-  const c = CREATIVES[name];
+  const c = Object.hasOwn(CREATIVES, name) ? CREATIVES[name] : null;
   if (!c) return null;
   const wide = c.w > c.h;
   const slime = (cx, cy, r, fill) =>
@@ -138,7 +140,8 @@ export function createAdServer({ configFile } = {}) {
   const bump = (table, key) => { table[key] = (table[key] ?? 0) + 1; };
 
   function answerFor(network, format, placement) {
-    return config.placements[`${network}/${format}/${placement}`] ?? config.placements[`${network}/${format}/*`] ?? config.networks[network][format];
+    const own = (table, key) => (Object.hasOwn(table, key) ? table[key] : undefined);
+    return own(config.placements, `${network}/${format}/${placement}`) ?? own(config.placements, `${network}/${format}/*`) ?? config.networks[network][format];
   }
 
   // The address the caller reached the server by, so the links in the answer work for it.
@@ -152,7 +155,7 @@ export function createAdServer({ configFile } = {}) {
     const network = q.get('network') ?? '';
     const format = q.get('format') ?? '';
     const placement = q.get('placement') || 'default';
-    if (!NETWORKS[network] || !NETWORKS[network].includes(format) || !PLACEMENT.test(placement)) {
+    if (!formatsOf(network) || !formatsOf(network).includes(format) || !PLACEMENT.test(placement)) {
       send(res, 400, { error: `an ad request names network (${Object.keys(NETWORKS).join(', ')}), its format and a placement of letters, digits, "-" or "_"` });
       return;
     }
@@ -196,7 +199,7 @@ export function createAdServer({ configFile } = {}) {
     const ad = String(q.get('ad') ?? '').slice(0, 60);
     const network = ad.split('-')[0];
     const format = ad.split('-').slice(1, -1).join('-');
-    bump(counts.tracked, `${NETWORKS[network] ? network : 'unknown'}/${format || 'unknown'}/${event}`);
+    bump(counts.tracked, `${formatsOf(network) ? network : 'unknown'}/${format || 'unknown'}/${event}`);
     res.writeHead(204, { 'Cache-Control': 'no-store' }).end();
   }
 
@@ -212,6 +215,10 @@ export function createAdServer({ configFile } = {}) {
           change = JSON.parse(await readBody(req));
         } catch (e) {
           send(res, e.status || 400, { error: e.status ? e.message : 'the change is not valid JSON' });
+          return;
+        }
+        if (!change || typeof change !== 'object' || Array.isArray(change)) {
+          send(res, 400, { error: 'the ad configuration is a JSON object' });
           return;
         }
         try {

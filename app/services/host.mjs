@@ -28,6 +28,11 @@ export function defaultOptions() {
   };
 }
 
+// The request's address; throws on one that is not valid (a request line "GET http://[::1").
+export function requestUrl(req) {
+  return new URL(req.url, 'http://x');
+}
+
 function send(res, status, body, headers = {}) {
   const text = typeof body === 'string' ? body : JSON.stringify(body);
   res.writeHead(status, {
@@ -39,22 +44,50 @@ function send(res, status, body, headers = {}) {
   res.end(text);
 }
 
-function readBody(req) {
+// The request's body as text. Refused with a status (in `status`) before any of it is read when
+// it is not JSON (a page of another site can post a form or plain text anywhere, but not JSON
+// without asking first) or says it is larger than the limit, and as soon as it grows past the
+// limit otherwise; the connection is closed after such an answer, so the rest is never read.
+export function readBody(req, res) {
+  const refuse = (status, message) => {
+    res.setHeader('Connection', 'close');
+    res.once('finish', () => req.destroy());
+    return Promise.reject(Object.assign(new Error(message), { status }));
+  };
+  const type = String(req.headers['content-type'] || '').split(';')[0].trim().toLowerCase();
+  if (type !== 'application/json') return refuse(415, 'the body must be application/json');
+  const declared = req.headers['content-length'];
+  if (declared !== undefined && !(Number(declared) <= MAX_BODY)) return refuse(413, `body larger than ${MAX_BODY} bytes`);
   return new Promise((ok, fail) => {
     const parts = [];
     let size = 0;
+    let done = false;
     req.on('data', (d) => {
+      if (done) return;
       size += d.length;
       if (size > MAX_BODY) {
-        fail(Object.assign(new Error(`body larger than ${MAX_BODY} bytes`), { status: 413 }));
-        req.destroy();
+        done = true;
+        req.pause();
+        refuse(413, `body larger than ${MAX_BODY} bytes`).catch(fail);
         return;
       }
       parts.push(d);
     });
-    req.on('end', () => ok(Buffer.concat(parts).toString('utf8')));
+    req.on('end', () => {
+      if (!done) ok(Buffer.concat(parts).toString('utf8'));
+    });
     req.on('error', fail);
   });
+}
+
+// Whether an If-None-Match header names `etag`: "*" names any, a list names each of its tags,
+// and the comparison is the weak one (W/"x" and "x" are the same tag).
+export function noneMatchHolds(header, etag) {
+  if (!header) return false;
+  if (header.trim() === '*') return true;
+  const bare = (t) => t.trim().replace(/^W\//, '');
+  const want = bare(etag);
+  return (header.match(/(?:W\/)?"[^"]*"/g) || []).some((t) => bare(t) === want);
 }
 
 // A JSON document read at every request, so an edit shows at the next fetch. The ETag is the
@@ -80,8 +113,7 @@ async function serveDocument(req, res, file, what) {
   }
   const body = JSON.stringify(doc);
   const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 32)}"`;
-  const wanted = (req.headers['if-none-match'] || '').split(',').map((s) => s.trim());
-  if (wanted.includes(etag)) {
+  if (noneMatchHolds(req.headers['if-none-match'], etag)) {
     res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
     return;
   }
@@ -109,7 +141,7 @@ async function geoip(req, res, file) {
     send(res, 503, { error: `no geo-IP table: ${e.message}` });
     return;
   }
-  const asked = new URL(req.url, 'http://x').searchParams.get('ip');
+  const asked = requestUrl(req).searchParams.get('ip');
   const address = asked ?? req.socket.remoteAddress;
   const n = ipv4(address);
   const plain = String(address).replace(/^::ffff:/, '');
@@ -132,11 +164,28 @@ async function geoip(req, res, file) {
   send(res, 200, { status: 'fail', message: 'unknown range', query: plain });
 }
 
-// Appends each event of a batch as one JSON line, with the time it arrived.
+// Appends to a file one text at a time, in the order given: each text lands whole, as one write,
+// however many requests append at once (concurrent appends of large texts can interleave).
+const appendQueues = new Map();
+function appendWhole(file, text) {
+  const before = appendQueues.get(file) || Promise.resolve();
+  const mine = before.then(async () => {
+    await mkdir(dirname(file), { recursive: true });
+    await appendFile(file, text);
+  });
+  const settled = mine.catch(() => {});
+  appendQueues.set(file, settled);
+  settled.then(() => {
+    if (appendQueues.get(file) === settled) appendQueues.delete(file);
+  });
+  return mine;
+}
+
+// Appends each event of a batch as one JSON line, with the time it arrived; the batch as a whole.
 async function collect(req, res, file) {
   let batch;
   try {
-    batch = JSON.parse(await readBody(req));
+    batch = JSON.parse(await readBody(req, res));
   } catch (e) {
     send(res, e.status || 400, { error: e.status ? e.message : 'the batch is not valid JSON' });
     return;
@@ -158,8 +207,7 @@ async function collect(req, res, file) {
   }
   const received = new Date().toISOString();
   const lines = events.map((e) => JSON.stringify({ ...e, received }) + '\n').join('');
-  await mkdir(dirname(file), { recursive: true });
-  await appendFile(file, lines);
+  await appendWhole(file, lines);
   send(res, 200, { accepted: events.length });
 }
 
@@ -173,17 +221,24 @@ export function createServiceHost(options = {}) {
     'GET /': (req, res) => send(res, 200, { endpoints: Object.keys(routes) }),
   };
   const ads = createAdServer({ configFile: o.adsFile });
-  for (const [key, route] of Object.entries(ads.routes)) routes[key] = (req, res) => route(req, res, send, PREFIX, null, readBody);
+  for (const [key, route] of Object.entries(ads.routes)) routes[key] = (req, res) => route(req, res, send, PREFIX, null, (q) => readBody(q, res));
   const prefixRoutes = Object.entries(ads.prefixRoutes);
   // The backups' WebDAV server ({url, user, pass}, from startWebdav), behind its proxy.
   const webdav = webdavProxy(o.webdav);
-  // Answers requests under the prefix and returns true; leaves every other request alone.
+  // Answers requests under the prefix and returns true; leaves every other request alone. A
+  // handler that throws, at once or later, is answered 500 and the server goes on.
   function handle(req, res) {
-    const path = new URL(req.url, 'http://x').pathname;
+    let path;
+    try {
+      path = requestUrl(req).pathname;
+    } catch {
+      send(res, 400, { error: 'not a valid request address' });
+      return true;
+    }
     if (path !== PREFIX && !path.startsWith(PREFIX + '/')) return false;
     const sub = path.slice(PREFIX.length) || '/';
     if (sub.startsWith('/webdav/')) return webdav(req, res, sub.slice('/webdav'.length)), true;
-    let route = routes[`${req.method} ${sub}`];
+    let route = Object.hasOwn(routes, `${req.method} ${sub}`) ? routes[`${req.method} ${sub}`] : undefined;
     for (const [key, r] of prefixRoutes) {
       const [method, start] = key.split(' ');
       if (!route && req.method === method && sub.startsWith(start)) route = (q, s) => r(q, s, send, PREFIX, sub);
@@ -193,10 +248,12 @@ export function createServiceHost(options = {}) {
       send(res, known ? 405 : 404, { error: `${known ? 'method not allowed' : 'no such endpoint'}: ${req.method} ${sub}` });
       return true;
     }
-    Promise.resolve(route(req, res)).catch((e) => {
-      if (!res.headersSent) send(res, 500, { error: String(e && e.message || e) });
-      else res.destroy();
-    });
+    Promise.resolve()
+      .then(() => route(req, res))
+      .catch((e) => {
+        if (!res.headersSent) send(res, 500, { error: String((e && e.message) || e) });
+        else res.destroy();
+      });
     return true;
   }
   return { handle, options: o };
@@ -222,7 +279,12 @@ function parseArgs(argv) {
 export function startServiceHost({ port = 0, host = '127.0.0.1', ...options } = {}) {
   const services = createServiceHost(options);
   const server = createServer((req, res) => {
-    if (!services.handle(req, res)) send(res, 404, { error: 'not a service address' });
+    try {
+      if (!services.handle(req, res)) send(res, 404, { error: 'not a service address' });
+    } catch (e) {
+      if (!res.headersSent) send(res, 500, { error: String((e && e.message) || e) });
+      else res.destroy();
+    }
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);

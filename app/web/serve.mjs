@@ -6,12 +6,12 @@
 // (`<file>.br`, made once by `npm run build`: the best level takes seconds, too slow per answer),
 // else gzip, so what it sends is what the page costs over the wire.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { networkInterfaces } from 'node:os';
-import { createServiceHost } from '../services/host.mjs';
+import { createServiceHost, noneMatchHolds } from '../services/host.mjs';
 import { startWebdav } from '../services/webdav.mjs';
 
 const MIME = {
@@ -59,6 +59,10 @@ function parseArgs(argv) {
 // wire), `at` the epoch milliseconds it was sent by.
 export function startServer({ port = 0, host = '127.0.0.1', root = '.', services = {}, logRequests = false } = {}) {
   const base = resolve(root);
+  // The root as the file system names it: a served file's real path must lie inside it, so a
+  // link inside the root never serves what lies outside.
+  const realBase = realpath(base).catch(() => base);
+  const inside = (file, top) => file === top || file.startsWith(top.endsWith(sep) ? top : top + sep);
   const gzCache = new Map(); // path -> { mtimeMs, body }
   const host_ = services ? createServiceHost(services) : null;
   const server = createServer(async (req, res) => {
@@ -72,13 +76,21 @@ export function startServer({ port = 0, host = '127.0.0.1', root = '.', services
         res.writeHead(405, { Allow: 'GET, HEAD' }).end();
         return;
       }
-      let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      let path;
+      try {
+        path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      } catch {
+        res.writeHead(400, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not a valid request address');
+        return;
+      }
       if (path.endsWith('/')) path += 'index.html';
-      const file = normalize(join(base, path));
-      if (file !== base && !file.startsWith(base + sep)) {
+      const named = normalize(join(base, path));
+      const real = inside(named, base) ? await realpath(named).catch(() => null) : named;
+      if (!inside(named, base) || (real && !inside(real, await realBase))) {
         res.writeHead(403).end('forbidden');
         return;
       }
+      const file = real || named;
       const info = await stat(file).catch(() => null);
       if (!info || !info.isFile()) {
         res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end(`not found: ${path}`);
@@ -111,7 +123,7 @@ export function startServer({ port = 0, host = '127.0.0.1', root = '.', services
       // of the whole file (the icon is asked for by the page and again as the tab's icon).
       const etag = `"${info.size.toString(36)}-${Math.floor(info.mtimeMs).toString(36)}-${headers['Content-Encoding'] || 'identity'}"`;
       headers['ETag'] = etag;
-      if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
+      if (noneMatchHolds(req.headers['if-none-match'], etag)) {
         delete headers['Content-Type'];
         res.writeHead(304, headers).end();
         return;
@@ -120,7 +132,8 @@ export function startServer({ port = 0, host = '127.0.0.1', root = '.', services
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch (e) {
-      res.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8' }).end(String(e));
+      if (res.headersSent) res.destroy();
+      else res.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8' }).end(String(e));
     }
   });
   return new Promise((ok, fail) => {

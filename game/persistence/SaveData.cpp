@@ -212,11 +212,15 @@ bool SaveData::LoadFromJson(std::string_view text, std::vector<std::string>* pro
   std::vector<std::string> local;
   std::vector<std::string>& p = problems ? *problems : local;
   std::string error;
-  json j = eng::ReadJson(text, eng::json_limits::kSave, error);
+  size_t nulled = 0;
+  json j = eng::ReadJson(text, eng::json_limits::kSave, error, &nulled);
   if (j.is_discarded() || !j.is_object()) {
     p.push_back(j.is_discarded() ? error : "not a JSON object");
     return false;
   }
+  if (nulled > 0)
+    p.push_back(std::to_string(nulled) + " value(s) nested deeper than " + std::to_string(eng::json_limits::kSave.maxDepth) +
+                " levels read as null");
   ReadMembers(j, GameRecordFields(), game, "", p);
   ReadList(j, "slimeDataStruct", SlimeFields(), slimeDataStruct, p);
   ReadList(j, "landDataStruct", LandFields(), landDataStruct, p);

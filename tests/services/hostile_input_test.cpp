@@ -222,6 +222,7 @@ TEST_F(HostileRun, HostileAnswersAreRefusedWithTheirReasonAndNothingOfThemIsKept
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
+    s.reset();  // its writes land before the folder goes
     fs::remove_all(dir);
     Honest();
     lines.clear();

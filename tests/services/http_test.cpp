@@ -252,8 +252,10 @@ TEST_F(CurlAgainstHost, ErrorStatusesComeBackWithTheirBodies) {
   std::vector<Case> cases = {
       {{"PUT", JoinUrl(host_->url, "remote-config"), {}, "{}", 5}, 405},
       {{"GET", JoinUrl(host_->url, "nothing-here"), {}, {}, 5}, 404},
-      {{"POST", JoinUrl(host_->url, "analytics"), {}, "not json", 5}, 400},
-      {{"POST", JoinUrl(host_->url, "analytics"), {}, R"({"events":[{"noName":1}]})", 5}, 400},
+      {{"POST", JoinUrl(host_->url, "analytics"), {{"Content-Type", "application/json"}}, "not json", 5}, 400},
+      {{"POST", JoinUrl(host_->url, "analytics"), {{"Content-Type", "application/json"}}, R"({"events":[{"noName":1}]})", 5}, 400},
+      // Only JSON is taken: a page of another site could post a form or plain text.
+      {{"POST", JoinUrl(host_->url, "analytics"), {}, R"({"events":[{"name":"x"}]})", 5}, 415},
   };
   for (auto& c : cases) {
     HttpResponse r = Exchange(c.req);

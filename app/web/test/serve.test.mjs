@@ -1,8 +1,9 @@
 // The page's server: which encoding it sends, "not modified" for a copy the browser holds, and its
 // start's faults.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -14,17 +15,28 @@ import { fileURLToPath } from 'node:url';
 
 const dir = mkdtempSync(join(tmpdir(), 'mirelot-serve-'));
 const wasm = Buffer.from('\0asm' + 'game core '.repeat(500));
-let server, base;
+let server, base, rooted, rootedBase;
 
 // Raw answers: Node's fetch would decode the body and hide what went over the wire.
-function get(path, headers = {}) {
+function get(path, headers = {}, { method = 'GET', body, at = base } = {}) {
   return new Promise((ok, fail) => {
-    const req = request(base + path, { headers }, (res) => {
+    const req = request(at + path, { headers, method }, (res) => {
       const chunks = [];
       res.on('data', (c) => chunks.push(c));
       res.on('end', () => ok({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
     });
-    req.on('error', fail).end();
+    req.on('error', fail).end(body);
+  });
+}
+
+// A request line as written, for paths Node's client would mend; the answer's status.
+function rawStatus(port, path) {
+  return new Promise((ok, fail) => {
+    const s = connect(port, '127.0.0.1', () => s.write(`GET ${path} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n`));
+    let got = '';
+    s.on('data', (d) => { got += d; });
+    s.on('end', () => ok(Number(got.split(' ')[1]) || 0));
+    s.on('error', fail);
   });
 }
 
@@ -36,11 +48,21 @@ before(async () => {
   // main.js rebuilt after its compressed copy was made
   const later = new Date(Date.now() + 60000);
   utimesSync(join(dir, 'main.js'), later, later);
+  // Links inside the root: one to a file beside it, one to a file outside it.
+  mkdirSync(join(dir, 'site'));
+  writeFileSync(join(dir, 'site', 'index.html'), '<p>game</p>');
+  writeFileSync(join(dir, 'secret.txt'), 'not for the page');
+  symlinkSync(join(dir, 'site', 'index.html'), join(dir, 'site', 'start.html'));
+  symlinkSync(join(dir, 'secret.txt'), join(dir, 'site', 'leak.txt'));
+  symlinkSync(dir, join(dir, 'site', 'up'));
   ({ server } = await startServer({ root: dir, services: null }));
+  ({ server: rooted } = await startServer({ root: join(dir, 'site'), services: { analyticsFile: join(dir, 'analytics.jsonl') } }));
+  rootedBase = `http://127.0.0.1:${rooted.address().port}`;
   base = `http://127.0.0.1:${server.address().port}`;
 });
 after(() => {
   server.close();
+  rooted.close();
   rmSync(dir, { recursive: true, force: true });
 });
 
@@ -86,4 +108,28 @@ test('a port in use is one line naming the fix, and a missing web build fails th
   assert.equal(r.stderr, `serve.mjs: 127.0.0.1:${port} is in use: pick another port, e.g. PORT=${port + 1} make play (or --port)\n`);
 
   await assert.rejects(startForTests(dir), /index\.html, mirelot\.mjs missing\): run `make web` first/);
+});
+
+test('bad requests are answered with their status, never served from outside the root', async () => {
+  const port = rooted.address().port;
+  const { etag } = (await get('/index.html', {}, { at: rootedBase })).headers;
+  const cases = [
+    { what: 'a lone %', path: '/%', status: 400 },
+    { what: 'a bad escape', path: '/%zz', status: 400 },
+    { what: 'a link to a file inside the root', path: '/start.html', status: 200 },
+    { what: 'a link to a file outside the root', path: '/leak.txt', status: 403 },
+    { what: 'a file through a link to a folder outside the root', path: '/up/secret.txt', status: 403 },
+    { what: 'If-None-Match: *', path: '/index.html', headers: { 'if-none-match': '*' }, status: 304 },
+    { what: 'a weak tag', path: '/index.html', headers: { 'if-none-match': `W/${etag}` }, status: 304 },
+    { what: 'a list of tags', path: '/index.html', headers: { 'if-none-match': `"a", W/"b", ${etag}` }, status: 304 },
+    { what: 'other tags', path: '/index.html', headers: { 'if-none-match': '"a", W/"b"' }, status: 200 },
+    { what: 'an analytics batch of 100 MB, said so', method: 'POST', path: '/services/analytics', headers: { 'content-type': 'application/json', 'content-length': String(100 << 20) }, status: 413 },
+    { what: 'an analytics batch as plain text', method: 'POST', path: '/services/analytics', headers: { 'content-type': 'text/plain' }, body: '[{"name":"x"}]', status: 415 },
+  ];
+  for (const c of cases) {
+    const r = c.path.includes('%') ? { status: await rawStatus(port, c.path) } : await get(c.path, c.headers, { at: rootedBase, method: c.method, body: c.body }).catch((e) => ({ status: e.code }));
+    assert.equal(r.status, c.status, c.what);
+    if (c.path === '/leak.txt' || c.path === '/up/secret.txt') assert.ok(!String(r.body || '').includes('not for the page'), c.what);
+  }
+  assert.equal((await get('/index.html', {}, { at: rootedBase })).status, 200);
 });
