@@ -8,7 +8,8 @@ NATIVE := build/native
 WASM := build/wasm
 SANITIZE := build/sanitize
 FUZZ_SECONDS ?= 600
-FUZZ_ALL := fuzz_save_reader fuzz_preferences_reader fuzz_command_parser
+FUZZ_ALL := fuzz_save_reader fuzz_preferences_reader fuzz_command_parser fuzz_remote_config fuzz_vast_reader \
+  fuzz_geoip_answer
 # `FUZZ_TARGETS=fuzz_save_reader make fuzz` runs one; the suite always builds and runs all.
 FUZZ_TARGETS ?= $(FUZZ_ALL)
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
@@ -53,16 +54,18 @@ sanitize: setup
 test-sanitize: sanitize
 	cd $(SANITIZE) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS; new inputs go to build/sanitize/fuzz-found/<target>, crashing
-# ones there too (copy a crashing input into fuzz/corpus/<target> once it is fixed).
+# Each fuzz target for FUZZ_SECONDS, FUZZ_JOBS of them at once (one core each); new inputs go to
+# build/sanitize/fuzz-found/<target>, crashing ones there too (copy a crashing input into
+# fuzz/corpus/<target> once it is fixed), and each run's output to fuzz-found/<target>.log.
+FUZZ_JOBS ?= 3
 fuzz: sanitize
-	@for t in $(FUZZ_TARGETS); do \
-	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(SANITIZE)/fuzz-found/$${t#fuzz_}; \
-	  $(SANITIZER_ENV) $(SANITIZE)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-	    -dict=fuzz/json.dict -artifact_prefix=$(SANITIZE)/fuzz-found/$${t#fuzz_}/ -print_final_stats=1 \
-	    $(SANITIZE)/fuzz-found/$${t#fuzz_} fuzz/corpus/$${t#fuzz_} || exit 1; \
-	done
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(FUZZ_JOBS) -I{} sh -c '\
+	  t={}; n=$${t#fuzz_}; mkdir -p $(SANITIZE)/fuzz-found/$$n; echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  $(SANITIZER_ENV) $(SANITIZE)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=70000 \
+	    -dict=fuzz/json.dict -artifact_prefix=$(SANITIZE)/fuzz-found/$$n/ -print_final_stats=1 \
+	    $(SANITIZE)/fuzz-found/$$n fuzz/corpus/$$n > $(SANITIZE)/fuzz-found/$$n.log 2>&1; s=$$?; \
+	  grep -E "^stat::(number_of_executed_units|new_units_added)" $(SANITIZE)/fuzz-found/$$n.log | sed "s/^/$$n /"; \
+	  [ $$s -eq 0 ] || { echo "fuzz: $$t found something, see $(SANITIZE)/fuzz-found/$$n.log"; exit 255; }'
 
 # Every suite even after a failing one, each stage's time, and one closing line over all of them.
 test: setup

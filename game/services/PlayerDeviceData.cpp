@@ -37,33 +37,35 @@ void PlayerDeviceData::DetectCountry() {
   request.timeoutSeconds = 5;
   request.headers = {{"Accept", "application/json"}};
   world.services().Get<eng::HttpClient>().Send(std::move(request), [](const eng::HttpResponse& r) {
-    if (!r.answered()) {
-      eng::Log::Warning("Country lookup: no answer: " + r.error);
-      TrackingEvent::SaveCountry(kNoCountry);
-      return;
-    }
-    std::string error;
-    auto reply = eng::ReadJson(r.body, eng::json_limits::kGeoIp, error);
-    auto member = [&](const char* name) {
-      auto it = reply.is_object() ? reply.find(name) : reply.end();
-      return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    const std::string country = member("country");
-    // A failed lookup (an error status, "status": "fail", no country) is tried again next run
-    // rather than kept as the country.
-    if (!r.ok() || member("status") == "fail" || country.empty()) {
-      eng::Log::Warning("Country lookup: no country in the answer (" + std::to_string(r.status) +
-                        (error.empty() ? "" : ", " + error) + ")");
-      TrackingEvent::SaveCountry(kNoCountry);
-      return;
-    }
-    if (!TrackingEvent::IsCountryText(country)) {
-      eng::Log::Warning("Country lookup: the country of the answer is refused (" + std::to_string(country.size()) +
-                        " bytes; a name of at most " + std::to_string(TrackingEvent::kMaxCountryBytes) +
-                        " bytes without control characters is taken)");
-      TrackingEvent::SaveCountry(kNoCountry);
-      return;
-    }
-    TrackingEvent::SaveCountry(country);
+    std::string why;
+    const std::string country = CountryOfAnswer(r, why);
+    if (country.empty()) eng::Log::Warning("Country lookup: " + why);
+    TrackingEvent::SaveCountry(country.empty() ? kNoCountry : country);
   });
+}
+
+std::string PlayerDeviceData::CountryOfAnswer(const eng::HttpResponse& r, std::string& why) {
+  if (!r.answered()) {
+    why = "no answer: " + r.error;
+    return {};
+  }
+  std::string error;
+  auto reply = eng::ReadJson(r.body, eng::json_limits::kGeoIp, error);
+  auto member = [&](const char* name) {
+    auto it = reply.is_object() ? reply.find(name) : reply.end();
+    return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  const std::string country = member("country");
+  // A failed lookup (an error status, "status": "fail", no country) is tried again next run
+  // rather than kept as the country.
+  if (!r.ok() || member("status") == "fail" || country.empty()) {
+    why = "no country in the answer (" + std::to_string(r.status) + (error.empty() ? "" : ", " + error) + ")";
+    return {};
+  }
+  if (!TrackingEvent::IsCountryText(country)) {
+    why = "the country of the answer is refused (" + std::to_string(country.size()) + " bytes; a name of at most " +
+          std::to_string(TrackingEvent::kMaxCountryBytes) + " bytes without control characters is taken)";
+    return {};
+  }
+  return country;
 }

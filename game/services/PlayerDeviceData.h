@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/platform/Http.h"
 #include "game/core/Singleton.h"
 
 // The device identity for the whole run: id, model, system and version from the shell's device
@@ -19,4 +20,6 @@ class PlayerDeviceData : public SingletonBindAlive<PlayerDeviceData> {
 
  private:
   void DetectCountry();
+  // The country a geo-IP answer names, or empty with the reason in `why`.
+  static std::string CountryOfAnswer(const eng::HttpResponse& answer, std::string& why);
 };
