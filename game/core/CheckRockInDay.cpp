@@ -1,6 +1,7 @@
 #include "game/core/CheckRockInDay.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/format/DateTimeText.h"
@@ -14,10 +15,8 @@ std::string CheckRockInDay::LastDayPlay() { return Preferences::GetString(Prefer
 void CheckRockInDay::LastDayPlay(const std::string& value) {
   Preferences::SetString(PreferenceKeys::LAST_DAY_PLAY, value);
 }
-// Held within 0..the day's limit whatever the preferences hold, so the count never wraps.
-int CheckRockInDay::CountRockInday() {
-  return std::clamp(Preferences::GetInt(PreferenceKeys::ROCK_IN_DAY, 0), 0, kRockDropsPerDay);
-}
+// Never below 0 whatever the preferences hold (a negative count would give drops without end).
+int CheckRockInDay::CountRockInday() { return std::max(0, Preferences::GetInt(PreferenceKeys::ROCK_IN_DAY, 0)); }
 void CheckRockInDay::CountRockInday(int value) { Preferences::SetInt(PreferenceKeys::ROCK_IN_DAY, value); }
 int CheckRockInDay::FirstReroll() { return Preferences::GetInt(PreferenceKeys::FIRST_REROLL, 0); }
 void CheckRockInDay::FirstReroll(int value) { Preferences::SetInt(PreferenceKeys::FIRST_REROLL, value); }
@@ -41,6 +40,10 @@ void CheckRockInDay::LoadData() {
 
 bool CheckRockInDay::CheckRockLimit() { return CountRockInday() < kRockDropsPerDay; }
 bool CheckRockInDay::CheckFirstRock() { return CountRockInday() == 0; }
-void CheckRockInDay::PlusRockCount() { CountRockInday(CountRockInday() + 1); }
+// Stops at the largest int instead of wrapping to a negative count.
+void CheckRockInDay::PlusRockCount() {
+  const int count = CountRockInday();
+  if (count < std::numeric_limits<int>::max()) CountRockInday(count + 1);
+}
 bool CheckRockInDay::CheckFirstReroll() { return FirstReroll() == 0; }
 void CheckRockInDay::PlusReroll() { FirstReroll(1); }

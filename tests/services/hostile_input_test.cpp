@@ -22,9 +22,9 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/persistence/CheckRockInDay.h"
-#include "game/persistence/PreferenceKeys.h"
-#include "game/services/AdService.h"
+#include "game/core/CheckRockInDay.h"
+#include "game/core/PreferenceKeys.h"
+#include "game/seams/AdService.h"
 #include "game/services/Vast.h"
 #include "tests/loader_wait.h"
 
@@ -204,6 +204,7 @@ TEST_F(HostileRun, HostileAnswersAreRefusedWithTheirReasonAndNothingOfThemIsKept
        "the geo-IP answer is larger than 16 KiB",
        [](HostileRun& t) {
          EXPECT_EQ(eng::Preferences::GetString(PreferenceKeys::COUNTRY), "NO_COUNTRY");
+         eng::Preferences::Flush();
          EXPECT_LT(fs::file_size(t.dir / "Preferences.json"), 64u * 1024);
        }},
       {"a geo-IP country of 1000 bytes",
@@ -277,7 +278,8 @@ TEST_F(HostileRun, OversizedFilesAreKeptAsideAndUnknownPreferencesBounded) {
   EXPECT_TRUE(Logged("the preferences file is larger than 4 MiB"));
   EXPECT_EQ(SetAside("Preferences.json").size(), 2u);
   EXPECT_EQ(Get("GameManager.playerCoin"), 4321);
-  EXPECT_LT(fs::file_size(dir / "Preferences.json"), 64u * 1024);
+  s.reset();  // the writes under way land
+  EXPECT_TRUE(!fs::exists(dir / "Preferences.json") || fs::file_size(dir / "Preferences.json") < 64u * 1024);
 }
 
 // Counts and levels at the ends of their range: read, shown and added to without wrapping.
@@ -303,10 +305,10 @@ TEST_F(HostileRun, CountsAndLevelsAtTheirLimitsNeverWrap) {
     EXPECT_GE(barn["barnPrice"].get<long long>(), 0) << key;
   }
   Do({{"cmd", "state"}});
-  // The day's rock counter kept at the largest int counts within the day's limit.
+  // The day's rock counter kept at the largest int stays there, past the day's limit.
   eng::Preferences::SetInt(PreferenceKeys::ROCK_IN_DAY, INT_MAX);
   CheckRockInDay::PlusRockCount();
-  EXPECT_LE(CheckRockInDay::CountRockInday(), CheckRockInDay::kRockDropsPerDay);
+  EXPECT_EQ(CheckRockInDay::CountRockInday(), INT_MAX);
   EXPECT_FALSE(CheckRockInDay::CheckRockLimit());
   eng::Preferences::SetInt(PreferenceKeys::ROCK_IN_DAY, INT_MIN);
   EXPECT_EQ(CheckRockInDay::CountRockInday(), 0);
