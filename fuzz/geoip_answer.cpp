@@ -11,7 +11,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/Generators.h"
 #include "game/services/PlayerDeviceData.h"
-#include "game/services/TrackingEvent.h"
+#include "game/seams/TrackingEvent.h"
 
 using nlohmann::json;
 

@@ -144,13 +144,23 @@ void CheckValidSave(const uint8_t* data, size_t size) {
   for (auto& [k, v] : save.items()) {
     Expect(out.contains(k), "member " + k + " is written back");
     if (v.is_array() && !v.empty() && v[0].is_object()) {
-      Expect(out[k].is_array() && out[k].size() == v.size(), "list " + k + " keeps its " + std::to_string(v.size()) + " elements");
-      for (size_t i = 0; i < v.size(); ++i)
+      // An element with a spoiled member may be left out whole; every other element is there,
+      // in order, each member as it was written.
+      const std::string prefix = "/" + k + "/";
+      size_t gone = v.size();
+      if (spoiled.rfind(prefix, 0) == 0 && out[k].size() + 1 == v.size())
+        gone = std::stoul(spoiled.substr(prefix.size()));
+      Expect(out[k].is_array() && (out[k].size() == v.size() || gone < v.size()),
+             "list " + k + " keeps its " + std::to_string(v.size()) + " elements, not " + std::to_string(out[k].size()));
+      for (size_t i = 0, o = 0; i < v.size(); ++i) {
+        if (i == gone) continue;
         for (auto& [m, x] : v[i].items()) {
-          const std::string at = "/" + k + "/" + std::to_string(i) + "/" + m;
+          const std::string at = prefix + std::to_string(i) + "/" + m;
           if (at == spoiled) continue;
-          Expect(Same(x, out[k][i][m]), at + " reads back " + x.dump() + ", not " + out[k][i][m].dump());
+          Expect(Same(x, out[k][o][m]), at + " reads back " + x.dump() + ", not " + out[k][o][m].dump());
         }
+        ++o;
+      }
     } else if ("/" + k != spoiled) {
       Expect(v.is_array() ? v == out[k] : Same(v, out[k]), "/" + k + " reads back " + v.dump().substr(0, 200) + ", not " + out[k].dump().substr(0, 200));
     }

@@ -11,6 +11,9 @@ class PlayerDeviceData : public SingletonBindAlive<PlayerDeviceData> {
  public:
   std::string DeviceID, DeviceModel, OperatingSystem, Version;
 
+  // The country a geo-IP answer names, or empty with the reason in `why`.
+  static std::string CountryOfAnswer(const eng::HttpResponse& answer, std::string& why);
+
   bool WantsFixedUpdate() const override { return false; }
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
@@ -20,6 +23,4 @@ class PlayerDeviceData : public SingletonBindAlive<PlayerDeviceData> {
 
  private:
   void DetectCountry();
-  // The country a geo-IP answer names, or empty with the reason in `why`.
-  static std::string CountryOfAnswer(const eng::HttpResponse& answer, std::string& why);
 };
