@@ -29,7 +29,10 @@ struct Reader {
   std::vector<std::string>& refused;
 
   void Refuse(const std::string& key, const json& v, const std::string& why) {
-    std::string text = "Remote value " + key + " = " + v.dump() + " refused (" + why + "); the current value is kept";
+    // ASCII only, so that the cut never splits a character; a long value is shown by its start.
+    std::string shown = v.dump(-1, ' ', true, json::error_handler_t::replace);
+    if (shown.size() > 80) shown = shown.substr(0, 80) + "...";
+    std::string text = "Remote value " + key + " = " + shown + " refused (" + why + "); the current value is kept";
     eng::Log::Warning(text);
     refused.push_back(key);
   }
