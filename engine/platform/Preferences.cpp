@@ -96,7 +96,10 @@ Preferences::ReadResult Preferences::Parse(std::string_view text) {
   std::string error;
   json j = ReadJson(text, json_limits::kPreferences, error);
   if (j.is_discarded() || !j.is_object()) {
-    r.problems.push_back(j.is_discarded() ? error : "not a JSON object");
+    // A syntax error is told as it always was; a size or a nesting refusal by its limit.
+    r.problems.push_back(!j.is_discarded() ? "not a JSON object"
+                         : error.find(" is not valid JSON") != std::string::npos ? "not valid JSON"
+                                                                                 : error);
     return r;
   }
   r.parsed = true;

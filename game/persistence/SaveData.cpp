@@ -215,7 +215,8 @@ bool SaveData::LoadFromJson(std::string_view text, std::vector<std::string>* pro
   size_t nulled = 0;
   json j = eng::ReadJson(text, eng::json_limits::kSave, error, &nulled);
   if (j.is_discarded() || !j.is_object()) {
-    p.push_back(j.is_discarded() ? error : "not a JSON object");
+    // A syntax error is told as it always was; a size or a nesting refusal by its limit.
+    p.push_back(!j.is_discarded() ? "not a JSON object" : error.find(" is not valid JSON") != std::string::npos ? "not valid JSON" : error);
     return false;
   }
   if (nulled > 0)
