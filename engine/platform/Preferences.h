@@ -38,7 +38,7 @@ class Preferences {
   // Bounds of what the store keeps, so that no entry, and no number of them, makes each write
   // slow: a text past the bound is not written, a stored one is dropped on reading, and so are
   // the entries past the count (the file as it was is kept aside then).
-  static constexpr size_t kMaxTextBytes = 256 * 1024;
+  static constexpr size_t kMaxTextBytes = 2 * 1024 * 1024;
   static constexpr size_t kMaxKeyBytes = 256;
   static constexpr size_t kMaxEntries = 1024;
 
