@@ -13,6 +13,7 @@ void RegisterBarnCommands();
 void RegisterFairyCommands();
 void RegisterMinimapCommands();
 void RegisterRewardCommands();
+void RegisterMinigameCommands();
 void RegisterTutorialCommands();
 void RegisterRetentionCommands();
 void RegisterSettingsCommands();
@@ -35,6 +36,7 @@ void RegisterModuleCommands() {
   RegisterFairyCommands();
   RegisterMinimapCommands();
   RegisterRewardCommands();
+  RegisterMinigameCommands();
   RegisterTutorialCommands();
   RegisterRetentionCommands();
   RegisterSettingsCommands();

@@ -1,5 +1,6 @@
 #include "game/minigames/MinigamePanelsUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/World.h"
@@ -25,6 +26,8 @@ constexpr GameState kStates[] = {GameState::Rock, GameState::Firefly, GameState:
 const char* const kPlacements[] = {GameDefine::ROCKAGAIN, GameDefine::FIREFLYAGAIN, GameDefine::BUNNYAGAIN};
 // The counters and the normal camera come back this long after a close.
 constexpr float kBackDelay[] = {0.5f, 1.0f, 0.5f};
+// Units a second the arrow keys slide the bunny.
+constexpr float kKeySlideSpeed = 6;
 }  // namespace
 
 void MinigamePanelsUI::Awake() {
@@ -168,12 +171,19 @@ void MinigamePanelsUI::ChangeCarrotSlider(float value) {
 }
 
 void MinigamePanelsUI::Update() {
-  // The second stick aims the firefly gun while that minigame runs.
   GameController* gc = gameController.get();
   const GameManager* gm = GameManager::Instance();
-  if (!gc || !gm || gm->gameState != GameState::Firefly) return;
-  if (auto* stick = dynamic_cast<eng::ui::Joystick*>(fireflyJoystick.get())) {
-    gc->fireflyJoystick.Horizontal = stick->Horizontal();
-    gc->fireflyJoystick.Vertical = stick->Vertical();
+  if (!gc || !gm) return;
+  const eng::Input& input = gameObject().world().input;
+  if (gm->gameState == GameState::Firefly) {
+    // The second stick aims the gun; without a finger on it the keys (or the walking stick) do.
+    auto* stick = dynamic_cast<eng::ui::Joystick*>(fireflyJoystick.get());
+    const eng::Vec2 v = stick && stick->dragging() ? stick->Value() : input.joystick();
+    gc->fireflyJoystick.Horizontal = v.x;
+    gc->fireflyJoystick.Vertical = v.y;
+  } else if (gm->gameState == GameState::Bunny && !gc->isSwiping && input.joystick().x != 0) {
+    // The arrow keys slide the bunny as a swipe would.
+    const float step = input.joystick().x * kKeySlideSpeed * gameObject().world().time.deltaTime;
+    gc->offsetX = std::clamp(gc->offsetX + step, -gc->travelDistance, gc->travelDistance);
   }
 }

@@ -22,6 +22,7 @@
 #include "game/ranch/HatchableEgg.h"
 #include "game/seams/HudPanels.h"
 #include "game/seams/MinigamePanels.h"
+#include "game/minigames/MinigamePanelsUI.h"
 #include "game/seams/NavigationPanels.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ToolShopUI.h"
@@ -55,6 +56,9 @@ void PlayCanvas::ForEachShownPanel(F&& f) const {
   if (auto* rewards = gameObject().GetComponent<RewardPanels>())
     for (W w : {rewards->giftPanel, rewards->openLandPanel, rewards->rainPanel})
       if (w && w->IsVisible()) f(*w);
+  if (auto* games = gameObject().GetComponent<MinigamePanelsUI>())
+    for (const auto& p : games->panels)
+      if (p.panel && p.panel->IsVisible()) f(*p.panel);
 }
 
 std::vector<std::string> PlayCanvas::VisiblePanels() const {
