@@ -123,7 +123,7 @@ class RanchBot {
   std::string toolShop_;
   Point toolShopAt_;
   float toolPrice_ = 0;  // as the tool shop's panel last showed it; 0 before the first look
-  json login_, chest_, missions_;
+  json login_, chest_, missions_, fishing_, missionData_;
   long chestRest_ = 0;  // no look at the free chest before this frame (after a video that did not pay)
   long lastReroll_ = -1;
   std::vector<BarnSeen> barns_;
@@ -199,6 +199,8 @@ class RanchBot {
     login_ = Field(state, "loginReward", json::object());
     chest_ = Field(state, "freeChest", json::object());
     missions_ = Field(state, "missions", json::object());
+    fishing_ = Field(state, "fishing", json::object());
+    missionData_ = Field(state, "MissionData", json::object());
     plots_.clear();
     for (auto& l : Field(state, "lands", json::array()))
       plots_.push_back({l.value("id", ""), l.value("x", 0.f), l.value("z", 0.f), l.value("status", ""),
@@ -383,8 +385,9 @@ class RanchBot {
       for (auto& c : corrals_) states += c.id + "=" + c.state + " ";
       Note("coins " + gm_.value("playerCoin", json(0)).dump() + " corrals " + states);
     }
-    if (ClosePanels() || ClaimLoginReward() || ClaimFreeChest()) return;
+    if (ClosePanels() || ClaimLoginReward() || ClaimFreeChest() || ClaimMission()) return;
     if (guide_.is_object()) return FollowGuide();
+    if (Field(fishing_, "ready", false)) return Fish();
     float coins = gm_.value("playerCoin", 0.f);
     if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
     if (ToolToBuy() && coins > toolPrice_) return UpgradeTool();
@@ -511,6 +514,68 @@ class RanchBot {
       Run(2);
     }
     return true;
+  }
+
+  // The current mission's reward once its count is reached, from the mission panel.
+  bool ClaimMission() {
+    int current = Field(missions_, "currentMission", 0).get<int>();
+    json infos = Field(missionData_, "missionInfos", json::array());
+    if (!Field(missions_, "running", false) || current < 0 || size_t(current) >= infos.size()) return false;
+    const json& m = infos[size_t(current)];
+    if (m.value("isTake", true) || m.value("count", 0) < m.value("maxValue", 1) || !Field(missions_, "buttonShown", false))
+      return false;
+    Note("mission reward");
+    if (!Field(missions_, "panelOpen", false)) Click("PlayCanvas/missionButton");
+    Run(2);
+    const std::string page = "PlayCanvas/missionPanel/mission" + std::to_string(current) + "/";
+    bool took = Click(page + "claimButton");
+    Run(240);  // the coins and gems fly in
+    if (Field(Get("missions"), "panelOpen", false)) Click(page + "closeButton");
+    Run(2);
+    return took;
+  }
+
+  // ------------------------------------------------------------------ fishing
+
+  // A visit to the bridge once it is ready: every fish of the school is reeled in by fast taps,
+  // each cast after the first paid with rock while there is rock for it.
+  void Fish() {
+    json foot = Field(fishing_, "foot", json::array());
+    json deck = Field(fishing_, "deck", json::array());
+    if (foot.size() < 2 || deck.size() < 2) return Run(30);
+    Point footAt{foot[0].get<float>(), foot[1].get<float>()}, deckAt{deck[0].get<float>(), deck[1].get<float>()};
+    // The open plot beside the bridge's foot, then along the deck.
+    const Plot* beside = nullptr;
+    float best = 1e9f;
+    for (auto& p : plots_) {
+      float d = std::hypot(p.x - footAt.x, p.z - footAt.z);
+      if (p.status == "open" && d < best) {
+        best = d;
+        beside = &p;
+      }
+    }
+    if (!beside || best > kPlot) return Run(30);
+    Note("fishing");
+    if (!GoTo({beside->x, beside->z}, footAt, 1.f) || !WalkTo(deckAt, 1.f)) return Run(30);
+    Run(5);
+    if (!Click("PlayCanvas/fishingButton")) return Run(30);
+    for (int cast = 0; cast < 6 && !Over(); ++cast) {
+      if (!Do({{"cmd", "wait"}, {"path", "fishing.hook.state"}, {"op", "equals"}, {"value", "FishBaited"}, {"frames", 900}})
+               .value("met", false))
+        break;
+      for (int i = 0; i < 300 && Get("fishing.hook.state") == "FishBaited"; ++i) {
+        Do({{"cmd", "tap"}});
+        Run(4);
+      }
+      Do({{"cmd", "wait"}, {"path", "fishing.panel.offerShown"}, {"op", "equals"}, {"value", true}, {"frames", 240}});
+      if (!Field(Get("fishing.panel"), "open", false)) break;  // the sixth fish closed the visit
+      json gm = Get("GameManager");
+      if (gm.value("playerRock", 0) < gm.value("playAgainGemsCount", 1) || !Click("PlayCanvas/fishingPanel/fishingAgainButton"))
+        break;
+    }
+    if (Field(Get("fishing.panel"), "open", false)) Click("PlayCanvas/fishingPanel/closeFishingButton");
+    Run(150);  // the catch flies to the counters
+    Look();
   }
 
   // The cheapest plot for sale that the coins and rock cover; a plot dearer than the next tool

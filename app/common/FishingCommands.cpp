@@ -31,6 +31,10 @@ json FishingState(eng::World& world) {
            {"updateCooldown", b->updateCooldown},
            {"playerOnBridge", b->playerOnBridge},
            {"bubbleShown", b->bubble && b->bubble->activeInHierarchy()}};
+  // Where a player steps onto the bridge and a point on its deck, on the ground plane.
+  eng::Vec3 foot = b->transform().position(), deck = b->transform().TransformPoint({-3.5f, 0, 0});
+  out["foot"] = {foot.x + (deck.x - foot.x) * -1.0f / 3.5f, foot.z + (deck.z - foot.z) * -1.0f / 3.5f};
+  out["deck"] = {deck.x, deck.z};
   if (Hook* h = b->hook.get())
     out["hook"] = {{"shown", h->gameObject().activeInHierarchy()},
                    {"state", HookStateName(h->state)},

@@ -19,6 +19,20 @@ void Collider::GetBounds(Vec3& min, Vec3& max) const {
   max = s.center + ext;
 }
 
+bool Collider::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance) const {
+  Vec3 dir = direction.Normalized();
+  if (dir.SqrLength() == 0 || !(maxDistance >= 0)) return false;
+  PhysicsWorld::WorldShape s = PhysicsWorld::ComputeShape(*this);
+  float d;
+  Vec3 n;
+  if (!shapes::RayShape(s.type, s.center, s.half, origin, dir, maxDistance, d, n)) return false;
+  hit.collider = const_cast<Collider*>(this);
+  hit.distance = d;
+  hit.point = origin + dir * d;
+  hit.normal = n;
+  return true;
+}
+
 Vec3 Collider::ClosestPoint(Vec3 p) const {
   PhysicsWorld::WorldShape s = PhysicsWorld::ComputeShape(*this);
   return shapes::ClosestPoint(s.type, s.center, s.half, p);

@@ -5,6 +5,7 @@
 #include "engine/math/Vec.h"
 
 namespace eng {
+struct RaycastHit;
 
 class Rigidbody;
 class PhysicsWorld;
@@ -27,6 +28,9 @@ class Collider : public Component {
   void GetBounds(Vec3& min, Vec3& max) const;
   // Point of this collider nearest to `p` (p itself when inside).
   Vec3 ClosestPoint(Vec3 p) const;
+  // This collider alone hit by a ray within `maxDistance` (a ray starting inside a shape misses
+  // it, as the world's casts do); `hit` holds where.
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance) const;
   bool registered() const { return proxy_ >= 0; }
 
   void OnEnable() override;

@@ -38,7 +38,7 @@ void FishingPanel::HideFishingButton() { SetShown(fishingButton, false); }
 bool FishingPanel::IsOfferShown() const { return IsOpen() && IsShown(closeFishingButton); }
 
 void FishingPanel::ShowOffer(bool shown) {
-  for (W w : {closeFishingButton, fishingAgainButton, fishingAgainVideoButton}) SetShown(w, shown);
+  for (W w : {closeFishingButton, fishingAgainButton, fishingAgainVideoButton, caughtText}) SetShown(w, shown);
 }
 
 void FishingPanel::Fishing() {

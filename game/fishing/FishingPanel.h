@@ -10,6 +10,7 @@ class FishingPanel : public eng::ui::PanelComponent {
   W fishingButton = nullptr;
   W closeFishingButton = nullptr, fishingAgainButton = nullptr, fishingAgainVideoButton = nullptr;
   W gemsForPlayMermaidAgain = nullptr;
+  W caughtText = nullptr;  // over the offer
   W fishSliderImage = nullptr;  // the meter's frame, shown while a fish is on the way
   W fishingHand = nullptr;      // the tapping hint
   eng::ui::WidgetHandle<eng::ui::Slider> fishPercent;

@@ -1,7 +1,10 @@
 #include "game/fishing/Flock.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/core/EventDispatcher.h"
@@ -32,8 +35,33 @@ void Flock::OnTriggerEnter(eng::Collider& other) {
   if (auto* h = other.gameObject().GetComponent<Hook>()) hook.Reset(h);
 }
 
+void Flock::GatherObstacles() {
+  obstacles.clear();
+  uint32_t mask = 0;
+  for (auto& u : allUnits)
+    if (u) mask |= u->obstacleMask;
+  float volume = boundsDistance();
+  if (auto* sphere = gameObject().GetComponent<eng::SphereCollider>()) volume = std::max(volume, sphere->radius);
+  // A fish may swim a little past its home; its probe reaches obstacleDistance beyond that.
+  const float reach = volume + obstacleDistance() + 0.5f;
+  for (eng::Collider* c : eng::Physics::OverlapSphere(transform().position(), reach, mask)) obstacles.emplace_back(c);
+}
+
+bool Flock::Probe(eng::Vec3 origin, eng::Vec3 direction, float distance, eng::RaycastHit& hit) const {
+  bool found = false;
+  for (const auto& h : obstacles) {
+    eng::Collider* c = h.get();
+    eng::RaycastHit one;
+    if (!c || !c->isActiveAndEnabled() || !c->Raycast(origin, direction, one, found ? hit.distance : distance)) continue;
+    if (!found || one.distance < hit.distance) hit = one;
+    found = true;
+  }
+  return found;
+}
+
 void Flock::ActiveFlock() {
   isActive = true;
+  GatherObstacles();
   GenerateUnits();
   if (fishCooldown) fishCooldown->SetActive(false);
   if (!schoolOfFish) return;
@@ -70,9 +98,13 @@ void Flock::Update() {
 }
 
 void Flock::Step(float dt) {
-  for (auto& h : allUnits) {
-    FlockUnit* u = h.get();
-    if (!u) continue;
+  stepUnits_.clear();
+  for (auto& h : allUnits)
+    if (FlockUnit* u = h.get()) {
+      u->Sense();
+      stepUnits_.push_back(u);
+    }
+  for (FlockUnit* u : stepUnits_) {
     switch (u->state) {
       case FishState::Idle: u->MoveUnit(dt); break;
       case FishState::Follow: u->FollowHook(dt); break;

@@ -10,6 +10,7 @@
 
 namespace eng {
 class Collider;
+struct RaycastHit;
 }
 class FlockUnit;
 class Hook;
@@ -49,6 +50,11 @@ class Flock : public eng::Component {
   eng::Handle<Hook> hook;
   int hookLayer = 24;
   const eng::Prefab* rockPlort = nullptr;
+  // The still obstacles within reach of the school's probes, gathered as a visit starts: the
+  // fish test their rays against these few instead of every collider of the island.
+  std::vector<eng::Handle<eng::Collider>> obstacles;
+  // The fish as this step sees them (resolved once a step, not at every look at a neighbour).
+  const std::vector<FlockUnit*>& StepUnits() const { return stepUnits_; }
   // The panel the school closes itself once no fish is left.
   eng::Handle<FishingPanel> fishingPanel;
 
@@ -68,6 +74,9 @@ class Flock : public eng::Component {
   // The school's step for one frame of `dt` seconds (Update runs it with the frame's time).
   void Step(float dt);
   int CaughtCount() const;
+  // The nearest obstacle a probe meets within `distance`.
+  bool Probe(eng::Vec3 origin, eng::Vec3 direction, float distance, eng::RaycastHit& hit) const;
+  void GatherObstacles();
 
   void Start() override;
   void Update() override;
@@ -80,4 +89,5 @@ class Flock : public eng::Component {
   eng::Sequence ShowDecorationLater();
   void PayOut();
   bool listening_ = false;
+  std::vector<FlockUnit*> stepUnits_;
 };

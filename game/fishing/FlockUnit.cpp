@@ -5,7 +5,7 @@
 
 #include "engine/math/FloatMath.h"
 #include "engine/math/SmoothDamp.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
 #include "game/fishing/Flock.h"
 #include "game/fishing/Hook.h"
 
@@ -28,18 +28,38 @@ constexpr float kBiteReach = 0.1f;
 // A fish on the hook hangs this far short of the bite point.
 constexpr float kStickGap = 0.01f;
 
-void Face(eng::Transform& t, Vec3 direction) {
-  if (direction.SqrLength() > 1e-12f) t.SetRotation(eng::Quat::LookRotation(direction));
-}
 }  // namespace
 
-void FlockUnit::Awake() { myTransform = &transform(); }
+void FlockUnit::Awake() {
+  myTransform = &transform();
+  Sense();
+}
 
+void FlockUnit::Sense() {
+  if (!myTransform) return;
+  pos_ = myTransform->position();
+  fwd_ = myTransform->forward();
+}
+
+void FlockUnit::Place(Vec3 position, Vec3 heading) {
+  if (heading.SqrLength() > 1e-12f) {
+    const eng::Quat q = eng::Quat::LookRotation(heading);
+    myTransform->SetRotation(q);
+    fwd_ = q * Vec3::Forward();
+  }
+  myTransform->SetPosition(position);
+  pos_ = position;
+}
+
+// The angle to the point is at most FOVAngle exactly when its cosine is at least cos(FOVAngle).
 bool FlockUnit::IsInFOV(Vec3 position) const {
-  Vec3 to = position - myTransform->position();
+  Vec3 to = position - pos_;
   if (to.SqrLength() < 1e-12f) return true;
-  float c = std::clamp(eng::Dot(myTransform->forward().Normalized(), to.Normalized()), -1.f, 1.f);
-  return eng::Acos(c) * kRad2Deg <= FOVAngle;
+  if (fovFor_ != FOVAngle) {
+    fovCos_ = eng::Cos(std::clamp(FOVAngle, 0.f, 180.f) / kRad2Deg);
+    fovFor_ = FOVAngle;
+  }
+  return eng::Dot(fwd_.Normalized(), to.Normalized()) >= fovCos_;
 }
 
 // Every other fish counts, whatever its state: one on the hook still draws the school.
@@ -47,14 +67,21 @@ void FlockUnit::FindNeighbours(const Flock& flock) {
   cohesionNeighbours.clear();
   avoidanceNeighbours.clear();
   aligementNeighbours.clear();
-  const Vec3 here = myTransform->position();
+  const Vec3 here = pos_;
   const float c2 = flock.cohesionDistance() * flock.cohesionDistance();
   const float v2 = flock.avoidanceDistance() * flock.avoidanceDistance();
   const float a2 = flock.aligementDistance() * flock.aligementDistance();
-  for (const auto& h : flock.allUnits) {
-    FlockUnit* other = h.get();
-    if (!other || other == this) continue;
-    float d2 = (other->myTransform->position() - here).SqrLength();
+  // Outside a step (a test looking at one fish) the school's list is resolved here.
+  std::vector<FlockUnit*> own;
+  const std::vector<FlockUnit*>* units = &flock.StepUnits();
+  if (units->empty()) {
+    for (const auto& h : flock.allUnits)
+      if (h) own.push_back(h.get());
+    units = &own;
+  }
+  for (FlockUnit* other : *units) {
+    if (other == this) continue;
+    float d2 = (other->pos_ - here).SqrLength();
     if (d2 <= c2) cohesionNeighbours.push_back(other);
     if (d2 <= v2) avoidanceNeighbours.push_back(other);
     if (d2 <= a2) aligementNeighbours.push_back(other);
@@ -65,21 +92,21 @@ Vec3 FlockUnit::CohesionVector() const {
   Vec3 sum{};
   int seen = 0;
   for (FlockUnit* n : cohesionNeighbours) {
-    Vec3 p = n->myTransform->position();
+    Vec3 p = n->pos_;
     if (!IsInFOV(p)) continue;
     sum = sum + p;
     ++seen;
   }
   if (seen == 0) return {};
-  return (sum / float(seen) - myTransform->position()).Normalized();
+  return (sum / float(seen) - pos_).Normalized();
 }
 
 Vec3 FlockUnit::AvoidanceVector() const {
   Vec3 sum{};
   int seen = 0;
-  const Vec3 here = myTransform->position();
+  const Vec3 here = pos_;
   for (FlockUnit* n : avoidanceNeighbours) {
-    Vec3 p = n->myTransform->position();
+    Vec3 p = n->pos_;
     if (!IsInFOV(p)) continue;
     sum = sum + (here - p);
     ++seen;
@@ -89,12 +116,12 @@ Vec3 FlockUnit::AvoidanceVector() const {
 }
 
 Vec3 FlockUnit::AligementVector() const {
-  const Vec3 own = myTransform->forward();
+  const Vec3 own = fwd_;
   Vec3 sum = own;
   int seen = 0;
   for (FlockUnit* n : aligementNeighbours) {
-    if (!IsInFOV(n->myTransform->position())) continue;
-    sum = sum + n->myTransform->forward();
+    if (!IsInFOV(n->pos_)) continue;
+    sum = sum + n->fwd_;
     ++seen;
   }
   if (seen == 0) return own;
@@ -102,14 +129,13 @@ Vec3 FlockUnit::AligementVector() const {
 }
 
 Vec3 FlockUnit::BoundsVector(const Flock& flock) const {
-  Vec3 offset = flock.transform().position() - myTransform->position();
+  Vec3 offset = flock.transform().position() - pos_;
   return offset.Length() >= 0.9f * flock.boundsDistance() ? offset.Normalized() : Vec3{};
 }
 
 Vec3 FlockUnit::ObstacleVector(const Flock& flock) const {
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(myTransform->position(), myTransform->forward(), hit, flock.obstacleDistance(), obstacleMask))
-    return {};
+  if (!flock.Probe(pos_, fwd_, flock.obstacleDistance(), hit)) return {};
   return BestEscapeDirection(flock);
 }
 
@@ -117,11 +143,11 @@ Vec3 FlockUnit::ObstacleVector(const Flock& flock) const {
 Vec3 FlockUnit::BestEscapeDirection(const Flock& flock) const {
   Vec3 best{};
   float bestDistance = -2147483648.f;
-  const Vec3 here = myTransform->position();
+  const Vec3 here = pos_;
   for (Vec3 local : directionsToCheckWhenAvoidingObstacles) {
     Vec3 dir = myTransform->rotation() * local.Normalized();
     eng::RaycastHit hit;
-    if (!eng::Physics::Raycast(here, dir, hit, flock.obstacleDistance(), obstacleMask)) return dir.Normalized();
+    if (!flock.Probe(here, dir, flock.obstacleDistance(), hit)) return dir.Normalized();
     float d2 = (hit.point - here).SqrLength();
     if (d2 > bestDistance) {
       best = dir;
@@ -142,18 +168,17 @@ void FlockUnit::MoveUnit(float dt) {
   }
   lastCohesion = cohesionNeighbours.empty() ? Vec3{} : CohesionVector();
   lastAvoidance = avoidanceNeighbours.empty() ? Vec3{} : AvoidanceVector();
-  lastAlignment = aligementNeighbours.empty() ? myTransform->forward() : AligementVector();
+  lastAlignment = aligementNeighbours.empty() ? fwd_ : AligementVector();
   lastBounds = BoundsVector(*flock);
   lastObstacle = ObstacleVector(*flock);
   Vec3 move = lastCohesion * flock->cohesionWeight() + lastAvoidance * flock->avoidanceWeight() +
               lastAlignment * flock->aligementWeight() + lastBounds * flock->boundsWeight() +
               lastObstacle * flock->obstacleWeight();
-  const Vec3 forward = myTransform->forward();
+  const Vec3 forward = fwd_;
   move = eng::SmoothDamp(forward, move, currentVelocity, smoothDamp, dt);
   move = move.Normalized() * speed;
   if (move.SqrLength() < 1e-12f) move = forward;
-  Face(*myTransform, move);
-  myTransform->SetPosition(myTransform->position() + move * dt);
+  Place(pos_ + move * dt, move);
 }
 
 // Never past the bite point: a long frame would carry a fast fish over it, back and forth.
@@ -161,23 +186,23 @@ void FlockUnit::FollowHook(float dt) {
   Hook* h = hook.get();
   if (!h || !myTransform) return;
   const Vec3 bite = h->BitePoint();
-  Vec3 to = bite - myTransform->position();
+  Sense();
+  Vec3 to = bite - pos_;
   float distance = to.Length();
   Vec3 dir = to.Normalized();
-  Face(*myTransform, dir);
   float step = std::min(3 * speed * dt, distance);
-  myTransform->SetPosition(myTransform->position() + dir * step);
-  if (eng::Distance(myTransform->position(), bite) < kBiteReach) Bite();
+  Place(pos_ + dir * step, dir);
+  if (eng::Distance(pos_, bite) < kBiteReach) Bite();
 }
 
 void FlockUnit::StickHook() {
   Hook* h = hook.get();
   if (!h || !myTransform) return;
   const Vec3 bite = h->BitePoint();
-  Vec3 to = bite - myTransform->position();
-  Vec3 dir = to.SqrLength() > 1e-12f ? to.Normalized() : myTransform->forward();
-  Face(*myTransform, dir);
-  myTransform->SetPosition(bite - dir * kStickGap);
+  Sense();
+  Vec3 to = bite - pos_;
+  Vec3 dir = to.SqrLength() > 1e-12f ? to.Normalized() : fwd_;
+  Place(bite - dir * kStickGap, dir);
 }
 
 void FlockUnit::Bite() {

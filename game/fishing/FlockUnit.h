@@ -29,6 +29,11 @@ class FlockUnit : public eng::Component {
   eng::Transform* myTransform = nullptr;
 
   void AssignFlock(Flock& flock) { assignedFlock.Reset(&flock); }
+  // Takes its place and heading from its transform; the school does so for every fish before
+  // each step, and each fish keeps them as it moves, so neighbours read them without a lookup.
+  void Sense();
+  eng::Vec3 position() const { return pos_; }
+  eng::Vec3 forward() const { return fwd_; }
   void InitializeSpeed(float value) { speed = value; }
 
   // One flocking step of `dt` seconds.
@@ -49,6 +54,10 @@ class FlockUnit : public eng::Component {
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  void Place(eng::Vec3 position, eng::Vec3 heading);
+  eng::Vec3 pos_{}, fwd_{0, 0, 1};
+  // cos of FOVAngle, kept for the angle it was worked out for
+  mutable float fovCos_ = 0, fovFor_ = -1;
   void FindNeighbours(const Flock& flock);
   eng::Vec3 CohesionVector() const;
   eng::Vec3 AvoidanceVector() const;

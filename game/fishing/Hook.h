@@ -50,6 +50,7 @@ class Hook : public eng::Component {
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  void SetVolume(bool on);
   void Wander(int axis);
   void SetMeter(float value);
   void ShowHand(bool shown);

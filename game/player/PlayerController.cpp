@@ -269,7 +269,6 @@ void PlayerController::Fishing() {
   if (!spot || fishing_) return;
   fishing_ = true;
   visitSpot_ = bridge;
-  ShowJoystick(false);
   if (rigid) rigid->velocity = {};
   eng::DOMove(transform(), spot->FishingPosition(), 0.5f);
   eng::Handle<PlayerController> self(this);
@@ -311,7 +310,6 @@ void PlayerController::StopFishing() {
   Sounds().StopLoop();
   fishing_ = false;
   visitSpot_.Reset();
-  ShowJoystick(true);
 }
 
 void PlayerController::ReleaseHook() {

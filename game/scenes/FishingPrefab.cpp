@@ -1,5 +1,6 @@
 #include "game/scenes/FishingPrefab.h"
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +14,7 @@
 #include "game/fishing/Flock.h"
 #include "game/fishing/FlockUnit.h"
 #include "game/fishing/Hook.h"
+#include "game/player/CameraController.h"
 #include "game/ranch/Land.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/scenes/SceneParts.h"
@@ -220,6 +222,18 @@ void BuildFishingSpot(eng::World& w, GameObject& island, GameController& gc, Pla
   bridge->fishingPanel.Reset(panel);
   hook->panel.Reset(panel);
   flock->fishingPanel.Reset(panel);
+
+  // The underwater shot looks at the school from beside it, the hook coming down through the
+  // surface; while its effect stands the shell draws the sea from below.
+  if (CameraController* cams = gc.cameraController.get()) {
+    if (cams->vcam5_2)
+      if (auto* v = cams->vcam5_2->GetComponent<eng::VirtualCamera>()) {
+        v->Follow(&flock->gameObject());
+        v->LookAt(&flock->gameObject());
+        v->followOffset = {Tune("FishingCamera", "underX", 5.5f), Tune("FishingCamera", "underY", 0.9f), Tune("FishingCamera", "underZ", -5.5f)};
+      }
+    if (cams->underWater) AddLook(*cams->underWater, LookKind::UnderWater, Renderable::Shape::Box, 0x1b6e8c, {0, 0, 0})->castShadow = false;
+  }
 
   for (auto& land : gc.lands) {
     if (!land) continue;

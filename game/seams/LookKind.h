@@ -72,6 +72,7 @@ namespace game {
   X(FishingLine, "fishingLine") /* a line renderable's stroke */                               \
   X(Bubbles, "bubbles")         /* bubbles rising in the water or on its surface */            \
   X(Reef, "reef")               /* the rocks the school swims around */                        \
+  X(UnderWater, "underWater")   /* nothing drawn: while it stands the view is under the sea */ \
   X(MapTile, "mapTile")         /* minimap objects: seen by the map camera only */             \
   X(MapPlayer, "mapPlayer")                                                                    \
   X(MapPlort, "mapPlort")                                                                      \

@@ -35,7 +35,10 @@ struct School : ::testing::Test {
   }
   // Every fish but the first far away (outside every radius and out of the way).
   void Alone() {
-    for (size_t i = 1; i < fish.size(); ++i) fish[i]->transform().SetPosition({100.f + 10 * float(i), 0, 0});
+    for (size_t i = 1; i < fish.size(); ++i) {
+      fish[i]->transform().SetPosition({100.f + 10 * float(i), 0, 0});
+      fish[i]->Sense();
+    }
   }
   FlockUnit& First() { return *fish[0]; }
   void Place(FlockUnit& u, eng::Vec3 at, float yaw, float speed) {
@@ -43,6 +46,7 @@ struct School : ::testing::Test {
     u.transform().SetRotation(eng::Quat::Euler(0, yaw, 0));
     u.speed = speed;
     u.AssignFlock(*flock);
+    u.Sense();
   }
 };
 
@@ -100,6 +104,7 @@ TEST_F(School, WithARockAheadTheFirstClearWayWinsAndWhenNoneIsClearTheFarthest) 
   };
   auto* ahead = wall("ahead", {0, 0, 0.8f}, {4, 4, 0.2f});
   world.Frame(1.f / 60);
+  flock->GatherObstacles();
   Place(First(), {0, 0, 0}, 0, 1);
   First().MoveUnit(1.f / 60);
   // Forward-right is blocked by the same wall, forward-left too; straight right is clear.
@@ -108,6 +113,7 @@ TEST_F(School, WithARockAheadTheFirstClearWayWinsAndWhenNoneIsClearTheFarthest) 
   wall("right", {0.6f, 0, 0}, {0.2f, 4, 4});
   wall("left", {-1.3f, 0, 0}, {0.2f, 4, 4});
   world.Frame(1.f / 60);
+  flock->GatherObstacles();
   Place(First(), {0, 0, 0}, 0, 1);
   First().MoveUnit(1.f / 60);
   const float s = std::sqrt(0.5f);

@@ -7,6 +7,7 @@ import { skyTexture } from './textures';
 
 export const WATER_LEVEL = -0.6;
 const HORIZON = 0xcfeeff;
+const UNDER_SEA = 0x1b6e8c;
 
 const waterVertex = /* glsl */ `
 uniform float uTime;
@@ -60,6 +61,8 @@ export class Environment {
   private readonly water: THREE.Mesh;
   private readonly waterMaterial: THREE.ShaderMaterial;
   private readonly sunOffset = new THREE.Vector3(-22, 38, 18);
+  private underwater = false;
+  private above?: { background: THREE.Scene['background']; color: number; near: number; far: number };
 
   constructor(private readonly scene: THREE.Scene, shadowSize: number) {
     scene.background = skyTexture();
@@ -131,6 +134,28 @@ export class Environment {
     const m = new THREE.Mesh(k.geometry(), propMaterial);
     m.receiveShadow = false;
     return m;
+  }
+
+  // The fishing shot's underwater view: the surface seen from below, the water's own colour
+  // closing in with distance instead of the sky.
+  setUnderwater(on: boolean): void {
+    if (on === this.underwater) return;
+    this.underwater = on;
+    this.waterMaterial.side = on ? THREE.DoubleSide : THREE.FrontSide;
+    this.waterMaterial.needsUpdate = true;
+    const fog = this.scene.fog as THREE.Fog;
+    if (on) {
+      this.above = { background: this.scene.background, color: fog.color.getHex(), near: fog.near, far: fog.far };
+      this.scene.background = new THREE.Color(UNDER_SEA);
+      fog.color.set(UNDER_SEA);
+      fog.near = 4;
+      fog.far = 30;
+    } else if (this.above) {
+      this.scene.background = this.above.background;
+      fog.color.set(this.above.color);
+      fog.near = this.above.near;
+      fog.far = this.above.far;
+    }
   }
 
   // Keeps the sun's shadow box over what the camera looks at, snapped to its texels so the

@@ -52,8 +52,9 @@ export function fish(color: number, x: number, y: number, z: number): Look {
       k.sphere(0.5, color, [0, 0, 0], [x, y, z * 0.8], 0);
       k.cone(y * 0.45, z * 0.35, dark, [0, 0, z * 0.5], [-Math.PI / 2, 0, 0], 4);
       k.cone(y * 0.18, y * 0.5, dark, [0, y * 0.45, 0.05 * z], [0, 0, 0], 3);
-      k.sphere(0.06, 0x111111, [x * 0.32, y * 0.12, -z * 0.28], [1, 1, 1], 0);
-      k.sphere(0.06, 0x111111, [-x * 0.32, y * 0.12, -z * 0.28], [1, 1, 1], 0);
+      const eye = Math.min(x, y) * 0.09;
+      k.sphere(eye, 0x111111, [x * 0.4, y * 0.12, -z * 0.25], [1, 1, 1], 1);
+      k.sphere(eye, 0x111111, [-x * 0.4, y * 0.12, -z * 0.25], [1, 1, 1], 1);
     }),
   );
   return { object: body, anim: 'fish', body };

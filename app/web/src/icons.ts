@@ -112,7 +112,18 @@ const SHIRT = svg(`<path d="M22 8 8 16l6 12 6-3v31h24V25l6 3 6-12-14-8c-1 5-5 8-
 const FAIRY = svg(`<ellipse cx="18" cy="26" rx="12" ry="16" fill="#cdefff" stroke="#7fb8d8" stroke-width="2.5" transform="rotate(-25 18 26)"/><ellipse cx="46" cy="26" rx="12" ry="16" fill="#cdefff" stroke="#7fb8d8" stroke-width="2.5" transform="rotate(25 46 26)"/>
 <circle cx="32" cy="38" r="14" fill="#ff8fc7" stroke="#c2457f" stroke-width="2.5"/><circle cx="27" cy="37" r="2.2" fill="#2b2440"/><circle cx="37" cy="37" r="2.2" fill="#2b2440"/>`);
 
+const FISH = svg(`<path d="M8 32c8-12 22-16 34-12l12-10v44l-12-10C30 48 16 44 8 32z" fill="#4fc3f7" stroke="#0f5f8c" stroke-width="3" stroke-linejoin="round"/>
+<circle cx="20" cy="29" r="3.2" fill="#0f3a55"/><path d="M30 24q4 8 0 16" stroke="#0f5f8c" stroke-width="2.5" fill="none"/>`);
+
+const TAP_HAND = svg(`<path d="M26 30V12a5 5 0 0 1 10 0v16l12 3c4 1 6 4 5 8l-3 13c-1 4-4 6-8 6H30c-3 0-5-1-7-4l-9-12c-2-3 0-7 4-7 2 0 4 1 5 3l3 4z" fill="#ffe0c2" stroke="#8d5a3b" stroke-width="3" stroke-linejoin="round"/>
+<path d="M18 10l-5-4M16 18l-7-1M44 8l4-5" stroke="#fff" stroke-width="3" stroke-linecap="round"/>`);
+
+const VIDEO = svg(`<rect x="6" y="14" width="52" height="36" rx="8" fill="#fff" stroke="#1f5f8c" stroke-width="3"/><path d="M27 23v18l15-9z" fill="#e5484d"/>`);
+
 const BY_NAME: Record<string, string> = {
+  video_icon: VIDEO,
+  fishingButton: FISH,
+  tap_hand: TAP_HAND,
   gift_box: GIFT,
   chest_full: chest(false),
   chest_icon: chest(false),

@@ -20,7 +20,7 @@ export interface LookInput {
 // How the view animates an object after placing it where the game says.
 export type Anim =
   | 'none' | 'slime' | 'plort' | 'egg' | 'hatch' | 'tornado' | 'fog' | 'cloud' | 'burst' | 'heart' | 'confetti'
-  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker' | 'fish' | 'bob' | 'bubbles';
+  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker' | 'fish' | 'bob' | 'bubbles' | 'underwater';
 
 export interface Look {
   object: THREE.Object3D;
@@ -153,6 +153,7 @@ export const builders: Record<string, Builder> = {
   fishingLine: (o, x) => lineStroke(o.color, x),
   bubbles: (o, x, y, z) => bubbles(o.style, o.color, x, y, z),
   reef: (o, x, y, z) => reef(o.color, x, y, z),
+  underWater: () => ({ object: new THREE.Group(), anim: 'underwater' }),
   mapTile: (o, x, y, z) => plain(o, x, y, z),
   mapPlayer: (o, x, y, z) => plain(o, x, y, z),
   mapPlort: (o, x, y, z) => crystal(o.color, x, y, z, false),

@@ -251,13 +251,18 @@ export class SceneView {
   render(): void {
     const now = performance.now();
     const t = (now - this.clock) / 1000;
-    for (const e of this.entries.values()) animate(e, t, (now - e.born) / 1000);
+    let underwater = false;
+    for (const e of this.entries.values()) {
+      animate(e, t, (now - e.born) / 1000);
+      if (e.anim === 'underwater') underwater = true;
+    }
     // what the camera looks at on the ground: the shadows and the sea follow it
     const dir = tmpV.set(0, 0, -1).applyQuaternion(this.camera.quaternion);
     const k = dir.y < -0.05 ? -this.camera.position.y / dir.y : 30;
     this.focus.copy(this.camera.position).addScaledVector(dir, Math.min(k, 60));
     if (!this.hasPose) this.focus.set(0, 0, 0);
     const { renderer, env } = this.make();
+    env.setUnderwater(underwater);
     env.update(t, this.focus);
     this.fadeOccluders();
     renderer.render(this.scene, this.camera);

@@ -65,14 +65,17 @@ FishingPanel* BuildFishingPanel(PlayCanvas& hud) {
   hand->SetActive(false);
   panel->fishingHand = hand;
 
-  auto* again = eng::ui::AddButton(*root, "fishingAgainButton", kCenter, {-210, 300}, {380, 170}, "Again",
-                                   [panel] { panel->FishingAgainUseRock(); }, 48);
-  eng::ui::AddImage(*again, "gemIcon", {0, 0.5f}, {24, -30}, {60, 60}, "gem_icon");
-  panel->gemsForPlayMermaidAgain = eng::ui::AddText(*again, "gemsForPlayMermaidAgain", {1, 0.5f}, {-70, -30}, {60, 60}, "1", 44);
+  panel->caughtText = eng::ui::AddText(*root, "caughtText", kCenter, {0, 150}, {900, 110}, "You caught a fish!", 64);
+  panel->caughtText->SetActive(false);
+  // Again for rock: the price beside the caption; again for a video: the film beside it.
+  auto* again = eng::ui::AddButton(*root, "fishingAgainButton", kCenter, {-210, 300}, {380, 170}, "", [panel] { panel->FishingAgainUseRock(); }, 48);
+  eng::ui::AddText(*again, "caption", kCenter, {-45, 0}, {220, 90}, "Again", 48);
+  eng::ui::AddImage(*again, "gemIcon", kCenter, {95, 0}, {60, 60}, "gem_icon");
+  panel->gemsForPlayMermaidAgain = eng::ui::AddText(*again, "gemsForPlayMermaidAgain", kCenter, {145, 0}, {50, 70}, "1", 44);
   panel->fishingAgainButton = again;
-  auto* video = eng::ui::AddButton(*root, "fishingAgainVideoButton", kCenter, {210, 300}, {380, 170}, "Again",
-                                   [panel] { panel->FishingAgain(); }, 48);
-  eng::ui::AddImage(*video, "videoIcon", {0, 0.5f}, {24, -30}, {60, 60}, "video_icon");
+  auto* video = eng::ui::AddButton(*root, "fishingAgainVideoButton", kCenter, {210, 300}, {380, 170}, "", [panel] { panel->FishingAgain(); }, 48);
+  eng::ui::AddText(*video, "caption", kCenter, {-45, 0}, {220, 90}, "Again", 48);
+  eng::ui::AddImage(*video, "videoIcon", kCenter, {110, 0}, {80, 60}, "video_icon");
   panel->fishingAgainVideoButton = video;
   panel->closeFishingButton = eng::ui::AddButton(*root, "closeFishingButton", kCenter, {0, 500}, {380, 130}, "Close",
                                                  [panel] { panel->CloseFishingPanel(); }, 44);
