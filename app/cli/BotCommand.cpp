@@ -124,7 +124,8 @@ class RanchBot {
   Point toolShopAt_;
   float toolPrice_ = 0;  // as the tool shop's panel last showed it; 0 before the first look
   json login_, chest_, missions_, fishing_, missionData_;
-  long chestRest_ = 0;  // no look at the free chest before this frame (after a video that did not pay)
+  long chestRest_ = 0;
+  long fishRest_ = 0;  // no visit to the bridge before this frame (after one that could not start)  // no look at the free chest before this frame (after a video that did not pay)
   long lastReroll_ = -1;
   std::vector<BarnSeen> barns_;
   std::set<int> hatched_;
@@ -387,7 +388,7 @@ class RanchBot {
     }
     if (ClosePanels() || ClaimLoginReward() || ClaimFreeChest() || ClaimMission()) return;
     if (guide_.is_object()) return FollowGuide();
-    if (Field(fishing_, "ready", false)) return Fish();
+    if (frame_ >= fishRest_ && Field(fishing_, "ready", false)) return Fish();
     float coins = gm_.value("playerCoin", 0.f);
     if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
     if (ToolToBuy() && coins > toolPrice_) return UpgradeTool();
@@ -481,6 +482,14 @@ class RanchBot {
                       "/closeButton");
     if (Field(login_, "panelOpen", false) && !Field(login_, "ready", false))
       closed |= Click("PlayCanvas/loginRewardPanel/content/closeButton");
+    // The rate prompt, a no-connection or no-video notice, a shop left open: closed as a player
+    // short of time does; a first game's portrait chosen.
+    json shown = Get("hud.panels");
+    auto isShown = [&](const char* name) { return shown.is_array() && std::find(shown.begin(), shown.end(), name) != shown.end(); };
+    for (const char* panel : {"ratePanel", "noWifiPanel", "noVideoPanel", "shopPanel"})
+      if (isShown(panel)) closed |= Click(std::string("PlayCanvas/") + panel + "/closeButton");
+    if (isShown("avatarSelectionPanel") && Click("PlayCanvas/avatarSelectionPanel/avatar0"))
+      closed |= Click("PlayCanvas/avatarSelectionPanel/confirmButton");
     if (closed) Run(2);
     return closed;
   }
@@ -542,6 +551,9 @@ class RanchBot {
   void Fish() {
     json foot = Field(fishing_, "foot", json::array());
     json deck = Field(fishing_, "deck", json::array());
+    // A visit that cannot start (no way there, the button not offered) waits a minute, so the
+    // corrals are not left for the bridge.
+    fishRest_ = frame_ + kFramesPerMinute;
     if (foot.size() < 2 || deck.size() < 2) return Run(30);
     Point footAt{foot[0].get<float>(), foot[1].get<float>()}, deckAt{deck[0].get<float>(), deck[1].get<float>()};
     // The open plot beside the bridge's foot, then along the deck.
@@ -559,6 +571,7 @@ class RanchBot {
     if (!GoTo({beside->x, beside->z}, footAt, 1.f) || !WalkTo(deckAt, 1.f)) return Run(30);
     Run(5);
     if (!Click("PlayCanvas/fishingButton")) return Run(30);
+    fishRest_ = 0;
     for (int cast = 0; cast < 6 && !Over(); ++cast) {
       if (!Do({{"cmd", "wait"}, {"path", "fishing.hook.state"}, {"op", "equals"}, {"value", "FishBaited"}, {"frames", 900}})
                .value("met", false))

@@ -11,6 +11,8 @@
 #include "game/fishing/FlockUnit.h"
 #include "game/fishing/Hook.h"
 
+#include <cmath>
+
 using nlohmann::json;
 
 namespace {
@@ -78,6 +80,22 @@ json FishingState(eng::World& world) {
   return out;
 }
 
+// Only the bridge's rest can be set: `nextTime`, the game time from which it is ready (a test or a
+// tool skips the wait; 0 readies it now).
+bool SetFishing(eng::World& world, const std::string& rest, const json& v, std::string& error) {
+  auto* b = world.FindObjectOfType<Bridge>(true);
+  if (!b) {
+    error = "no bridge in this scene";
+    return false;
+  }
+  if (rest != "nextTime" || !v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
+    error = "only nextTime (game seconds, 0 or more) can be set";
+    return false;
+  }
+  b->nextTime = v.get<double>();
+  return true;
+}
+
 }  // namespace
 
-void RegisterFishingCommands() { StatePaths::AddRoot("fishing", {FishingState, nullptr}); }
+void RegisterFishingCommands() { StatePaths::AddRoot("fishing", {FishingState, SetFishing}); }

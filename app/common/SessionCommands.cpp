@@ -60,6 +60,11 @@ json Joystick(Session& s, const json& c) {
   return Ok();
 }
 
+json Key(Session& s, const json& c) {
+  s.world().input.QueueKey(int(WholeField(c, "code")), FlagField(c, "down"));
+  return Ok();
+}
+
 json Clock(Session& s, const json& c) {
   std::string error;
   if (!s.clock().Advance(NumberField(c, "advance"), error)) return Fail(error);
@@ -113,6 +118,8 @@ void RegisterSessionCommands() {
                       {field::Number("x", -kFarPixels, kFarPixels), field::Number("y", -kFarPixels, kFarPixels), FingerId()});
   Session::AddCommand("joystick", Joystick, "hold the joystick at x, y until changed",
                       {field::Number("x", -1, 1).Default(0), field::Number("y", -1, 1).Default(0)});
+  Session::AddCommand("key", Key, "press ('down' true) or let go of the key of that code (32, the space bar: a pull while fishing)",
+                      {field::Whole("code", 0, 255).Required(), field::Flag("down").Default(false)});
   Session::AddCommand("clock", Clock, "move the device clock by 'advance' seconds, within 0001-01-01..9999-12-31; now",
                       {field::Number("advance", -1e12, 1e12).Default(0)});
   Session::AddCommand("pause", Pause, "send the application to the background", {});

@@ -81,7 +81,15 @@ TEST_F(FishingScene, WithoutTapsTheMeterFallsToZeroAndWaitsThenFastTapsLandTheFi
   }
   EXPECT_TRUE(panel->fishingHand->IsVisible());
   EXPECT_NEAR(hook->transform().position().y, hook->hookDeepest, 1e-4);
-  // One tap hides the hint; the meter climbs while taps come fast, never past 120.
+  // The space bar pulls too, once a press: the hint goes.
+  const int pulls = player->fishingPulls;
+  Exec({{"cmd", "key"}, {"code", 32}, {"down", true}});
+  Frames(3);
+  Exec({{"cmd", "key"}, {"code", 32}, {"down", false}});
+  Frames(1);
+  EXPECT_EQ(player->fishingPulls, pulls + 1);
+  EXPECT_FALSE(panel->fishingHand->IsVisible());
+  // One tap is a pull as well; the meter climbs while they come fast, never past 120.
   Tap();
   EXPECT_FALSE(panel->fishingHand->IsVisible());
   float top = 0;

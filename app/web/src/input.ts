@@ -156,6 +156,13 @@ export class InputController {
   }
 
   private onKey(e: KeyboardEvent, down: boolean): void {
+    // The space bar is the game's own key (a pull while fishing), not a stick direction.
+    if (e.code === 'Space') {
+      if (e.repeat) return;
+      e.preventDefault();
+      this.send({ cmd: 'key', code: 32, down });
+      return;
+    }
     if (!(e.code in KEYS)) return;
     if (down) this.keys.add(e.code);
     else this.keys.delete(e.code);

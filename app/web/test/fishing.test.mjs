@@ -77,10 +77,11 @@ after(async () => {
 });
 
 describe('fishing on a phone', () => {
-  test('walk to the bridge, cast, reel a fish in by fast taps and take the catch', OUTER, async () => {
+  test('walk to the bridge, cast, reel a fish in by fast taps and take the catch', { timeout: 600000 }, async () => {
     assert.equal(await get('fishing.shopOpen'), true);
-    // The bridge rests a while after the game starts.
-    await until('fishing.ready', true, 301 * 60);
+    // The bridge rests a while after the game starts: that wait is skipped.
+    await exec({ cmd: 'set', path: 'fishing.nextTime', value: 0 });
+    await until('fishing.ready', true, 5);
     for (const [x, z] of WAY) {
       const at = await phone.walkTo(x, z, { within: 1.2, seconds: 25 });
       assert.ok(at.arrived, `stopped at ${at.x.toFixed(1)},${at.z.toFixed(1)} on the way to ${x},${z}`);
