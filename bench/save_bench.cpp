@@ -43,7 +43,6 @@ struct SaveWorld {
     }
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
     eng::Log::SetKeep(false);
-    game::ReloadAllCatalogues();
     world = std::make_unique<eng::World>();
     gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
     sm = world->CreateObject("SaveManager")->AddComponent<SaveManager>();

@@ -31,7 +31,6 @@ inline std::string FreshTestDir(const std::string& prefix) {
 
 // What the runs left behind in the process: catalogues, storage, preferences and the folder.
 inline void ForgetRuns(const std::string& dir) {
-  game::ReloadAllCatalogues();
   eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
   eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
   std::filesystem::remove_all(dir);

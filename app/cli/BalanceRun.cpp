@@ -92,7 +92,6 @@ std::vector<BalanceSample> Resample(const BalanceGame& game, double step, double
 }
 
 BalanceGame PlayBalanceGame(uint64_t seed, int minutes) {
-  game::ReloadAllCatalogues();
   BalanceGame game;
   game.seed = seed;
   std::set<std::string> barnPlots = BarnPlots();
@@ -109,6 +108,5 @@ BalanceGame PlayBalanceGame(uint64_t seed, int minutes) {
       else game.samples.push_back(s);
     });
   }
-  game::ReloadAllCatalogues();
   return game;
 }

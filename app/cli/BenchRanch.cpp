@@ -66,8 +66,7 @@ json ScaledLayout(int copies) {
 }  // namespace
 
 BenchRanch::BenchRanch(int scale, std::string dataDir) {
-  // Fresh catalogues: an earlier ranch in this process may have added records or played them.
-  game::ReloadAllCatalogues();
+  // The session's world has fresh catalogues of its own: an earlier ranch's records went with it.
   Session::Options options;
   options.dataDir = std::move(dataDir);
   session_ = std::make_unique<Session>(options);

@@ -153,12 +153,17 @@ bool GenerateCatalogues(const json& layout, GeneratedCatalogues& out, std::strin
   eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
   eng::SeedGlobalRandom(1);
 
-  auto& lands = game::LandData::Instance();
-  auto& farms = game::FarmData::Instance();
-  auto& barns = game::BarnData::Instance();
+  // The reroll ladder is the caller's catalogue's (authored there, not in the layout).
+  const game::FarmData& authored = game::FarmData::Instance();
   bool ok = true;
   {
     auto world = std::make_unique<eng::World>();
+    // The world's catalogues are its own, loaded from the assets, and go with it.
+    auto& lands = game::LandData::Instance();
+    auto& farms = game::FarmData::Instance();
+    auto& barns = game::BarnData::Instance();
+    farms.farmSlimes = authored.farmSlimes;
+    farms.percentSucess = authored.percentSucess;
     // The mode is set before anything of the island exists: every plot, corral and barn decides
     // at creation whether it makes a fresh record. No save manager is made, so no save loop runs.
     auto* gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
@@ -197,11 +202,8 @@ bool GenerateCatalogues(const json& layout, GeneratedCatalogues& out, std::strin
       out.farmData = farms.ToJson();
       out.barnData = barns.ToJson();
     }
+    out.log = eng::Log::Drain();
   }
-  // The lists now hold generated records; the rest of the process sees the assets again.
-  game::LandData::Reload();
-  game::FarmData::Reload();
-  game::BarnData::Reload();
   return ok;
 }
 
@@ -237,7 +239,7 @@ int GenerateDataCommand(const std::vector<std::string>& args) {
     std::cerr << "mirelot generate-data: " << error << "\n";
     return 1;
   }
-  for (auto& l : eng::Log::Drain())
+  for (auto& l : generated.log)
     if (l.level != eng::LogLevel::Info) std::cerr << eng::LogLevelName(l.level) << ": " << l.text << "\n";
 
   const std::pair<const char*, const json*> files[] = {

@@ -4,11 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Log.h"
+
 // The designers' catalogue tool: the land, corral and barn catalogues are not written by hand but
 // made by the game itself from the island layout, in GameState::GenerateData.
 
 struct GeneratedCatalogues {
   nlohmann::json landData, farmData, barnData;
+  std::vector<eng::LogLine> log;  // what the island's world said while it was built
 };
 
 // Builds the island of `layout` in a world of its own in the generation mode, lets the plots'

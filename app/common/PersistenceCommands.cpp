@@ -48,20 +48,22 @@ auto CheckedBy(const std::vector<fields::Field<T>>& table) {
 
 // A catalogue's view from its records' saved form and the save's field table: every field by
 // its catalogue name (nested under `nest` when the record keeps them in a part of its own).
-template <class Info, class Saved>
-RuntimeView ViewOf(const char* list, std::vector<Info>* infos, const std::vector<fields::Field<Saved>>& table,
-                   const char* id, const char* nest = nullptr) {
+// `records` is asked at each use: the records are those of the world at hand.
+template <class Records, class Saved>
+RuntimeView ViewOf(const char* list, Records records, const std::vector<fields::Field<Saved>>& table, const char* id,
+                   const char* nest = nullptr) {
   return {list,
           {id},
           [=, &table] {
             json a = json::array();
-            for (auto& info : *infos) {
+            for (auto& info : records()) {
               json e = fields::ToJson(table, saved::Of(info));
               a.push_back(nest ? json{{nest, e}} : e);
             }
             return json{{list, a}};
           },
           [=, &table](const json& j) {
+            auto* infos = &records();
             for (size_t i = 0; i < infos->size(); ++i) {
               const json& e = nest ? j[list][i][nest] : j[list][i];
               Saved s = saved::Of((*infos)[i]);
@@ -77,14 +79,14 @@ RuntimeView ViewOf(const char* list, std::vector<Info>* infos, const std::vector
 std::vector<std::pair<std::string, RuntimeView>> Views() {
   using namespace game;
   return {
-      {"SlimeData", ViewOf("slimeInfos", &SlimeData::Instance().slimeInfos, SaveData::SlimeFields(), "sId")},
-      {"LandData", ViewOf("landInfos", &LandData::Instance().landInfos, SaveData::LandFields(), "id", "landIndex")},
-      {"FarmData", ViewOf("farmInfos", &FarmData::Instance().farmInfos, SaveData::FarmFields(), "farmId")},
-      {"BarnData", ViewOf("barnInfos", &BarnData::Instance().barnInfos, SaveData::BarnFields(), "barnID")},
+      {"SlimeData", ViewOf("slimeInfos", []() -> auto& { return SlimeData::Instance().slimeInfos; }, SaveData::SlimeFields(), "sId")},
+      {"LandData", ViewOf("landInfos", []() -> auto& { return LandData::Instance().landInfos; }, SaveData::LandFields(), "id", "landIndex")},
+      {"FarmData", ViewOf("farmInfos", []() -> auto& { return FarmData::Instance().farmInfos; }, SaveData::FarmFields(), "farmId")},
+      {"BarnData", ViewOf("barnInfos", []() -> auto& { return BarnData::Instance().barnInfos; }, SaveData::BarnFields(), "barnID")},
       {"MissionData",
-       ViewOf("missionInfos", &MissionData::Instance().missionInfos, SaveData::MissionFields(), "missionId")},
-      {"OutfitData", ViewOf("outfitInfos", &OutfitData::Instance().outfitInfos, SaveData::OutfitFields(), "oId")},
-      {"GunData", ViewOf("gunInfos", &GunData::Instance().gunInfos, SaveData::GunFields(), "gId")},
+       ViewOf("missionInfos", []() -> auto& { return MissionData::Instance().missionInfos; }, SaveData::MissionFields(), "missionId")},
+      {"OutfitData", ViewOf("outfitInfos", []() -> auto& { return OutfitData::Instance().outfitInfos; }, SaveData::OutfitFields(), "oId")},
+      {"GunData", ViewOf("gunInfos", []() -> auto& { return GunData::Instance().gunInfos; }, SaveData::GunFields(), "gId")},
   };
 }
 

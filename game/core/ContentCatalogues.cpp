@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/ContentAssets.h"
+#include "engine/core/World.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -262,12 +263,25 @@ T LoadCatalogue() {
   return T::FromJson(LoadContentAsset(T::kAssetName));
 }
 
-// The one shared object per catalogue. Reload assigns into it, so every reference handed out
-// by Instance() stays valid.
+// The catalogue of the current world, loaded on first use: its runtime fields (what was bought,
+// a mission's count) belong to that world and go with it, so no run or test sees another's.
+// Code outside any world (a tool's set-up) has one object of its own. Reload assigns into the
+// object, so every reference handed out by Instance() stays valid.
+template <class T, class Load>
+T& PerWorld(Load&& load) {
+  if (eng::World::HasCurrent()) {
+    eng::Services& services = eng::World::Current().services();
+    if (T* t = services.Find<T>()) return *t;
+    auto owned = std::make_shared<T>(load());
+    services.Provide<T>(owned);
+    return *owned;
+  }
+  static T outside = load();
+  return outside;
+}
 template <class T>
 T& Shared() {
-  static T instance = LoadCatalogue<T>();
-  return instance;
+  return PerWorld<T>([] { return LoadCatalogue<T>(); });
 }
 
 constexpr std::array<const char*, 3> kEggTableNames{"SlimeInvasion", "Christmas", "ChristmasBuffed"};
@@ -422,13 +436,19 @@ std::string EggDropData::AssetName(EggDropDataIndex index) {
   return std::string("EggDropData_") + (i < kEggTableNames.size() ? kEggTableNames[i] : "Unknown");
 }
 
+namespace {
+struct EggDropTables {
+  std::array<EggDropData, 3> tables;
+};
+}  // namespace
+
 EggDropData& EggDropData::Instance(EggDropDataIndex index) {
-  static std::array<EggDropData, 3> tables = [] {
-    std::array<EggDropData, 3> t;
-    for (std::size_t i = 0; i < t.size(); ++i)
-      t[i] = FromJson(LoadContentAsset(AssetName(static_cast<EggDropDataIndex>(i))));
+  auto& tables = PerWorld<EggDropTables>([] {
+    EggDropTables t;
+    for (std::size_t i = 0; i < t.tables.size(); ++i)
+      t.tables[i] = FromJson(LoadContentAsset(AssetName(static_cast<EggDropDataIndex>(i))));
     return t;
-  }();
+  }).tables;
   auto i = static_cast<std::size_t>(index);
   return tables[i < tables.size() ? i : 0];
 }

@@ -131,7 +131,8 @@ struct EggInfo {
 };
 
 // Each catalogue below offers the same four entry points:
-//   Instance()  the shared object, loaded from its asset on first use; the same object forever.
+//   Instance()  the current world's object, loaded from its asset on first use in that world;
+//               the same object for the world's lifetime (its runtime fields are that world's).
 //   Reload()    re-reads the authored asset into that same object. Tests and the designers'
 //               tools use it; play never does (it would wipe the runtime state).
 //   FromJson()  a catalogue built from JSON; missing fields keep their defaults.

@@ -1,41 +1,43 @@
 #include "game/core/EventDispatcher.h"
 
+#include <iterator>
+
 namespace {
-eng::Handle<EventDispatcher> s_instance;
 constexpr const char* kNames[] = {
-    "None", "OnSaveLandData", "OnEggHatched", "OnEggHatchedFromReroll", "OnEventEggHatched",
-    "OnSlimeCountChange", "OnCoinChange", "OnRockChange", "OnBrickChange", "OnPlayerLevelChange",
-    "OnEmptyRock", "OnRain", "OnSpawnGift", "OnFreeRainTimeUp", "OnFishCaught", "OnFreeChestAvailable",
-    "OnFreeChestUnlock", "OnFreeChestClaim", "OnSlimeKingAvailable", "OnPetTimeUp", "OnPlayerChooseOutfit",
-    "OnPlayerChooseGun", "OnLoginRewardReady", "OnLoginRewardReceived", "OnRainPanelShowed", "OnFishShopOpen"};
+#define MIRELOT_EVENT_NAME(name) #name,
+    MIRELOT_EVENT_IDS(MIRELOT_EVENT_NAME)
+#undef MIRELOT_EVENT_NAME
+};
+constexpr int kEventCount = int(std::size(kNames));
 }  // namespace
 
 const char* EventIDName(EventID id) {
   auto i = static_cast<int>(id);
-  return i >= 0 && i <= 25 ? kNames[i] : "Unknown";
+  return i >= 0 && i < kEventCount ? kNames[i] : "Unknown";
 }
 
+// The bus of the current world's scene, made on first use.
 EventDispatcher* EventDispatcher::Instance() {
-  if (auto* d = s_instance.get()) return d;
+  if (auto* d = eng::FindService<EventDispatcher>()) return d;
   auto* o = eng::World::Current().CreateObject("Singleton - EventDispatcher");
   return o->AddComponent<EventDispatcher>();
 }
 
-bool EventDispatcher::HasInstance() { return static_cast<bool>(s_instance); }
+bool EventDispatcher::HasInstance() { return eng::FindService<EventDispatcher>() != nullptr; }
 
 void EventDispatcher::Awake() {
-  if (s_instance && s_instance.get() != this) {
+  if (auto* d = eng::FindService<EventDispatcher>(); d && d != this) {
     discarded_ = true;
     gameObject().world().Destroy(&gameObject());
     return;
   }
-  s_instance.Reset(this);
+  gameObject().world().services().Provide<EventDispatcher>(*this);
 }
 
 void EventDispatcher::OnDestroy() {
-  if (discarded_ || s_instance.get() != this) return;
+  if (discarded_ || eng::FindService<EventDispatcher>() != this) return;
   ClearAllListener();
-  s_instance.Reset();
+  gameObject().world().services().Withdraw<EventDispatcher>(*this);
 }
 
 void EventDispatcher::RegisterListener(EventID id, const void* owner, std::function<void(const std::any&)> cb) {

@@ -7,33 +7,39 @@
 
 #include "engine/core/World.h"
 
+// Every event of the game, in the order of its number; a new event adds one line at the end.
+#define MIRELOT_EVENT_IDS(X) \
+  X(None)                    \
+  X(OnSaveLandData)          \
+  X(OnEggHatched)            \
+  X(OnEggHatchedFromReroll)  \
+  X(OnEventEggHatched)       \
+  X(OnSlimeCountChange)      \
+  X(OnCoinChange)            \
+  X(OnRockChange)            \
+  X(OnBrickChange)           \
+  X(OnPlayerLevelChange)     \
+  X(OnEmptyRock)             \
+  X(OnRain)                  \
+  X(OnSpawnGift)             \
+  X(OnFreeRainTimeUp)        \
+  X(OnFishCaught)            \
+  X(OnFreeChestAvailable)    \
+  X(OnFreeChestUnlock)       \
+  X(OnFreeChestClaim)        \
+  X(OnSlimeKingAvailable)    \
+  X(OnPetTimeUp)             \
+  X(OnPlayerChooseOutfit)    \
+  X(OnPlayerChooseGun)       \
+  X(OnLoginRewardReady)      \
+  X(OnLoginRewardReceived)   \
+  X(OnRainPanelShowed)       \
+  X(OnFishShopOpen)
+
 enum class EventID : int32_t {
-  None = 0,
-  OnSaveLandData = 1,
-  OnEggHatched = 2,
-  OnEggHatchedFromReroll = 3,
-  OnEventEggHatched = 4,
-  OnSlimeCountChange = 5,
-  OnCoinChange = 6,
-  OnRockChange = 7,
-  OnBrickChange = 8,
-  OnPlayerLevelChange = 9,
-  OnEmptyRock = 10,
-  OnRain = 11,
-  OnSpawnGift = 12,
-  OnFreeRainTimeUp = 13,
-  OnFishCaught = 14,
-  OnFreeChestAvailable = 15,
-  OnFreeChestUnlock = 16,
-  OnFreeChestClaim = 17,
-  OnSlimeKingAvailable = 18,
-  OnPetTimeUp = 19,
-  OnPlayerChooseOutfit = 20,
-  OnPlayerChooseGun = 21,
-  OnLoginRewardReady = 22,
-  OnLoginRewardReceived = 23,
-  OnRainPanelShowed = 24,
-  OnFishShopOpen = 25,
+#define MIRELOT_EVENT_ID(name) name,
+  MIRELOT_EVENT_IDS(MIRELOT_EVENT_ID)
+#undef MIRELOT_EVENT_ID
 };
 const char* EventIDName(EventID id);
 

@@ -22,32 +22,37 @@ std::string TypeName() {
 // How a singleton is looked up when none is registered.
 enum class SingletonLookup { SceneBound, Persistent, SelfCreating };
 
-// Services found through a static accessor. The derived class is the type parameter.
-// The registered instance is the first one created; a later one of the same type (a scene that
-// brings its own copy again) is discarded, so the live state and the creation hook stay as they are.
+// Services found through a static accessor: a thin facade over the registry of the current
+// world, so each world (a run, a test) has its own instance and none outlives its world. The
+// derived class is the type parameter. The registered instance is the first one created; a later
+// one of the same type (a scene that brings its own copy again) is discarded, so the live state
+// and the creation hook stay as they are.
 template <class T, SingletonLookup Kind>
 class SingletonBase : public eng::Component {
  public:
   static T* Instance() {
-    if (T* t = s_instance.get()) return t;
     if (!eng::World::HasCurrent()) return nullptr;
-    if (T* found = eng::World::Current().template FindObjectOfType<T>()) {
-      s_instance.Reset(found);
+    eng::World& world = eng::World::Current();
+    if (T* t = world.services().template Find<T>()) return t;
+    if (T* found = world.template FindObjectOfType<T>()) {
+      Register(*found);
       return found;
     }
     if constexpr (Kind == SingletonLookup::SelfCreating) {
       eng::Log::Warning("[Singleton] Class " + singleton_detail::TypeName<T>() + " not found! Create empty instance");
-      auto* o = eng::World::Current().CreateObject(singleton_detail::TypeName<T>());
+      auto* o = world.CreateObject(singleton_detail::TypeName<T>());
       return o->template AddComponent<T>();
     } else {
       eng::Log::Error("[Singleton] Class " + singleton_detail::TypeName<T>() + " must be added to scene before run!");
       return nullptr;
     }
   }
-  static bool HasInstance() { return s_instance.get() != nullptr; }
+  static bool HasInstance() { return Existing() != nullptr; }
   // The registered instance, or null; unlike Instance() it neither searches nor logs.
-  static T* Existing() { return s_instance.get(); }
-  bool IsRegisteredInstance() const { return s_instance.get() == static_cast<const T*>(this); }
+  static T* Existing() {
+    return eng::World::HasCurrent() ? eng::World::Current().services().template Find<T>() : nullptr;
+  }
+  bool IsRegisteredInstance() const { return Existing() == static_cast<const T*>(this); }
 
  protected:
   // Run once, when the registered instance is created.
@@ -57,7 +62,7 @@ class SingletonBase : public eng::Component {
 
   void Awake() override {
     T* self = static_cast<T*>(this);
-    T* current = s_instance.get();
+    T* current = Existing();
     if (current && current != self) {
       discarded_ = true;
       OnDuplicate(*current);
@@ -70,17 +75,18 @@ class SingletonBase : public eng::Component {
       while (root->parent()) root = root->parent();
       root->gameObject().MarkPersistent();
     }
-    s_instance.Reset(self);
+    if (!current) Register(*self);
     OnSingletonCreated();
   }
   void OnDestroy() override {
-    if (IsRegisteredInstance()) s_instance.Reset();
+    // Gone from the lookups at once, not only once the object is freed.
+    if (IsRegisteredInstance()) gameObject().world().services().template Withdraw<T>(*static_cast<T*>(this));
   }
   // The newcomer may hand data to the registered instance before it is discarded.
   virtual void OnDuplicate(T& registered) {}
 
  private:
-  static inline eng::Handle<T> s_instance;
+  static void Register(T& t) { t.gameObject().world().services().template Provide<T>(t); }
   bool discarded_ = false;
 };
 

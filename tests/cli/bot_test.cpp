@@ -101,7 +101,6 @@ TEST(Bot, HiresWorkersAndBuysBarnRoom) {
   for (size_t i = 1; i < rows.size(); ++i) rises += rows[i].barnPlorts > rows[i - 1].barnPlorts;
   EXPECT_GE(rises, 2);
   {
-    game::ReloadAllCatalogues();
     Session::Options o;
     o.dataDir = dir;
     Session s(o);
@@ -110,7 +109,6 @@ TEST(Bot, HiresWorkersAndBuysBarnRoom) {
     EXPECT_GE(level.value("value", 0), 2) << level.dump();
     s.Exec({{"cmd", "quit"}});
   }
-  game::ReloadAllCatalogues();
   std::filesystem::remove_all(dir);
 }
 
@@ -129,13 +127,11 @@ namespace {
 struct FirstCorral : ::testing::Test {
   std::unique_ptr<Session> s;
   void SetUp() override {
-    game::ReloadAllCatalogues();
     s = std::make_unique<Session>(Session::Options{});
     s->Exec({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
   }
   void TearDown() override {
     s.reset();
-    game::ReloadAllCatalogues();
   }
   json Do(json c) {
     json r = s->Exec(c);

@@ -28,7 +28,6 @@ struct InputCase {
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.command; }
 
 struct CommandInput : ::testing::TestWithParam<InputCase> {
-  static void SetUpTestSuite() { game::ReloadAllCatalogues(); }
 };
 
 // In the play scene, so that walk_to and teleport have a player to move.

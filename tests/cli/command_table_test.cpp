@@ -51,7 +51,6 @@ TEST(CommandTable, HelpAndTheReadmeListTheSameCommands) {
 }
 
 struct WaitCommand : ::testing::Test {
-  static void SetUpTestSuite() { game::ReloadAllCatalogues(); }
   Session s{Session::Options{}};
   json Do(const json& c) { return s.Exec(c); }
 };

@@ -31,7 +31,6 @@ std::vector<std::string> ReadmeFirstRun() {
 }
 
 struct FirstRun : ::testing::Test {
-  static void SetUpTestSuite() { game::ReloadAllCatalogues(); }
   Session s{Session::Options{}};
   json Do(const json& c) { return s.Exec(c); }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ContentAssets.h"
+#include "engine/core/World.h"
 #include "game/core/ContentCatalogues.h"
 
 using nlohmann::json;
@@ -35,9 +36,6 @@ bool Touching(const json& a, const json& b, float size) {
 
 class CatalogueTest : public ::testing::Test {
  protected:
-  void SetUp() override { ReloadAllCatalogues(); }
-  void TearDown() override { ReloadAllCatalogues(); }
-
   json layout = Asset("IslandLayout");
   json tuning = Asset("Tuning");
   const json& plots() const { return layout.at("plots"); }
@@ -249,7 +247,8 @@ TEST_F(CatalogueTest, EggTablesDrawEveryEventKindWithUsableWeights) {
   }
 }
 
-TEST_F(CatalogueTest, TwoUsersShareOneCatalogueAndReloadRestoresTheAsset) {
+TEST_F(CatalogueTest, AWorldsUsersShareOneCatalogueAnotherWorldHasItsOwnAndReloadRestoresTheAsset) {
+  eng::World first;
   FarmData& a = FarmData::Instance();
   FarmData& b = FarmData::Instance();
   ASSERT_EQ(&a, &b);
@@ -257,6 +256,14 @@ TEST_F(CatalogueTest, TwoUsersShareOneCatalogueAndReloadRestoresTheAsset) {
   LandData::Instance().landInfos.at(0).landIndex.currentPrice = 1;
   EXPECT_EQ(b.farmInfos.at(0).farmState, 5);
   EXPECT_EQ(LandData::Instance().landInfos.at(0).landIndex.currentPrice, 1);
+  {
+    eng::World second;  // current while it lives
+    EXPECT_NE(&FarmData::Instance(), &a);
+    EXPECT_EQ(FarmData::Instance().farmInfos.at(0).farmState, 0) << "a new world reads the asset";
+    EXPECT_NE(LandData::Instance().landInfos.at(0).landIndex.currentPrice, 1);
+  }
+  ASSERT_EQ(&FarmData::Instance(), &a) << "the first world is current again, with its own";
+  EXPECT_EQ(a.farmInfos.at(0).farmState, 5);
 
   FarmData::Reload();
   EXPECT_EQ(&FarmData::Instance(), &a) << "reload keeps the object users hold";

@@ -17,6 +17,7 @@
 
 #include "app/cli/GenerateDataCommand.h"
 #include "content/ContentAssets.h"
+#include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 #include "game/core/ContentCatalogues.h"
@@ -64,11 +65,7 @@ std::map<std::string, std::vector<std::string>> Neighbours(const json& landData)
   return out;
 }
 
-class GenerateDataTest : public ::testing::Test {
- protected:
-  void SetUp() override { game::ReloadAllCatalogues(); }
-  void TearDown() override { game::ReloadAllCatalogues(); }
-};
+class GenerateDataTest : public ::testing::Test {};
 
 // The committed catalogues are the tool's output for the committed layout, to the byte. When this
 // fails, the layout was edited without regenerating (`mirelot generate-data`), or a file by hand.
@@ -85,7 +82,7 @@ TEST_F(GenerateDataTest, CommittedCataloguesAreWhatTheToolMakesFromTheLayout) {
     EXPECT_EQ(json::parse(made), json::parse(committed));
     EXPECT_EQ(made, committed);
   }
-  // The run leaves the process's catalogues as their assets.
+  // The run leaves the catalogues outside its world as their assets.
   EXPECT_EQ(game::LandData::Instance().ToJson(), game::LoadContentAsset("LandData"));
   EXPECT_EQ(game::FarmData::Instance().ToJson(), game::LoadContentAsset("FarmData"));
 }
@@ -130,7 +127,8 @@ TEST_F(GenerateDataTest, CorralsAndBarnsMakeFreshRecordsFromTheirSceneValues) {
                       {"baseWorkerPrice", {10, 20}},
                       {"workerPricePerLevel", {1, 2}},
                       {"baseSlimeCapacitys", {50, 40}}};
-  // Runtime state in the catalogues must not leak into fresh records.
+  // Runtime state in the caller's catalogues must not leak into fresh records.
+  eng::World caller;
   game::FarmData::Instance().farmInfos.at(0).farmState = 5;
   game::FarmData::Instance().farmSlimes = {3, 1};
   GeneratedCatalogues made;

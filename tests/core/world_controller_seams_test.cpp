@@ -41,7 +41,6 @@ struct RockSlimeStandIn : eng::Component, MinigameSlime {
 // reward's button.
 TEST(WorldControllerStart, LoginCheckRunsOnlyWhileRewardsRemain) {
   eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-  game::ReloadAllCatalogues();
   const int rewards = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
   ASSERT_GT(rewards, 0);
   for (int currentReward : {0, rewards}) {

@@ -70,7 +70,6 @@ struct EventRuns : ::testing::Test {
   // A new process on the folder with the clock at `clock`, run until play has started.
   void Start(const std::string& clock = kDuring, bool tap = true) {
     Quit();
-    game::ReloadAllCatalogues();
     session = StartServedSession(dir, clock, RemoteDocumentWith(remote), http);
     Exec({{"cmd", "wait"}, {"path", "Intro"}, {"op", "absent"}, {"frames", 1800}});
     adsServed = session->world().services().ProvideScoped<AdService>(ads);

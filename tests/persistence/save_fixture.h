@@ -29,19 +29,16 @@ struct SaveWorld : ::testing::Test {
   void SetUp() override {
     eng::Storage::Set(storage);
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-    game::ReloadAllCatalogues();
     eng::Log::Drain();
   }
   void TearDown() override {
     world.reset();
-    game::ReloadAllCatalogues();
     eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
   }
   // A fresh process on the same files: the catalogues come back as authored.
   void Boot() {
     world.reset();
-    game::ReloadAllCatalogues();
     world = std::make_unique<eng::World>();
     world->mainThread().SetLockstep(true);  // an autosave's result is in by the next frame
     gm = world->CreateObject("GameManager")->AddComponent<GameManager>();

@@ -327,7 +327,6 @@ struct TimerRuns : DataDirFixture {
 
   void TearDown() override {
     session.reset();
-    game::ReloadAllCatalogues();
     eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
     DataDirFixture::TearDown();
@@ -336,12 +335,11 @@ struct TimerRuns : DataDirFixture {
   // first frame on, in the loading scene and again in the play scene (each has its own bus).
   void Start(eng::DateTime start, int reward1Days = 2) {
     Quit();
-    game::ReloadAllCatalogues();
-    game::RewardData::Instance().rewardInfos.at(1).day = reward1Days;
     Session::Options o;
     o.dataDir = dir;
     o.clock = start;
     session = std::make_unique<Session>(o);
+    game::RewardData::Instance().rewardInfos.at(1).day = reward1Days;  // the new world's catalogue
     Listen();
     session->Exec(WaitForPlayScene());
     Listen();

@@ -27,7 +27,6 @@ struct PlayScene : ::testing::Test {
   PlayCanvas* hud = nullptr;
 
   void SetUp() override {
-    game::ReloadAllCatalogues();
     s = std::make_unique<Session>(Session::Options{});
     // These scenes are not about the tutorial: the guide skips itself as the play scene starts.
     Exec({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
@@ -42,7 +41,6 @@ struct PlayScene : ::testing::Test {
   }
   void TearDown() override {
     s.reset();
-    game::ReloadAllCatalogues();
   }
   eng::World& w() { return s->world(); }
   nlohmann::json Exec(const nlohmann::json& c) { return s->Exec(c); }

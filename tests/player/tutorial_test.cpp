@@ -28,17 +28,14 @@ struct Tutorial : ::testing::Test {
   void SetUp() override {
     dir = (std::filesystem::path(::testing::TempDir()) / ("mirelot_tutorial_" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
-    game::ReloadAllCatalogues();
   }
   void TearDown() override {
     s.reset();
-    game::ReloadAllCatalogues();
     std::filesystem::remove_all(dir);
   }
   // A game on disk, started and past its first tap; `before` runs before the play scene loads.
   void Start(const std::vector<json>& before = {}) {
     s.reset();
-    game::ReloadAllCatalogues();
     Session::Options o;
     o.dataDir = dir;
     s = std::make_unique<Session>(o);

@@ -42,7 +42,6 @@ struct BarnRuns : ::testing::Test {
   }
   void TearDown() override {
     s.reset();
-    game::ReloadAllCatalogues();
     eng::Storage::Set(std::make_shared<eng::MemoryStorage>());
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
     std::error_code ec;
@@ -54,7 +53,6 @@ struct BarnRuns : ::testing::Test {
   // egg and its kind marked hatched, unless the save brings its own.
   void Start(eng::DateTime clock, bool openPlots = true) {
     Quit();
-    game::ReloadAllCatalogues();
     Session::Options o;
     o.dataDir = dir;
     o.clock = clock;

@@ -29,7 +29,6 @@ struct RanchWorld : ::testing::Test {
 
   void SetUp() override {
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-    game::ReloadAllCatalogues();
     eng::SeedGlobalRandom(7);
     world = std::make_unique<eng::World>();
     gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
@@ -43,7 +42,6 @@ struct RanchWorld : ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    game::ReloadAllCatalogues();
   }
 
   void Frames(int n) {

@@ -109,13 +109,11 @@ struct ShopRestart : ::testing::Test {
   }
   void TearDown() override {
     s.reset();
-    game::ReloadAllCatalogues();
     std::filesystem::remove_all(dir);
   }
   void Start() {
     if (s) s->Exec({{"cmd", "quit"}});
     s.reset();
-    game::ReloadAllCatalogues();
     Session::Options o;
     o.dataDir = dir;
     s = std::make_unique<Session>(o);

@@ -83,7 +83,6 @@ struct RetentionRuns : ::testing::Test {
   // answered (with `remote` over the defaults), run until the play scene is up.
   void Start(const std::string& clock) {
     Quit();
-    game::ReloadAllCatalogues();
     session = StartServedSession(dir, clock, RemoteDocumentWith(remote), http);
     Exec({{"cmd", "wait"}, {"path", "missions"}, {"op", "exists"}, {"frames", 1200}});
     adsServed = session->world().services().ProvideScoped<AdService>(ads);
@@ -485,7 +484,6 @@ TEST_F(RetentionRuns, RemoteOverridesMoveTheCalendarAndTheLaterOfTwoOverlappingM
 TEST_F(RetentionRuns, WithoutRemoteConfigurationTheCalendarIsNotEvaluatedAndNoMissionButtonShows) {
   // Offline on a fresh folder: no answer and no kept copy of one.
   Quit();
-  game::ReloadAllCatalogues();
   Session::Options o;
   o.dataDir = dir;
   o.clock = eng::fmt::ParseRoundTrip("2026-12-23T10:00:00.0000000+01:00");

@@ -60,7 +60,6 @@ struct AdsScenario : ::testing::Test {
   std::vector<AdResult> results;
 
   void SetUp() override {
-    game::ReloadAllCatalogues();
     dir = std::filesystem::path(::testing::TempDir()) / ("mirelot_ads_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     host = std::make_unique<ServiceHost>(dir / "host");
@@ -74,7 +73,6 @@ struct AdsScenario : ::testing::Test {
     s.reset();
     host.reset();
     std::filesystem::remove_all(dir);
-    game::ReloadAllCatalogues();
   }
   void Configure(const json& change) {
     auto [status, body] = host->Request("PUT", "/ads/config", change.dump());

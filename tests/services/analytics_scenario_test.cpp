@@ -27,7 +27,6 @@ struct AnalyticsScenario : ::testing::Test {
   std::unique_ptr<Session> s;
 
   void SetUp() override {
-    game::ReloadAllCatalogues();
     dir = std::filesystem::path(::testing::TempDir()) / ("mirelot_analytics_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     host = std::make_unique<ServiceHost>(dir / "host");
@@ -39,7 +38,6 @@ struct AnalyticsScenario : ::testing::Test {
     s.reset();
     host.reset();
     std::filesystem::remove_all(dir);
-    game::ReloadAllCatalogues();
   }
   void Open(const std::string& url) {
     Session::Options o;

@@ -68,7 +68,6 @@ struct HostileRun : ::testing::Test {
   std::vector<eng::LogLine> lines;
 
   void SetUp() override {
-    game::ReloadAllCatalogues();
     dir = fs::path(::testing::TempDir()) / ("mirelot_hostile_" + std::to_string(getpid()));
     fs::remove_all(dir);
     Honest();
@@ -76,7 +75,6 @@ struct HostileRun : ::testing::Test {
   void TearDown() override {
     s.reset();
     fs::remove_all(dir);
-    game::ReloadAllCatalogues();
   }
   void Honest() {
     answers.clear();

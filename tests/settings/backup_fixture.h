@@ -22,7 +22,6 @@ struct BackupGame : ::testing::Test {
   std::unique_ptr<Session> s;
 
   void SetUp() override {
-    game::ReloadAllCatalogues();
     dir = std::filesystem::path(::testing::TempDir()) /
           ("mirelot_backup_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
@@ -30,12 +29,10 @@ struct BackupGame : ::testing::Test {
   void TearDown() override {
     s.reset();
     std::filesystem::remove_all(dir);
-    game::ReloadAllCatalogues();
   }
   // A game on `folder` (under dir), played until the play scene stands.
   void Open(const std::string& folder, Session::Options o = {}) {
     s.reset();
-    game::ReloadAllCatalogues();
     o.dataDir = (dir / folder).string();
     s = std::make_unique<Session>(o);
     Do({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});

@@ -16,7 +16,6 @@
 #include "game/ui/Intro.h"
 
 TEST(LoadingScreen, TheBarOnlyGoesForwardAndIsFullWhenThePlaySceneIsThere) {
-  game::ReloadAllCatalogues();
   Session s(Session::Options{});  // offline: the fetch fails and the game starts offline
   Intro* intro = Intro::Existing();
   ASSERT_NE(intro, nullptr);
@@ -42,7 +41,6 @@ TEST(LoadingScreen, TheBarOnlyGoesForwardAndIsFullWhenThePlaySceneIsThere) {
   EXPECT_EQ(last, 1.0f);
   EXPECT_EQ(text, Intro::kOffline);
   EXPECT_EQ(s.Exec({{"cmd", "state"}})["state"]["scene"], "Menu");
-  game::ReloadAllCatalogues();
 }
 
 namespace {
@@ -72,7 +70,6 @@ Stages RunToPlay(Session& s, const std::function<void()>& eachFrame = nullptr, i
 }  // namespace
 
 TEST(LoadingScreen, TheLoaderWaitsItsGameSecondsAndCoversThePlaySceneMeanwhile) {
-  game::ReloadAllCatalogues();
   Session s(Session::Options{});
   Stages st = RunToPlay(s);
   ASSERT_GE(st.loadStarted, 0);
@@ -81,12 +78,10 @@ TEST(LoadingScreen, TheLoaderWaitsItsGameSecondsAndCoversThePlaySceneMeanwhile) 
   EXPECT_GE(st.gone - st.menu, 60);         // and a second once it is there
   EXPECT_LT(st.gone - st.loadStarted, 30 + 60 + 10);
   EXPECT_TRUE(st.coveredWhileBoth);
-  game::ReloadAllCatalogues();
 }
 
 // With app-open ads on, the loader waits for one that is still loading, but not beyond six seconds.
 TEST(LoadingScreen, AnAppOpenAdThatNeverComesHoldsTheLoaderSixSecondsAtMost) {
-  game::ReloadAllCatalogues();
   Session::Options o;
   o.servicesUrl = "http://services.test/services";
   std::shared_ptr<eng::RecordingHttpClient> http;
@@ -109,5 +104,4 @@ TEST(LoadingScreen, AnAppOpenAdThatNeverComesHoldsTheLoaderSixSecondsAtMost) {
   ASSERT_GT(st.gone, 0);
   EXPECT_GE(st.menu - st.loadStarted, 30 + 360);  // 0.5 s, then the full 6 s for the ad
   EXPECT_LT(st.menu - st.loadStarted, 30 + 360 + 10);
-  game::ReloadAllCatalogues();
 }

@@ -256,7 +256,6 @@ TEST_F(Navigation, ReachingLevelFourOpensTheRatePrompt) {
 // A game given the address of its services that cannot reach them says so once it plays.
 TEST(NetworkCheck, AnUnreachableServiceHostShowsTheNoConnectionPanelAndNoAddressShowsNothing) {
   for (const char* url : {"http://127.0.0.1:1/services", ""}) {
-    game::ReloadAllCatalogues();
     Session::Options o;
     o.servicesUrl = url;
     Session s(o);
@@ -266,7 +265,6 @@ TEST(NetworkCheck, AnUnreachableServiceHostShowsTheNoConnectionPanelAndNoAddress
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(eng::ui::IsShown(hud->noWifiPanel), *url != 0) << url;
   }
-  game::ReloadAllCatalogues();
 }
 
 }  // namespace
