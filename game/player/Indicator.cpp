@@ -13,7 +13,7 @@
 #include "game/seams/Missions.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/NavigationPanels.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ void Indicator::RemoveGuide() {
 }
 
 void Indicator::ShowNumeral() {
-  PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>();
-  if (hud) hud->ShowNumeral();
+  eng::Service<HudCounters>().ShowNumeral();
 }
 
 void Indicator::Show() {

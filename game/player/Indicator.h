@@ -7,7 +7,6 @@
 #include "game/seams/TutorialGuide.h"
 
 class GameManager;
-class PlayCanvas;
 
 // The tutorial guide: an arrow that floats beside the player and points at the next place to go,
 // one step after another until the barn has been visited; then it removes itself for good.
@@ -21,7 +20,6 @@ class Indicator : public eng::Component, public TutorialGuide {
   const eng::Prefab* shopMarker = nullptr;
   eng::Vec3 direction{};
   eng::Quat horizontalAngle{};
-  eng::Handle<PlayCanvas> playCanvas;
   GameManager* gameManager = nullptr;
 
   // Within this many units of the target the arrow hovers over it, pointing down.

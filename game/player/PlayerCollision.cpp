@@ -15,7 +15,7 @@
 #include "game/seams/TutorialGuide.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 namespace {
 // Each frame of the drain raises the loop's pitch a little, up to this.
@@ -69,7 +69,7 @@ void PlayerCollision::EnterVolume(eng::GameObject& other) {
     farm.Reset(f);
     // The step gate belongs to the guide: without one nothing would ever raise the step.
     if (!eng::FindService<TutorialGuide>() || gm->tutorialState >= 1) {
-      if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>()) hud->ShowButton(static_cast<int>(f->state()));
+      eng::Service<HudActions>().ShowButton(static_cast<int>(f->state()));
     }
   }
 }
@@ -93,7 +93,7 @@ void PlayerCollision::ExitVolume(eng::GameObject& other) {
     Farm* f = other.GetComponentInParent<Farm>();
     if (f && farm && farm.get() != f) return;
     if (playerController && (playerController->isHoldGun || playerController->isToss)) playerController->Walk();
-    if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>()) hud->HideAllButton();
+    eng::Service<HudActions>().HideAllButton();
     farm.Reset();
   }
 }

@@ -5,7 +5,6 @@
 
 class Land;
 class Farm;
-class PlayCanvas;
 class PlayerController;
 class GameController;
 class GameManager;
@@ -27,7 +26,6 @@ class PlayerCollision : public eng::Component, public PlayerView {
   eng::Handle<Farm> farm;
   // The market the player stands at (its object); sale plorts fly to it.
   eng::Handle<eng::GameObject> shopTransform;
-  eng::Handle<PlayCanvas> playCanvas;
   eng::Handle<PlayerController> playerController;
 
   void GetLandByCoin();

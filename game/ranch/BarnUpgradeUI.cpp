@@ -11,7 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/player/CameraController.h"
+#include "game/seams/CameraShots.h"
 #include "game/seams/TutorialGuide.h"
 #include "game/ranch/Barn.h"
 
@@ -39,7 +39,7 @@ void BarnUpgradeUI::Awake() { gameObject().world().services().Provide<BarnUpgrad
 bool BarnUpgradeUI::IsOpen() const { return barnPanel && barnPanel->activeInHierarchy(); }
 
 void BarnUpgradeUI::ShowBarnPanel(Barn& b, bool isWait) {
-  if (auto* cams = eng::FindService<CameraController>()) cams->BarnCamera();
+  eng::Service<CameraShots>().BarnCamera();
   barn.Reset(&b);
   StopAllSequences();
   StartSequence(ShowSequence(isWait));
@@ -162,7 +162,7 @@ void BarnUpgradeUI::UpgradeFreeWorker() {
 }
 
 void BarnUpgradeUI::CloseBarnPanel() {
-  if (auto* cams = eng::FindService<CameraController>()) cams->NormalCamera();
+  eng::Service<CameraShots>().NormalCamera();
   StopAllSequences();
   SetShown(barnPanel, false);
   if (eng::Preferences::GetInt("LoginRewardPanelShowed", 0) != 1) eng::Service<NavigationPanels>().CheckCanShowLoginReward();

@@ -13,7 +13,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/player/PlayerController.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 #include "game/seams/TutorialGuide.h"
 #include "game/ranch/Egg.h"
 #include "game/ranch/HatchableEgg.h"
@@ -28,10 +28,10 @@ namespace {
 bool IsEventKind(int slimeType) { return slimeType >= 11 && slimeType <= 14; }
 
 void ShowHudButton(FarmState s) {
-  if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowButton(static_cast<int>(s));
+  eng::Service<HudActions>().ShowButton(static_cast<int>(s));
 }
 void ShowHatchableEgg(HatchableEgg* egg) {
-  if (auto* hud = eng::FindService<PlayCanvas>()) hud->hatchableEgg.Reset(egg);
+  eng::Service<HudActions>().SetHatchableEgg(egg);
 }
 void PlayerWalk(PlayerCollision& pc) {
   if (pc.playerController) pc.playerController->Walk();
@@ -311,7 +311,7 @@ eng::Sequence Farm::MinusPlortSequence(eng::Handle<Plort> plort, bool isPlayer, 
   if (PlayerCollision* pc = playerCollision.get()) {
     PlayerWalk(*pc);
     if (isSecondFarm && guide && farmInfo->slimeType == 0) {
-      if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowTutorialRerollPanel();
+      eng::Service<HudActions>().ShowTutorialRerollPanel();
       SetState(FarmState::TutorialReroll);
     }
     if (!(isFirstFarm && guide)) ShowHudButton(FarmState::NoEgg);

@@ -3,7 +3,7 @@
 #include "engine/format/Format.h"
 #include "engine/random/Random.h"
 #include "game/core/PoolManager.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 #include "engine/ui/Widget.h"
 
 int FlyingCoin::Divisor(CoinType type) { return type == CoinType::DailyReward ? 25 : 55; }
@@ -14,8 +14,9 @@ void FlyingCoin::OnEnable() { flying_ = false; begun_ = false; }
 
 void FlyingCoin::Begin() {
   begun_ = true;
-  if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
-  if (endPos == eng::Vec2{} && playCanvas && playCanvas->coinText) endPos = playCanvas->coinText->ScreenRect().Center();
+  HudCounters* hud = eng::FindService<HudCounters>();
+  if (endPos == eng::Vec2{} && hud)
+    if (auto at = hud->CoinCounterAt()) endPos = *at;
   auto& rng = eng::GlobalRandom();
   auto pick = [&] {
     return easeTypes.empty() ? eng::kDefaultEase : easeTypes[size_t(rng.Range(0, int(easeTypes.size())))];
@@ -26,7 +27,7 @@ void FlyingCoin::Begin() {
   flying_ = true;
   if (!isLastCoin && coin == 0) {
     auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
-    float total = payer ? payer->ShowerTotal() : (type == CoinType::Gift && playCanvas ? playCanvas->giftCoins : 0.f);
+    float total = payer ? payer->ShowerTotal() : (type == CoinType::Gift && hud ? hud->GiftCoins() : 0.f);
     coin = eng::fmt::RoundHalfEvenF(total / float(Divisor(type)));
   }
 }
@@ -55,9 +56,9 @@ void FlyingCoin::Update() {
 void FlyingCoin::FixedUpdate() {
   if (!flying_ || (position - endPos).Length() >= 0.1f) return;
   flying_ = false;
-  if (playCanvas) {
-    playCanvas->OnFlyCoinTouchCoinContainer(coin, credited);
-    if (isLastCoin) playCanvas->CheckShowEventAndMission();
+  if (auto* hud = eng::FindService<HudCounters>()) {
+    hud->OnFlyCoinTouchCoinContainer(coin, credited);
+    if (isLastCoin) eng::Service<HudActions>().CheckShowEventAndMission();
   }
   PoolManager::Instance()->Recycle(&gameObject());
 }

@@ -4,7 +4,6 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
-class PlayCanvas;
 
 enum class CoinType : int { Gift = 0, DailyReward = 1, SlimeKing = 2, Mission = 3 };
 
@@ -25,7 +24,6 @@ class FlyingCoin : public eng::Component {
   bool isLastCoin = false;
   bool credited = false;  // its value was paid at the claim; landing only shows it
   CoinType type = CoinType::Gift;
-  eng::Handle<PlayCanvas> playCanvas;
   // The panel component (a CoinShowerOwner) paying the shower: brick shop, free chest or mission panel, when set.
   eng::Handle<eng::Component> owner;
   std::vector<eng::EaseType> easeTypes;

@@ -8,7 +8,7 @@
 #include "engine/random/Random.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/FlyingCoin.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 #include "engine/ui/Widget.h"
 #include "engine/math/FloatMath.h"
 
@@ -19,8 +19,7 @@ constexpr float kPushShare = 0.2f;
 void FlyingCoin3D::OnEnable() {
   auto& world = gameObject().world();
   followTime = world.time.time + 1.5;
-  // Pooled coins outlive a scene; each wakes with the HUD that is up now.
-  if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
+  // Pooled coins outlive a scene; each flies to the HUD that is up now (looked up at each use).
   valued_ = false;
   auto& rng = eng::GlobalRandom();
   // The push (x·25, y·5, z·5) as a light coin takes it: a fountain round the spawn that stays in
@@ -42,14 +41,14 @@ void FlyingCoin3D::TakeValue() {
   valued_ = true;
   if (isLastCoin || coin != 0 || coinCount <= 0) return;
   auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
-  float total = payer ? payer->ShowerTotal() : (playCanvas ? playCanvas->giftCoins : 0.f);
+  float total = payer ? payer->ShowerTotal() : eng::Service<HudCounters>().GiftCoins();
   coin = eng::fmt::RoundHalfEvenF(total / float(coinCount));
 }
 
 eng::Vec3 FlyingCoin3D::Target() const {
   auto& world = gameObject().world();
   eng::Vec2 screen{world.input.screenSize.x * 0.1f, world.input.screenSize.y * 0.05f};
-  if (playCanvas && playCanvas->coinText) screen = playCanvas->coinText->ScreenRect().Center();
+  if (auto at = eng::Service<HudCounters>().CoinCounterAt()) screen = *at;
   eng::Ray ray = world.cameras().ScreenToWorldRay(screen);
   return ray.origin + ray.direction * 10.f;
 }
@@ -73,9 +72,9 @@ void FlyingCoin3D::FixedUpdate() {
     }
     velocity = dir * flySpeed;
     if ((target - pos).Length() < 0.5f) {
-      if (playCanvas) {
-        playCanvas->OnFlyCoinTouchCoinContainer(coin, credited);
-        if (isLastCoin) playCanvas->CheckShowEventAndMission();
+      if (auto* hud = eng::FindService<HudCounters>()) {
+        hud->OnFlyCoinTouchCoinContainer(coin, credited);
+        if (isLastCoin) eng::Service<HudActions>().CheckShowEventAndMission();
       }
       PoolManager::Instance()->Recycle(&gameObject());
       return;

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
 
-class PlayCanvas;
 struct CoinShowerOwner;
 
 // A coin flying from the world into the HUD coin icon.
@@ -11,7 +10,6 @@ class FlyingCoin3D : public eng::Component {
   float coin = 0;
   bool isLastCoin = false;
   bool credited = false;  // its value was paid at the claim; landing only shows it
-  eng::Handle<PlayCanvas> playCanvas;
   // The panel component (a CoinShowerOwner) paying the shower: brick shop, ranking or login reward; else the HUD's gift.
   eng::Handle<eng::Component> owner;
   float flySpeed = 25;

@@ -4,7 +4,7 @@
 
 #include "engine/random/Random.h"
 #include "game/core/PoolManager.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 #include "engine/ui/Widget.h"
 
 // Woken by the spawn before its owner sets its start and end: it takes its path on its first frame.
@@ -12,8 +12,8 @@ void FlyingRockUI::OnEnable() { begun_ = false; }
 
 void FlyingRockUI::Begin() {
   begun_ = true;
-  if (!playCanvas) playCanvas.Reset(eng::FindService<PlayCanvas>());
-  if (endPos == eng::Vec2{} && playCanvas && playCanvas->rockImage) endPos = playCanvas->rockImage->ScreenRect().Center();
+  if (endPos == eng::Vec2{})
+    if (auto at = eng::Service<HudCounters>().RockCounterAt()) endPos = *at;
   auto& rng = eng::GlobalRandom();
   auto pick = [&] {
     return easeTypes.empty() ? eng::kDefaultEase : easeTypes[size_t(rng.Range(0, int(easeTypes.size())))];
@@ -35,6 +35,6 @@ void FlyingRockUI::Update() {
 void FlyingRockUI::FixedUpdate() {
   if (!begun_ || (position - endPos).Length() >= 0.1f) return;
   begun_ = false;
-  if (playCanvas) playCanvas->OnFlyRockTouchRockContainer(credited);
+  eng::Service<HudCounters>().OnFlyRockTouchRockContainer(credited);
   PoolManager::Instance()->Recycle(&gameObject());
 }

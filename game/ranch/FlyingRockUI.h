@@ -4,14 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
-class PlayCanvas;
 
 // A rock flying across the screen into the HUD rock counter.
 class FlyingRockUI : public eng::Component {
  public:
   eng::Vec2 endPos;
   eng::Vec2 position;
-  eng::Handle<PlayCanvas> playCanvas;
   bool credited = false;  // paid at the claim; landing only shows it
   std::vector<eng::EaseType> easeTypes;
 

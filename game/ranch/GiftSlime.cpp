@@ -10,7 +10,7 @@
 #include "game/core/PoolManager.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Slime.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 void GiftSlime::Awake() {
   rigid = gameObject().GetComponent<eng::Rigidbody>();
@@ -32,7 +32,7 @@ void GiftSlime::OnEnable() {
   shownSeconds_ = -1;
   ShowTimeLeft();
   // Said once as it appears, so the golden slime is not a mystery.
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowNotice("A gift slime! Touch it for coins", 3.f);
+  eng::Service<HudCounters>().ShowNotice("A gift slime! Touch it for coins", 3.f);
 }
 
 void GiftSlime::ShowTimeLeft() {

@@ -16,7 +16,7 @@
 #include "game/ranch/HatchableEgg.h"
 #include "game/seams/TutorialGuide.h"
 #include "game/retention/CoinShowers.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 namespace {
 const char* kSpecialNames[] = {"None", "Shop1", "Shop2", "FishShop", "Barn1", "UpgradeHouse", "Barn2", "ShopMiniPlort1"};
@@ -68,7 +68,7 @@ void Land::Awake() {
 
 void Land::Start() {
   CheckStartStatus();
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) coinToShowAd = hud->allCoinToShowAds;
+  if (auto* hud = eng::FindService<HudCounters>()) coinToShowAd = hud->CoinsToShowAds();
 }
 
 void Land::SetShown(eng::Handle<eng::GameObject>& o, bool shown, bool scaleZero) {
@@ -171,7 +171,7 @@ void Land::Open(bool withTutorialAndReward) {
   // The plot's gem is paid with the opening: a game ended while the ground grows or the gem flies
   // keeps it. The gem only shows it.
   if (rockPlort) {
-    CreditReward(eng::FindService<PlayCanvas>(), 0, 1);
+    CreditReward(eng::FindService<HudCounters>(), 0, 1);
     rocksOwed_ += 1;
   }
   WriteLabels();
@@ -200,14 +200,14 @@ void Land::AfterGroundGrown(bool withReward) {
       eng::DOScale(o->transform, 1.f, 1.f).SetEase(eng::EaseType::Linear);
     }
   for (; rocksOwed_ > 0; --rocksOwed_)
-    SpawnCreditedRock(rockPlort, eng::FindService<PlayCanvas>(), transform().position() + eng::Vec3{0, 2.5f, 0});
+    SpawnCreditedRock(rockPlort, eng::FindService<HudCounters>(), transform().position() + eng::Vec3{0, 2.5f, 0});
   // A linked neighbour opens in turn and may reach back to this plot; copy the list first.
   auto neighbours = nearLands;
   for (auto& n : neighbours)
     if (n) n->OnNearLandOpen();
   GameManager* gm = GameManager::Instance();
   if (withReward && gm && coinToShowAd < gm->playerAllCoin && basePrice > 0)
-    if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowOpenNewLandPanel();
+    eng::Service<HudActions>().ShowOpenNewLandPanel();
   if (miniGameSlime) miniGameSlime->SetActive(true);
 }
 
@@ -232,7 +232,7 @@ void Land::OnSaveLandData() {
 void Land::OnDestroy() {
   // Gone before its ground grew: the gems it owed are in the wallet, the counter shows them now.
   if (rocksOwed_ > 0)
-    if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ReleaseInFlight(0, rocksOwed_);
+    eng::Service<HudCounters>().ReleaseInFlight(0, rocksOwed_);
   rocksOwed_ = 0;
   if (listening_) Events::RemoveListener(EventID::OnSaveLandData, this);
   listening_ = false;

@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/CheckRockInDay.h"
 #include "game/seams/TutorialGuide.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 std::string PercentText(float percent) {
   // nearbyint rounds half to even in the default rounding mode.
@@ -85,19 +85,16 @@ void RerollPanel::ShowConfirm(int current, int next, float percent, int rock) {
 void RerollPanel::Reroll() {
   if (!gameManager) return;
   if (!gameManager->wallet.Spend(Currency::Rock, static_cast<float>(price))) {
-    if (playCanvas) playCanvas->ShowPopUpNotEnough();
-    else if (auto* hud = eng::FindService<PlayCanvas>()) hud->ShowPopUpNotEnough();
+    eng::Service<HudActions>().ShowPopUpNotEnough();
     return;
   }
-  if (playCanvas) playCanvas->Reroll();
-  else if (auto* hud = eng::FindService<PlayCanvas>()) hud->Reroll();
+  eng::Service<HudActions>().Reroll();
   // The tutorial's reroll leaves the day's great deal for later.
   if (!TutorialGuidePresent()) CheckRockInDay::PlusReroll();
 }
 
 void RerollPanel::Close() {
-  if (playCanvas) playCanvas->HideConfirmReroll();
-  else if (auto* hud = eng::FindService<PlayCanvas>()) hud->HideConfirmReroll();
+  eng::Service<HudActions>().HideConfirmReroll();
   StopLoops();
   if (arrow) arrow->anchoredPosition = arrowOrigin;
   if (underButton) {

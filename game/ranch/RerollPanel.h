@@ -14,7 +14,6 @@ class Text;
 }
 class GameManager;
 class GameController;
-class PlayCanvas;
 
 // The confirmation screen of an egg reroll: the two kinds, the chance and the price in rock.
 // The widgets are bound by the HUD layout; without them (a corral alone) the offer is only kept
@@ -29,7 +28,6 @@ class RerollPanel : public eng::ui::PanelComponent {
   std::string enoughSprite = "reroll_enough", notEnoughSprite = "reroll_not_enough";
   eng::ui::WidgetHandle<eng::ui::Widget> arrow;                                   // between the two icons
   eng::ui::WidgetHandle<eng::ui::Image> underButton;                              // glow under the pay button
-  eng::Handle<PlayCanvas> playCanvas;
   game::SlimeData* slimeData = nullptr;
   GameManager* gameManager = nullptr;
   eng::Handle<GameController> gameController;

@@ -12,7 +12,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/core/GameController.h"
 #include "game/ranch/LastFlyPlort.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 namespace {
 // The sale-plort templates of a kind, from the world controller.
@@ -56,7 +56,7 @@ void Shop::ExitVolume(eng::GameObject& other) {
   isSelling = false;
   if (PlayerCollision* pc = eng::FindService<PlayerCollision>())
     if (pc->shopTransform == &gameObject()) pc->shopTransform.Reset();
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->CheckShowEventAndMission();
+  eng::Service<HudActions>().CheckShowEventAndMission();
 }
 
 void Shop::Selling() {
@@ -104,8 +104,7 @@ void Shop::FixedUpdate() {
 
 eng::Vec3 Shop::PlortSpawnPoint(int id) const {
   eng::Vec2 screen = gameObject().world().input.screenSize * 0.5f;
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>())
-    if (id >= 0 && id < kSlimeKinds && hud->plortImage[size_t(id)]) screen = hud->plortImage[size_t(id)]->ScreenRect().Center();
+  if (auto at = eng::Service<HudCounters>().PlortCounterAt(id)) screen = *at;
   eng::Ray ray = gameObject().world().cameras().ScreenToWorldRay(screen);
   return ray.origin + ray.direction * 10.f + eng::Vec3{-1, 0, 0};
 }

@@ -7,11 +7,11 @@
 #include "game/player/PlayerController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 void ToolShop::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }
 
 void ToolShop::EnterVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->ShowToolShopPanel();
+  eng::Service<HudActions>().ShowToolShopPanel();
 }

@@ -10,7 +10,7 @@
 #include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/FlyingRockUI.h"
 #include "game/ranch/RockPlort.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 ShowerSplit SplitShower(float total, int count, int divisor) {
   ShowerSplit s;
@@ -21,10 +21,10 @@ ShowerSplit SplitShower(float total, int count, int divisor) {
 }
 
 namespace {
-eng::Vec2 CounterOf(const eng::ui::Widget* w, eng::Vec2 fallback) { return w ? w->ScreenRect().Center() : fallback; }
+eng::Vec2 CounterOf(std::optional<eng::Vec2> at, eng::Vec2 fallback) { return at ? *at : fallback; }
 }  // namespace
 
-void CreditReward(PlayCanvas* hud, float coins, int rock) {
+void CreditReward(HudCounters* hud, float coins, int rock) {
   if (hud) hud->HoldBackInFlight(std::max(0.f, coins), std::max(0, rock));
   if (Wallet* wallet = Wallet::Current()) {
     wallet->Earn(Currency::Coin, coins);
@@ -32,7 +32,7 @@ void CreditReward(PlayCanvas* hud, float coins, int rock) {
   }
 }
 
-FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, CoinType type,
+FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, HudCounters& hud, eng::Component& owner, CoinType type,
                         eng::Vec2 from, float value, bool last, bool credited) {
   auto* pool = PoolManager::Instance();
   eng::GameObject* o = pool && coinTemplate ? pool->Spawn(coinTemplate, nullptr, {}, {}) : nullptr;
@@ -44,10 +44,9 @@ FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::C
   // A reused coin wakes with its last shower's fields; it starts again with this one's.
   o->SetActive(false);
   coin->type = type;
-  coin->playCanvas.Reset(&hud);
   coin->owner.Reset(&owner);
   coin->position = from;
-  coin->endPos = CounterOf(hud.coinText, from);
+  coin->endPos = CounterOf(hud.CoinCounterAt(), from);
   coin->coin = value;
   coin->isLastCoin = last;
   coin->credited = credited;
@@ -55,7 +54,7 @@ FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::C
   return coin;
 }
 
-void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from, bool credited) {
+void SpawnUiRock(const eng::Prefab* rockTemplate, HudCounters& hud, eng::Vec2 from, bool credited) {
   auto* pool = PoolManager::Instance();
   eng::GameObject* o = pool && rockTemplate ? pool->Spawn(rockTemplate, nullptr, {}, {}) : nullptr;
   auto* rock = o ? o->GetComponent<FlyingRockUI>() : nullptr;
@@ -65,13 +64,12 @@ void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 fro
   }
   o->SetActive(false);
   rock->credited = credited;
-  rock->playCanvas.Reset(&hud);
   rock->position = from;
-  rock->endPos = CounterOf(hud.rockImage, from);
+  rock->endPos = CounterOf(hud.RockCounterAt(), from);
   o->SetActive(true);
 }
 
-void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
+void SpawnCoin3D(const eng::Prefab* coinTemplate, HudCounters& hud, eng::Component& owner, eng::Vec3 at, float value,
                  bool last, bool credited) {
   auto* pool = PoolManager::Instance();
   eng::GameObject* o = pool && coinTemplate ? pool->Spawn(coinTemplate, nullptr, at, {}) : nullptr;
@@ -81,7 +79,6 @@ void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Componen
     return;
   }
   o->SetActive(false);
-  coin->playCanvas.Reset(&hud);
   coin->owner.Reset(&owner);
   coin->coin = value;
   coin->isLastCoin = last;
@@ -89,7 +86,7 @@ void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Componen
   o->SetActive(true);
 }
 
-void SpawnCreditedRock(const eng::Prefab* rockTemplate, PlayCanvas* hud, eng::Vec3 at) {
+void SpawnCreditedRock(const eng::Prefab* rockTemplate, HudCounters* hud, eng::Vec3 at) {
   auto* pool = PoolManager::Instance();
   eng::GameObject* o = pool && rockTemplate ? pool->Spawn(rockTemplate, nullptr, at, {}) : nullptr;
   if (o) o->SetActive(true);

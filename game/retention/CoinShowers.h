@@ -3,7 +3,7 @@
 #include "engine/math/Vec.h"
 #include "game/ranch/FlyingCoin.h"
 
-class PlayCanvas;
+class HudCounters;
 
 // A reward paid as up to `count` equal pieces of total / divisor (rounded half to even) and one
 // last piece carrying the rest, so that the pieces add up to the total exactly. A small total
@@ -18,18 +18,18 @@ ShowerSplit SplitShower(float total, int count, int divisor);
 // A claimed reward goes into the record at the claim, so a game ended while its pieces fly still
 // has all of it; the HUD (when there is one) holds it back from its counters until they land.
 // Its pieces are then spawned `credited`.
-void CreditReward(PlayCanvas* hud, float coins, int rock);
+void CreditReward(HudCounters* hud, float coins, int rock);
 
 // One coin of a HUD shower from a screen point to the coin counter; `owner` (a CoinShowerOwner)
 // answers the shower's total. The counter rises when the coin lands; a `credited` coin only
 // shows a reward already paid (one that cannot fly lands at once).
-FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, CoinType type,
+FlyingCoin* SpawnUiCoin(const eng::Prefab* coinTemplate, HudCounters& hud, eng::Component& owner, CoinType type,
                         eng::Vec2 from, float value, bool last, bool credited = false);
 // One gem from a screen point to the HUD rock counter, worth 1 rock when it lands.
-void SpawnUiRock(const eng::Prefab* rockTemplate, PlayCanvas& hud, eng::Vec2 from, bool credited = false);
+void SpawnUiRock(const eng::Prefab* rockTemplate, HudCounters& hud, eng::Vec2 from, bool credited = false);
 // One gem (a RockPlort) popping out at a world point and flying to the HUD rock counter; it shows
 // a rock already paid with CreditReward (nothing to fly: the counter catches up at once).
-void SpawnCreditedRock(const eng::Prefab* rockTemplate, PlayCanvas* hud, eng::Vec3 at);
+void SpawnCreditedRock(const eng::Prefab* rockTemplate, HudCounters* hud, eng::Vec3 at);
 // One 3D coin popping out at a world point and flying to the HUD coin counter.
-void SpawnCoin3D(const eng::Prefab* coinTemplate, PlayCanvas& hud, eng::Component& owner, eng::Vec3 at, float value,
+void SpawnCoin3D(const eng::Prefab* coinTemplate, HudCounters& hud, eng::Component& owner, eng::Vec3 at, float value,
                  bool last, bool credited = false);

@@ -13,7 +13,7 @@
 #include "game/seams/AdService.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/NavigationPanels.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 using eng::ui::SetShown;
 using eng::ui::SetSprite;
@@ -25,9 +25,9 @@ bool ChestOnCooldown() {
   return tm && tm->IsFreeChestOnCooldown();
 }
 // As the HUD counter shows them: a reward still flying is not counted yet.
-void ShowPlayerCoins(eng::ui::Widget* text, const PlayCanvas* hud) {
+void ShowPlayerCoins(eng::ui::Widget* text, const HudCounters* hud) {
   GameManager* gm = GameManager::Instance();
-  if (gm) SetText(text, eng::fmt::ThousandsText(hud ? hud->ShownCoins() : gm->playerCoin, 10000));
+  if (gm) SetText(text, eng::fmt::ThousandsText(hud ? hud->CounterCoins() : gm->playerCoin, 10000));
 }
 void SetColor(eng::ui::Widget* w, eng::ui::Color c) {
   if (auto* img = dynamic_cast<eng::ui::Image*>(w)) img->color = c;
@@ -42,9 +42,9 @@ void FreeChest::Start() {
     if (IsOpen() && unlocked) ShowAvailable();
   });
   Events::RegisterListener(EventID::OnCoinChange, this, [this](const std::any&) {
-    ShowPlayerCoins(playerCoinText, playCanvas.get());
+    ShowPlayerCoins(playerCoinText, eng::FindService<HudCounters>());
   });
-  ShowPlayerCoins(playerCoinText, playCanvas.get());
+  ShowPlayerCoins(playerCoinText, eng::FindService<HudCounters>());
 }
 
 void FreeChest::OnDestroy() {
@@ -141,7 +141,7 @@ void FreeChest::Reward() {
   SetShown(claimedButton, true);
   SetSprite(chestImage, emptyOpenedChestSprite);
   // Paid with the cooldown's start: a game ended during the shower keeps both.
-  CreditReward(playCanvas.get(), rewardCoinsCount, 0);
+  CreditReward(eng::FindService<HudCounters>(), rewardCoinsCount, 0);
   Events::PostEvent(EventID::OnCoinChange);
   Events::PostEvent(EventID::OnFreeChestClaim);
   StartSequence(Payout());
@@ -161,8 +161,8 @@ eng::Sequence FreeChest::Payout() {
   eng::Pace pace(0.05, time.time, true);
   for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext()))
     for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
-      if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.unit, false, true);
-  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::DailyReward, from(), split.last, true, true);
+      if (auto* hud = eng::FindService<HudCounters>()) SpawnUiCoin(flyingCoin, *hud, *this, CoinType::DailyReward, from(), split.unit, false, true);
+  if (auto* hud = eng::FindService<HudCounters>()) SpawnUiCoin(flyingCoin, *hud, *this, CoinType::DailyReward, from(), split.last, true, true);
   co_await eng::Wait(1);
   SetShown(closeButton, true);
   SetColor(shopBackground, backgroundNormalColor);

@@ -7,7 +7,6 @@
 #include "engine/ui/PanelComponent.h"
 #include "game/ranch/FlyingCoin.h"
 
-class PlayCanvas;
 
 // The free chest on the shop's chest page: a rewarded video pays coins that grow with the
 // player's level, then the chest closes for TimeManager's cooldown. Locked until the world
@@ -27,7 +26,6 @@ class FreeChest : public eng::ui::PanelComponent, public CoinShowerOwner {
   eng::ui::Color backgroundNormalColor = eng::ui::Color::White();
   std::string fullUnopenedChestSprite = "chest_full", emptyOpenedChestSprite = "chest_empty";
   const eng::Prefab* flyingCoin = nullptr;
-  eng::Handle<PlayCanvas> playCanvas;
   // The fish shop's building: while it is not open yet the payout closes the shop, so the player
   // goes and finds it.
   eng::Handle<eng::GameObject> fishShop;

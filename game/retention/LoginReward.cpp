@@ -19,7 +19,7 @@
 #include "game/retention/CoinShowers.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/LookKind.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 using eng::ui::SetShown;
 using eng::ui::SetText;
@@ -120,12 +120,12 @@ void LoginReward::Receive() {
     // Paid with the rung's claim: a game ended while the pieces fly keeps the rung's reward.
     case game::RewardType::Coin:
       coinRewards = rung.coinCount;
-      CreditReward(playCanvas.get(), coinRewards, 0);
+      CreditReward(eng::FindService<HudCounters>(), coinRewards, 0);
       StartSequence(CoinPayout());
       break;
     case game::RewardType::Gem:
       gemRewards = rung.gemCount;
-      CreditReward(playCanvas.get(), 0, gemRewards);
+      CreditReward(eng::FindService<HudCounters>(), 0, gemRewards);
       StartSequence(GemPayout());
       break;
     case game::RewardType::Costume: {
@@ -170,8 +170,8 @@ eng::Sequence LoginReward::CoinPayout() {
   eng::Pace pace(0.05, time.time, true);
   for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext()))
     for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
-      if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.unit, false, true);
-  if (playCanvas) SpawnCoin3D(flyingCoin3D, *playCanvas, *this, PayoutPoint(), split.last, true, true);
+      if (auto* hud = eng::FindService<HudCounters>()) SpawnCoin3D(flyingCoin3D, *hud, *this, PayoutPoint(), split.unit, false, true);
+  if (auto* hud = eng::FindService<HudCounters>()) SpawnCoin3D(flyingCoin3D, *hud, *this, PayoutPoint(), split.last, true, true);
   co_await eng::Wait(0.05);
   paying_ = false;
   CloseLoginReward();
@@ -185,7 +185,7 @@ eng::Sequence LoginReward::GemPayout() {
   eng::Pace pace(0.05, time.time, true);
   for (; gemRewards > 0; co_await eng::Wait(pace.UntilNext())) {
     for (int n = pace.Take(time.time, gemRewards); n > 0; --n) {
-      SpawnCreditedRock(gem, playCanvas.get(), PayoutPoint());
+      SpawnCreditedRock(gem, eng::FindService<HudCounters>(), PayoutPoint());
       gemRewards -= 1;
     }
   }

@@ -9,7 +9,6 @@
 namespace eng::ui {
 class Widget;
 }
-class PlayCanvas;
 class GameController;
 
 // The daily login-reward ladder: rung `currentReward` is claimable once the cooldown of the
@@ -26,7 +25,6 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
   W loginRewardButton = nullptr;  // the HUD's button
   W petShowCam = nullptr;         // a model view of the pet, shown while the panel is open
   const eng::Prefab* flyingCoin3D = nullptr;
-  eng::Handle<PlayCanvas> playCanvas;
   eng::Handle<GameController> gameController;
   float coinRewards = 0;
   int gemRewards = 0;

@@ -13,7 +13,7 @@
 #include "game/retention/MissionController.h"
 #include "game/seams/RemoteConfig.h"
 #include "game/seams/TrackingEvent.h"
-#include "game/ui/PlayCanvas.h"
+#include "game/seams/HudCounters.h"
 
 using eng::ui::SetShown;
 using eng::ui::SetText;
@@ -47,7 +47,7 @@ eng::Sequence MissionPanelUI::FirstCheck() {
 
 void MissionPanelUI::CheckMissionPanelIsReady() {
   GameManager* gm = GameManager::Instance();
-  float threshold = playCanvas ? playCanvas->allCoinToShowAds : 5000;
+  float threshold = eng::Service<HudCounters>().CoinsToShowAds();
   if (!gm || gm->tutorialState < 8 || gm->playerAllCoin < threshold || !eng::Service<RemoteConfig>().IsLoaded()) {
     SetShown(missionButton, false);
     return;
@@ -114,12 +114,12 @@ void MissionPanelUI::CompleteMission(int i) {
   // amount is the one the page shows, even if a level was gained since it was drawn.
   GameManager* gm = GameManager::Instance();
   if (shownPage_ != i && gm) coinsReward = m->coinsPerLevel * 1.5f * float(gm->playerLevel);
-  CreditReward(playCanvas.get(), coinsReward, m->gems);
+  CreditReward(eng::FindService<HudCounters>(), coinsReward, m->gems);
   StartSequence(Payout(i, true));
 }
 
 void MissionPanelUI::ShowCoin(int i) {
-  if (!Info(i) || !playCanvas) return;
+  if (!Info(i) || !eng::FindService<HudCounters>()) return;
   if (GameManager* gm = GameManager::Instance()) coinsReward = Info(i)->coinsPerLevel * 1.5f * float(gm->playerLevel);
   StartSequence(Payout(i, false));
 }
@@ -136,13 +136,13 @@ eng::Sequence MissionPanelUI::Payout(int i, bool credited) {
   eng::Pace pace(0.05, time.time, true);
   for (int k = 0; k < split.pieces; co_await eng::Wait(pace.UntilNext()))
     for (int n = pace.Take(time.time, split.pieces - k); n > 0; --n, ++k)
-      if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.unit, false, credited);
-  if (playCanvas) SpawnUiCoin(flyingCoin, *playCanvas, *this, CoinType::Mission, from(), split.last, true, credited);
+      if (auto* hud = eng::FindService<HudCounters>()) SpawnUiCoin(flyingCoin, *hud, *this, CoinType::Mission, from(), split.unit, false, credited);
+  if (auto* hud = eng::FindService<HudCounters>()) SpawnUiCoin(flyingCoin, *hud, *this, CoinType::Mission, from(), split.last, true, credited);
   int gems = Info(i) ? Info(i)->gems : 0;
   pace.Restart(time.time, true);
   for (int k = 0; k < gems; co_await eng::Wait(pace.UntilNext()))
     for (int n = pace.Take(time.time, gems - k); n > 0; --n, ++k)
-      if (playCanvas) SpawnUiRock(flyingGem, *playCanvas, from(), credited);
+      if (auto* hud = eng::FindService<HudCounters>()) SpawnUiRock(flyingGem, *hud, from(), credited);
   SetShown(At(closePanelButtons, i), true);
   paying_ = false;
 }

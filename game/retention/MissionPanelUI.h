@@ -8,7 +8,6 @@
 #include "engine/ui/PanelComponent.h"
 #include "game/ranch/FlyingCoin.h"
 
-class PlayCanvas;
 class MissionController;
 
 // The mission panel: the current mission's page with its countdown, progress and reward, and the
@@ -23,7 +22,6 @@ class MissionPanelUI : public eng::ui::PanelComponent, public CoinShowerOwner {
   std::string canComplete = "mission_claim", cantComplete = "mission_claim_locked";
   const eng::Prefab* flyingCoin = nullptr;
   const eng::Prefab* flyingGem = nullptr;
-  eng::Handle<PlayCanvas> playCanvas;
   eng::Handle<MissionController> missionController;
   W missionButton = nullptr;  // the HUD's mission button
   float coinsReward = 0;

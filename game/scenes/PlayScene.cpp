@@ -343,7 +343,6 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   auto* pc = player->GetComponent<PlayerController>();
   pc->joystick = dynamic_cast<eng::ui::Joystick*>(hud->joystickWidget.get());
   auto* collision = player->GetComponent<PlayerCollision>();
-  collision->playCanvas.Reset(hud);
 
   gc->playCanvas.Reset(hud);
   gc->playerController.Reset(pc);

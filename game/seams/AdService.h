@@ -44,3 +44,14 @@ struct AdService::Null : AdService {
     if (done) done(AdResult::NotLoaded);
   }
 };
+
+// The HUD's turn-about of the two networks for rewarded videos in the play scene. The ad layer
+// asks it when it is there; without it the primary network comes first.
+class RewardedRotation {
+ public:
+  virtual ~RewardedRotation() = default;
+  // Shows a video on the network whose turn it is; the network used, 0 when neither had one.
+  virtual int ShowVideoReward(std::function<void(AdResult)> done, const std::string& placement) = 0;
+  // The network the last rotation picked.
+  virtual TypeAds RotationTypeAds() const = 0;
+};

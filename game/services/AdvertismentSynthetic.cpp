@@ -6,7 +6,6 @@
 #include "game/services/PrimaryAdNetwork.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/services/VideoAdNetwork.h"
-#include "game/ui/PlayCanvas.h"
 
 const char* AdResultName(AdResult r) {
   switch (r) {
@@ -88,10 +87,10 @@ bool AdvertismentSynthetic::IsRewardedLoaded(const std::string&) const { return 
 
 void AdvertismentSynthetic::ShowRewarded(const std::string& placement, std::function<void(AdResult)> done) {
   // In the play scene the HUD picks the network by its rotation; elsewhere the primary first.
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) {
+  if (RewardedRotation* hud = eng::FindService<RewardedRotation>()) {
     const int id = Begin(placement);
     int used = hud->ShowVideoReward(Recorded(id, std::move(done)), placement);
-    Note(id, used, hud->typeAds);
+    Note(id, used, hud->RotationTypeAds());
     return;
   }
   ShowRewardedOn(TypeAds::Primary, placement, std::move(done));

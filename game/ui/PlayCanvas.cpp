@@ -102,6 +102,24 @@ void PlayCanvas::OnDestroy() {
 void PlayCanvas::Awake() {
   gameObject().world().services().Provide<PlayCanvas>(*this);
   gameObject().world().services().Provide<HudCounters>(*this);
+  gameObject().world().services().Provide<HudActions>(*this);
+  gameObject().world().services().Provide<RewardedRotation>(*this);
+}
+
+namespace {
+std::optional<eng::Vec2> CenterOf(const eng::ui::Widget* w) {
+  if (!w) return std::nullopt;
+  return w->ScreenRect().Center();
+}
+}  // namespace
+
+void PlayCanvas::SetHatchableEgg(HatchableEgg* egg) { hatchableEgg.Reset(egg); }
+
+std::optional<eng::Vec2> PlayCanvas::CoinCounterAt() const { return CenterOf(coinText.get()); }
+std::optional<eng::Vec2> PlayCanvas::RockCounterAt() const { return CenterOf(rockImage.get()); }
+std::optional<eng::Vec2> PlayCanvas::PlortCounterAt(int kind) const {
+  if (kind < 0 || kind >= kSlimeKinds) return std::nullopt;
+  return CenterOf(plortImage[size_t(kind)].get());
 }
 
 void PlayCanvas::Start() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class ToolShopUI;
 // The HUD of the ranch play scene: counters, the corral action buttons, the hatch and reroll
 // flow and the start-of-play tap. Widgets live in the "PlayCanvas" widget tree; each field below
 // is the widget of that name (null until the tree is built).
-class PlayCanvas : public eng::Component, public HudCounters {
+class PlayCanvas : public eng::Component, public HudCounters, public HudActions, public RewardedRotation {
  public:
   using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   eng::ui::WidgetHandle<eng::ui::Canvas> canvas;
@@ -67,7 +68,8 @@ class PlayCanvas : public eng::Component, public HudCounters {
   // Shows a rewarded video on the network the rotation picks (the other one when it has none);
   // `placement` names the offer for analytics. The network used, 0 when none had a video (the
   // caller hears NotLoaded and tells the player).
-  int ShowVideoReward(std::function<void(AdResult)> done, const std::string& placement);
+  int ShowVideoReward(std::function<void(AdResult)> done, const std::string& placement) override;
+  TypeAds RotationTypeAds() const override { return typeAds; }
   float allCoinToShowAds = 5000;
   // Lifetime coins when the first rain was taken (before the event panel was ever shown); the
   // event and mission panels first open 1000 coins past it.
@@ -86,7 +88,7 @@ class PlayCanvas : public eng::Component, public HudCounters {
   void OnBrickChange();
   void OnPlayerLevelChange();
   void OnSlimeCountChange();
-  void ShowNumeral();
+  void ShowNumeral() override;
   void HideNumeral();
 
   // Action buttons.
@@ -101,16 +103,16 @@ class PlayCanvas : public eng::Component, public HudCounters {
   void HatchEventEgg(int slimeType);
   void ShowConfirmReroll();
   void ShowConfirmRerollTutorial();
-  void HideConfirmReroll();
-  void Reroll();
-  void ShowTutorialRerollPanel();
+  void HideConfirmReroll() override;
+  void Reroll() override;
+  void ShowTutorialRerollPanel() override;
 
   // Hatch endings.
   void OnEggHatched();
   void OnEggHatchedFromReroll(bool success);
   void OnEventEggHatched();
 
-  void ShowPopUpNotEnough();
+  void ShowPopUpNotEnough() override;
   void ShowPopUpNotEnoughGems() override { ShowPopUpNotEnough(); }
   void ShowNumeral(bool shown) override;
   void ShowPlayButtons(bool shown) override;
@@ -118,8 +120,8 @@ class PlayCanvas : public eng::Component, public HudCounters {
 
   // Flying currency and the panels other screens own. A piece whose reward was credited at its
   // claim (`credited`) only lets the counter catch up when it lands.
-  void OnFlyCoinTouchCoinContainer(float coin, bool credited = false);
-  void OnFlyRockTouchRockContainer(bool credited = false);
+  void OnFlyCoinTouchCoinContainer(float coin, bool credited = false) override;
+  void OnFlyRockTouchRockContainer(bool credited = false) override;
   // A claim's reward, already in the record, that is still flying to the counters: they show the
   // balance without it until its pieces land.
   void HoldBackInFlight(double coins, int rock) override;
@@ -128,9 +130,16 @@ class PlayCanvas : public eng::Component, public HudCounters {
   int RockInFlight() const { return rockInFlight_; }
   // The coin balance as the counter shows it.
   float ShownCoins() const;
-  void CheckShowEventAndMission();
-  void ShowOpenNewLandPanel();
-  void ShowToolShopPanel();
+  float CounterCoins() const override { return ShownCoins(); }
+  std::optional<eng::Vec2> CoinCounterAt() const override;
+  std::optional<eng::Vec2> RockCounterAt() const override;
+  std::optional<eng::Vec2> PlortCounterAt(int kind) const override;
+  float GiftCoins() const override { return giftCoins; }
+  float CoinsToShowAds() const override { return allCoinToShowAds; }
+  void SetHatchableEgg(HatchableEgg* egg) override;
+  void CheckShowEventAndMission() override;
+  void ShowOpenNewLandPanel() override;
+  void ShowToolShopPanel() override;
   void CloseToolShopPanel();
 
   // The widget's text (empty when the widget is missing); for labels built by this HUD.

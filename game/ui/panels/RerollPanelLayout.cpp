@@ -26,7 +26,6 @@ RerollPanel* BuildRerollPanel(PlayCanvas& hud) {
 
 RerollPanel* BuildRerollPanel(eng::GameObject& owner, Widget& panel, PlayCanvas* hud) {
   auto* reroll = owner.AddComponent<RerollPanel>();
-  reroll->playCanvas = hud;
   reroll->root = &panel;
 
   // Drawn in this order: the card, then everything on it.

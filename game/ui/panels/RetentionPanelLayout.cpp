@@ -51,7 +51,6 @@ constexpr float kSideX = -40, kSideY = 470, kSideStep = 160, kSideSize = 140;
 MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
   if (!hud.canvas) return nullptr;
   auto* ui = hud.gameObject().AddComponent<MissionPanelUI>();
-  ui->playCanvas.Reset(&hud);
   Widget& c = *hud.canvas;
   ui->missionButton = Existing(c, "missionButton");
   if (!ui->missionButton) {
@@ -112,7 +111,6 @@ MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
 LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
   if (!hud.canvas) return nullptr;
   auto* login = hud.gameObject().AddComponent<LoginReward>();
-  login->playCanvas.Reset(&hud);
   Widget& c = *hud.canvas;
   login->loginRewardButton = Existing(c, "loginRewardButton");
   if (!login->loginRewardButton) {
@@ -179,7 +177,6 @@ LoginReward* BuildLoginRewardPanel(PlayCanvas& hud) {
 
 FreeChest* BuildFreeChestPage(PlayCanvas& hud, Widget& page, Widget* shopBackground) {
   auto* chest = hud.gameObject().AddComponent<FreeChest>();
-  chest->playCanvas.Reset(&hud);
   chest->root = &page;
   chest->shopBackground = shopBackground;
   Ink(AddText(page, "title", kCenter, {0, -420}, {800, 100}, "Free chest", 68));
