@@ -15,9 +15,6 @@ namespace {
 
 // Components that take part in no frame: the cost is the world's own bookkeeping.
 struct Still : Component {
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 struct AlsoStill : Still {};
 

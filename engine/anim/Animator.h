@@ -37,8 +37,6 @@ class Animator : public Component {
 
   void Start() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   struct State {

@@ -48,9 +48,6 @@ class VirtualCamera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   friend class CameraRig;

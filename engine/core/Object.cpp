@@ -229,14 +229,16 @@ void GameObject::PropagateActivation(bool nowActive) {
     if (child->gameObject().activeSelf_ && !child->gameObject().destroyed_) child->gameObject().PropagateActivation(nowActive);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t declaredHooks) {
+  static_assert(World::kFixedPhase == 0 && World::kUpdatePhase == 1 && World::kLatePhase == 2,
+                "DeclaredHooks numbers the phases so");
   Component* c = component.get();
   c->owner_ = this;
   c->id_ = world_->AllocateId(c);
   c->order_ = world_->nextOrder_++;
-  c->hooks_ = uint8_t((c->WantsFixedUpdate() ? 1u << World::kFixedPhase : 0u) |
-                      (c->WantsUpdate() ? 1u << World::kUpdatePhase : 0u) |
-                      (c->WantsLateUpdate() ? 1u << World::kLatePhase : 0u));
+  c->hooks_ = uint8_t(declaredHooks & ((c->WantsFixedUpdate() ? 1u << World::kFixedPhase : 0u) |
+                                       (c->WantsUpdate() ? 1u << World::kUpdatePhase : 0u) |
+                                       (c->WantsLateUpdate() ? 1u << World::kLatePhase : 0u)));
   components_.push_back(std::move(component));
   c->slot_ = world_->components_.size();
   world_->components_.push_back(c);

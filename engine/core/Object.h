@@ -121,7 +121,8 @@ class Component {
   virtual void OnCollisionEnter(const Collision& collision) {}
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
-  // Which hooks the world needs to call every frame; components without them cost nothing per frame.
+  // Which of the hooks it declares the world calls every frame (AddComponent finds which it
+  // declares; one it does not declare is never called). For a component that decides at run time.
   virtual bool WantsFixedUpdate() const { return true; }
   virtual bool WantsUpdate() const { return true; }
   virtual bool WantsLateUpdate() const { return true; }
@@ -150,6 +151,32 @@ class Component {
   uint64_t order_ = 0;  // creation order: the order the hooks are called in
   size_t slot_ = 0;     // where it stands in the world's list of components
 };
+
+namespace component_detail {
+// Whether T (or a class between it and Component) declares the hook: &T::Hook then names that
+// class's function, not Component's. A hook it cannot see (declared private) counts as declared.
+#define MIRELOT_HOOK_DECLARED(Hook)                                                  \
+  template <class T>                                                                 \
+  constexpr bool Declares##Hook() {                                                  \
+    if constexpr (requires { &T::Hook; })                                            \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;             \
+    else                                                                             \
+      return true;                                                                   \
+  }
+MIRELOT_HOOK_DECLARED(FixedUpdate)
+MIRELOT_HOOK_DECLARED(Update)
+MIRELOT_HOOK_DECLARED(LateUpdate)
+#undef MIRELOT_HOOK_DECLARED
+}  // namespace component_detail
+
+// The per-frame hooks a component class declares, one bit per phase of the world (fixed, update,
+// late). The world calls only these; Wants* may still turn one off at run time.
+template <class T>
+constexpr uint8_t DeclaredHooks() {
+  return uint8_t((component_detail::DeclaresFixedUpdate<T>() ? 1u << 0 : 0u) |
+                 (component_detail::DeclaresUpdate<T>() ? 1u << 1 : 0u) |
+                 (component_detail::DeclaresLateUpdate<T>() ? 1u << 2 : 0u));
+}
 
 // One address per component class, no RTTI needed.
 template <class T>
@@ -203,7 +230,7 @@ class GameObject {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     static_cast<Component*>(raw)->type_ = ComponentType<T>();
-    Attach(std::move(owned));
+    Attach(std::move(owned), DeclaredHooks<T>());
     return raw;
   }
   template <class T>
@@ -248,7 +275,7 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend class Component;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, uint8_t declaredHooks);
   void PropagateActivation(bool nowActive);
   void CacheHierarchy(bool parentActive);
 

@@ -56,9 +56,6 @@ class NavArea : public Component {
 
   void Awake() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   struct Entry {

@@ -41,8 +41,6 @@ class NavMeshAgent : public Component {
 
   void Update() override;
   void OnDisable() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   bool Plan(NavArea& area, Vec3 from, Vec3 target);

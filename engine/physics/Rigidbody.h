@@ -37,9 +37,6 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   friend class PhysicsWorld;

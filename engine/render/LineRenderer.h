@@ -18,9 +18,6 @@ class LineRenderer : public Component {
   float Length() const { return Distance(start_, end_); }
 
   void Awake() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   Vec3 start_{}, end_{};

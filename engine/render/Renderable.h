@@ -23,9 +23,6 @@ class Renderable : public Component {
   bool castShadow = true;
 
   static const char* ShapeName(Shape s);
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 }  // namespace eng

@@ -16,9 +16,6 @@ class PanelComponent : public Component {
   bool IsOpen() const { return IsShown(root); }
   void SetOpen(bool open) { SetShown(root, open); }
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   // True once each time the root turns shown, by whoever showed it (the HUD's own rules open some

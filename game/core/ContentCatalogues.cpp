@@ -302,9 +302,26 @@ json LoadContentAsset(std::string_view name) {
   return j;
 }
 
+template <class T>
+T& Catalogue<T>::Instance() {
+  return Shared<T>();
+}
+template <class T>
+void Catalogue<T>::Reload() {
+  Instance() = LoadCatalogue<T>();
+}
+template class Catalogue<SlimeData>;
+template class Catalogue<LandData>;
+template class Catalogue<FarmData>;
+template class Catalogue<BarnData>;
+template class Catalogue<MissionData>;
+template class Catalogue<OutfitData>;
+template class Catalogue<GunData>;
+template class Catalogue<AvatarData>;
+template class Catalogue<RewardData>;
+template class Catalogue<LeaderboardRewardsData>;
+
 // ---- SlimeData
-SlimeData& SlimeData::Instance() { return Shared<SlimeData>(); }
-void SlimeData::Reload() { Instance() = LoadCatalogue<SlimeData>(); }
 SlimeData SlimeData::FromJson(const json& j) {
   SlimeData d;
   ReadList(j, "slimeInfos", d.slimeInfos, ReadSlime);
@@ -313,8 +330,6 @@ SlimeData SlimeData::FromJson(const json& j) {
 json SlimeData::ToJson() const { return json{{"slimeInfos", WriteList(slimeInfos, WriteSlime)}}; }
 
 // ---- LandData
-LandData& LandData::Instance() { return Shared<LandData>(); }
-void LandData::Reload() { Instance() = LoadCatalogue<LandData>(); }
 LandData LandData::FromJson(const json& j) {
   LandData d;
   ReadList(j, "landInfos", d.landInfos, ReadLand);
@@ -323,8 +338,6 @@ LandData LandData::FromJson(const json& j) {
 json LandData::ToJson() const { return json{{"landInfos", WriteList(landInfos, WriteLand)}}; }
 
 // ---- FarmData
-FarmData& FarmData::Instance() { return Shared<FarmData>(); }
-void FarmData::Reload() { Instance() = LoadCatalogue<FarmData>(); }
 FarmData FarmData::FromJson(const json& j) {
   FarmData d;
   Read(j, "farmSlimes", d.farmSlimes);
@@ -339,8 +352,6 @@ json FarmData::ToJson() const {
 }
 
 // ---- BarnData
-BarnData& BarnData::Instance() { return Shared<BarnData>(); }
-void BarnData::Reload() { Instance() = LoadCatalogue<BarnData>(); }
 BarnData BarnData::FromJson(const json& j) {
   BarnData d;
   ReadList(j, "barnInfos", d.barnInfos, ReadBarn);
@@ -349,8 +360,6 @@ BarnData BarnData::FromJson(const json& j) {
 json BarnData::ToJson() const { return json{{"barnInfos", WriteList(barnInfos, WriteBarn)}}; }
 
 // ---- MissionData
-MissionData& MissionData::Instance() { return Shared<MissionData>(); }
-void MissionData::Reload() { Instance() = LoadCatalogue<MissionData>(); }
 MissionData MissionData::FromJson(const json& j) {
   MissionData d;
   Read(j, "startTime", d.startTime);
@@ -365,8 +374,6 @@ json MissionData::ToJson() const {
 }
 
 // ---- OutfitData
-OutfitData& OutfitData::Instance() { return Shared<OutfitData>(); }
-void OutfitData::Reload() { Instance() = LoadCatalogue<OutfitData>(); }
 OutfitData OutfitData::FromJson(const json& j) {
   OutfitData d;
   ReadList(j, "outfitInfos", d.outfitInfos,
@@ -380,8 +387,6 @@ json OutfitData::ToJson() const {
 }
 
 // ---- GunData
-GunData& GunData::Instance() { return Shared<GunData>(); }
-void GunData::Reload() { Instance() = LoadCatalogue<GunData>(); }
 GunData GunData::FromJson(const json& j) {
   GunData d;
   ReadList(j, "gunInfos", d.gunInfos,
@@ -395,8 +400,6 @@ json GunData::ToJson() const {
 }
 
 // ---- AvatarData
-AvatarData& AvatarData::Instance() { return Shared<AvatarData>(); }
-void AvatarData::Reload() { Instance() = LoadCatalogue<AvatarData>(); }
 AvatarData AvatarData::FromJson(const json& j) {
   AvatarData d;
   ReadList(j, "avatarInfos", d.avatarInfos, ReadAvatar);
@@ -409,8 +412,6 @@ json AvatarData::ToJson() const {
 }
 
 // ---- RewardData
-RewardData& RewardData::Instance() { return Shared<RewardData>(); }
-void RewardData::Reload() { Instance() = LoadCatalogue<RewardData>(); }
 RewardData RewardData::FromJson(const json& j) {
   RewardData d;
   ReadList(j, "rewardInfos", d.rewardInfos, ReadReward);
@@ -419,8 +420,6 @@ RewardData RewardData::FromJson(const json& j) {
 json RewardData::ToJson() const { return json{{"rewardInfos", WriteList(rewardInfos, WriteReward)}}; }
 
 // ---- LeaderboardRewardsData
-LeaderboardRewardsData& LeaderboardRewardsData::Instance() { return Shared<LeaderboardRewardsData>(); }
-void LeaderboardRewardsData::Reload() { Instance() = LoadCatalogue<LeaderboardRewardsData>(); }
 LeaderboardRewardsData LeaderboardRewardsData::FromJson(const json& j) {
   LeaderboardRewardsData d;
   ReadList(j, "rewardInfos", d.rewardInfos, ReadRankingBand);

@@ -130,37 +130,39 @@ struct EggInfo {
   std::string eggModel;
 };
 
-// Each catalogue below offers the same four entry points:
+// Each catalogue below offers the same four entry points (the first two from Catalogue<T>):
 //   Instance()  the current world's object, loaded from its asset on first use in that world;
 //               the same object for the world's lifetime (its runtime fields are that world's).
 //   Reload()    re-reads the authored asset into that same object. Tests and the designers'
 //               tools use it; play never does (it would wipe the runtime state).
 //   FromJson()  a catalogue built from JSON; missing fields keep their defaults.
 //   ToJson()    the catalogue as JSON, in the asset's own layout.
+template <class T>
+class Catalogue {
+ public:
+  static T& Instance();
+  static void Reload();
+};
 
-class SlimeData {
+class SlimeData : public Catalogue<SlimeData> {
  public:
   static constexpr std::string_view kAssetName = "SlimeData";
   std::vector<SlimeInfo> slimeInfos;
 
-  static SlimeData& Instance();
-  static void Reload();
   static SlimeData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class LandData {
+class LandData : public Catalogue<LandData> {
  public:
   static constexpr std::string_view kAssetName = "LandData";
   std::vector<LandInfo> landInfos;
 
-  static LandData& Instance();
-  static void Reload();
   static LandData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class FarmData {
+class FarmData : public Catalogue<FarmData> {
  public:
   static constexpr std::string_view kAssetName = "FarmData";
   // The reroll ladder; these defaults are what a freshly made catalogue holds.
@@ -168,87 +170,71 @@ class FarmData {
   std::vector<float> percentSucess{60, 30, 20, 10, 0};
   std::vector<FarmInfo> farmInfos;
 
-  static FarmData& Instance();
-  static void Reload();
   static FarmData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class BarnData {
+class BarnData : public Catalogue<BarnData> {
  public:
   static constexpr std::string_view kAssetName = "BarnData";
   std::vector<BarnInfo> barnInfos;
 
-  static BarnData& Instance();
-  static void Reload();
   static BarnData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class MissionData {
+class MissionData : public Catalogue<MissionData> {
  public:
   static constexpr std::string_view kAssetName = "MissionData";
   std::string startTime;
   int daysCycle = 0;
   std::vector<MissionInfo> missionInfos;
 
-  static MissionData& Instance();
-  static void Reload();
   static MissionData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class OutfitData {
+class OutfitData : public Catalogue<OutfitData> {
  public:
   static constexpr std::string_view kAssetName = "OutfitData";
   std::vector<OutfitInfo> outfitInfos;
 
-  static OutfitData& Instance();
-  static void Reload();
   static OutfitData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class GunData {
+class GunData : public Catalogue<GunData> {
  public:
   static constexpr std::string_view kAssetName = "GunData";
   std::vector<GunInfo> gunInfos;
 
-  static GunData& Instance();
-  static void Reload();
   static GunData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class AvatarData {
+class AvatarData : public Catalogue<AvatarData> {
  public:
   static constexpr std::string_view kAssetName = "AvatarData";
   std::vector<AvatarInfo> avatarInfos;
 
-  static AvatarData& Instance();
-  static void Reload();
   static AvatarData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class RewardData {
+class RewardData : public Catalogue<RewardData> {
  public:
   static constexpr std::string_view kAssetName = "RewardData";
   std::vector<RewardInfo> rewardInfos;
 
-  static RewardData& Instance();
-  static void Reload();
   static RewardData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };
 
-class LeaderboardRewardsData {
+class LeaderboardRewardsData : public Catalogue<LeaderboardRewardsData> {
  public:
   static constexpr std::string_view kAssetName = "LeaderboardRewardsData";
   std::vector<RewardInfos> rewardInfos;
 
-  static LeaderboardRewardsData& Instance();
-  static void Reload();
   static LeaderboardRewardsData FromJson(const nlohmann::json& j);
   nlohmann::json ToJson() const;
 };

@@ -66,9 +66,6 @@ class EventDispatcher : public eng::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   std::map<EventID, std::vector<EventListener>> listeners_;

@@ -123,8 +123,6 @@ class GameController : public SingletonBind<GameController> {
 
   void Start() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -41,8 +41,6 @@ class GameManager : public SingletonBindAlive<GameManager>, public GameRecord {
 
   void FixedUpdate() override;
   void OnApplicationPause(bool paused) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -61,9 +61,6 @@ class PoolManager : public SingletonBindAliveAutoCreate<PoolManager> {
   void OnSingletonCreated() override;
   void OnDuplicate(PoolManager& registered) override;
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::GameObject* NewInstance(Template prefab, eng::Transform* parent, eng::Vec3 position, eng::Quat rotation);

@@ -18,7 +18,4 @@ class EventVisual : public eng::Component {
   std::vector<std::string> slimeKingSprites, noelSprites;
 
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -20,7 +20,4 @@ class Portal : public eng::Component {
   void Start() override;
   void OnDestroy() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -13,6 +13,4 @@ class SpecialEventManager : public eng::Component {
 
   void Start() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -65,8 +65,6 @@ class Bridge : public eng::Component, public FishingSpot {
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   bool ShopOpen() const;

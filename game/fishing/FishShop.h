@@ -8,9 +8,6 @@ class FishShop : public eng::Component {
  public:
   void OnEnable() override;
   void OnDisable() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // On the fish shop's building: the shop appearing while its pointer is out tells the fishing
@@ -19,9 +16,6 @@ class FishShopCheckOpen : public eng::Component {
  public:
   eng::Handle<eng::GameObject> fishShopIndicator;
   void OnEnable() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // A pointer that leads the player to the fish shop's plot (shown by the free chest's reward while
@@ -35,6 +29,4 @@ class FishShopIndicator : public eng::Component {
   eng::Quat horizontalAngle = eng::Quat::Euler(-90, 0, 0);
 
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

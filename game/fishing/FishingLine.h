@@ -13,6 +13,4 @@ class FishingLine : public eng::Component {
 
   void Awake() override;
   void LateUpdate() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
 };

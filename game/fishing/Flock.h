@@ -82,8 +82,6 @@ class Flock : public eng::Component {
   void Update() override;
   void OnDestroy() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence ShowDecorationLater();

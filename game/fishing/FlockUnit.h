@@ -49,9 +49,6 @@ class FlockUnit : public eng::Component {
   eng::Vec3 lastCohesion{}, lastAvoidance{}, lastAlignment{}, lastBounds{}, lastObstacle{};
 
   void Awake() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Place(eng::Vec3 position, eng::Vec3 heading);

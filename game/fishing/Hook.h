@@ -46,8 +46,6 @@ class Hook : public eng::Component {
   eng::Vec3 BitePoint() const;
 
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void SetVolume(bool on);

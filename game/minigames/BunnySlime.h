@@ -14,8 +14,6 @@ class BunnyCloud : public eng::Component {
   double spawnTime = 0;
 
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The catching volume on the bunny's body.
@@ -25,9 +23,6 @@ class BunnyColider : public eng::Component {
   int carrotBulletLayer = 25;
 
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // On the animated body: the jump animation calls these.
@@ -36,9 +31,6 @@ class BunnyModel : public eng::Component {
   eng::Handle<BunnySlime> bunny;
   void ChangeRotateWhenUnderLand();
   void BunnyExplose();
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The bunny slime: hungry after a wait; walked up to with room on both sides, it is slid under

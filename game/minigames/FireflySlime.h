@@ -20,8 +20,6 @@ class HungryFirefly : public eng::Component {
   void StopHovering();
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Hover();

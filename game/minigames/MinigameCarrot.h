@@ -15,6 +15,4 @@ class MinigameCarrot : public eng::Component {
 
   void OnEnable() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

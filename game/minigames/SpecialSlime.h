@@ -33,8 +33,6 @@ class SpecialSlime : public eng::Component, public MinigameSlime {
 
   void Awake() override;
   void OnEnable() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
   // Whether the carrot rain is falling or the tutorial guide is there.
   bool RainFalling() const;
@@ -72,7 +70,4 @@ class CheckPlayerNearSpecialSlime : public eng::Component {
   bool blockedByGuide = false;
 
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -77,8 +77,6 @@ class SaveManager : public SingletonBindAlive<SaveManager>, public ISaveable, pu
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

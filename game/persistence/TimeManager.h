@@ -52,8 +52,6 @@ class TimeManager : public SingletonBindAlive<TimeManager> {
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -8,6 +8,4 @@ class AutoRecycle : public eng::Component {
   double recycleTime = 0;
   void OnEnable() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

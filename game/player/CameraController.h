@@ -34,9 +34,6 @@ class CameraController : public eng::Component, public CameraShots {
   std::string CurrentShot() const;
 
   void Awake() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Show(eng::Handle<eng::GameObject>& cam);
@@ -53,8 +50,6 @@ class FollowPlayer : public eng::Component {
  public:
   eng::Handle<eng::GameObject> player;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The overhead map camera that the player can pan and zoom.
@@ -76,9 +71,6 @@ class MinimapController : public eng::Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // Desktop zoom of the free camera: G captures the offset, the horizontal keys zoom.
@@ -89,8 +81,6 @@ class ZoomCamera : public eng::Component {
   float zoomSpeed = 0.01f;
   bool captured = false;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 class PlayerController;
@@ -113,6 +103,4 @@ class CameraLead : public eng::Component {
   // The offset the point is easing toward.
   eng::Vec3 Wanted() const;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

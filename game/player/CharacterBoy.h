@@ -19,9 +19,6 @@ class Gun : public eng::Component {
 
   void ShotColor();
   void VacuumColor();
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The character model shared by the player and the barn workers.
@@ -54,8 +51,4 @@ class CharacterBoy : public eng::Component {
 
  private:
   eng::Sequence CastSequence();
- public:
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

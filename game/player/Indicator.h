@@ -47,8 +47,6 @@ class Indicator : public eng::Component, public TutorialGuide {
   void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Step(TutorialState next, const char* attributionId, const char* tutValue);
@@ -67,7 +65,4 @@ class IndicatorShop : public eng::Component {
  public:
   int playerLayer = 7;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

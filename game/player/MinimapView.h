@@ -29,8 +29,6 @@ class MinimapView : public eng::Component {
 
   void OnEnable() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The HUD's map control: the button that opens the map panel and the panel's pan, zoom and close
@@ -46,7 +44,4 @@ class MinimapPanel : public eng::Component {
   void Close();
   MinimapController* Controller() const;
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -41,8 +41,6 @@ class PlayerCollision : public eng::Component, public PlayerView {
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   bool LandAcceptsPayment(const Land& l) const;

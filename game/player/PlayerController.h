@@ -100,7 +100,6 @@ class PlayerController : public eng::Component, public FishingAngler {
   void Update() override;
   void OnDestroy() override;
   void FixedUpdate() override;
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence ShotSequence();

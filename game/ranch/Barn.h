@@ -71,9 +71,6 @@ class Barn : public eng::Component {
   void Start() override;
   void OnDestroy() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence LoadCapacitySequence();

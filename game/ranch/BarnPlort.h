@@ -19,8 +19,6 @@ class FlyingBarnPlort : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   // Where it flies; false when the target is gone (it is then recycled).

@@ -48,9 +48,6 @@ class BarnUpgradeUI : public eng::Component {
 
   // Serves itself to the barns of its world.
   void Awake() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence ShowSequence(bool isWait);

@@ -21,6 +21,4 @@ class Carrot : public eng::Component {
   void OnEnable() override;
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -17,9 +17,6 @@ class CheckGiftNearPlayer : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence Arm();

@@ -18,6 +18,4 @@ class CheckPlayerNearShop : public eng::Component {
   void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -22,8 +22,6 @@ class CloudCarrot : public eng::Component {
   void Awake() override;
   void OnEnable() override { started_ = false; }
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   // A drop at once, then one each delayTime of play, several in a long frame.

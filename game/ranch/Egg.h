@@ -26,8 +26,6 @@ class Egg : public eng::Component {
 
   void OnEnable() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   bool broken_ = false;

@@ -104,9 +104,6 @@ class Farm : public eng::Component {
   void OnDestroy() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
   // The kind's sign and marker once it has hatched.
   void ShowKindSign();

@@ -26,9 +26,6 @@ class FlyPlort : public eng::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   // How many plorts this one stands for.

@@ -35,7 +35,6 @@ class FlyingCoin : public eng::Component {
   void OnDisable() override;
   void FixedUpdate() override;
   void Update() override;
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   struct Axis {

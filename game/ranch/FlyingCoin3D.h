@@ -21,8 +21,6 @@ class FlyingCoin3D : public eng::Component {
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Vec3 Target() const;

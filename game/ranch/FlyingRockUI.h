@@ -18,7 +18,6 @@ class FlyingRockUI : public eng::Component {
   void OnDisable() override { credited = false; }
   void Update() override;
   void FixedUpdate() override;
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   struct Axis {

@@ -26,8 +26,6 @@ class GiftSlime : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   bool removed_ = true;

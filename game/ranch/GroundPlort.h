@@ -28,8 +28,6 @@ class HudFlyingPlort : public eng::Component, public PaidPickup {
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   // True when this plort waits for a minigame panel to close before it flies.

@@ -25,8 +25,6 @@ class HatchableEgg : public eng::Component {
 
   void OnEnable() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   bool broken_ = false;

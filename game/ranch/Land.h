@@ -64,9 +64,6 @@ class Land : public eng::Component {
   void OnDestroy() override;
   // Catalogue generation: a touching plot in the same row or column is a neighbour.
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Open(bool withTutorialAndReward);

@@ -28,8 +28,6 @@ class Plort : public eng::Component {
   void OnEnable() override;
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // Turns `rigid` to face `target` by at most `maxDegrees` and sets its velocity along its facing:

@@ -21,8 +21,6 @@ class RanchNavGround : public eng::Component {
 
   void Start() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   std::map<std::string, int> rects_;  // plot id -> rectangle id

@@ -35,8 +35,6 @@ class Shop : public eng::Component {
   void OnTriggerExit(eng::Collider& other) override;
   void Start() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence LastSlimeSequence(int id);

@@ -45,9 +45,6 @@ class Slime : public eng::Component {
   void OnEnable() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnCollisionEnter(const eng::Collision& collision) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The appearance push of spawned objects: x, z in [-1, 1], y in [0, 1], times the strength.

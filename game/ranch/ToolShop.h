@@ -7,7 +7,4 @@ class ToolShop : public eng::Component {
   int playerLayer = 7;
   void EnterVolume(eng::GameObject& other);
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

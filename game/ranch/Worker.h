@@ -84,8 +84,6 @@ class Worker : public eng::Component, public CorralWorker {
   void Awake() override;
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void StopActing();

@@ -27,7 +27,4 @@ class LoadAvatar : public eng::Component {
  public:
   eng::ui::WidgetHandle<eng::ui::Widget> image;
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -69,9 +69,6 @@ class UnlockFreeChestOnUnlock : public eng::Component {
   eng::Handle<FreeChest> freeChest;
   void OnEnable() override;
   void OnDisable() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The chest icon on the HUD's shop button: shown while the chest can be claimed.
@@ -81,9 +78,6 @@ class ShopButtonUI : public eng::Component {
   eng::Handle<FreeChest> freeChest;
   void Start() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Refresh();

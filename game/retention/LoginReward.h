@@ -49,7 +49,6 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
   void OnDestroy() override;
   void Update() override;
   void FixedUpdate() override;
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void Opened();
@@ -68,7 +67,4 @@ class LoginRewardButton : public eng::Component {
 
   void Start() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -47,8 +47,6 @@ class MissionController : public eng::Component, public Missions {
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   // Seconds into mission i's present cycle, counted from its start.

@@ -27,7 +27,4 @@ class OutfitButton : public eng::Component {
 
   void Start() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/format/Format.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Renderable.h"
 #include "game/seams/LookKind.h"
 #include "game/core/ContentCatalogues.h"
@@ -130,8 +133,13 @@ struct PrefabTemplates final : SlimeTemplateSource {
 
 float Tune(const char* cls, const char* field, float fallback) {
   const auto& t = Tuning();
-  if (!t.is_object() || !t.contains(cls) || !t[cls].is_object()) return fallback;
-  return t[cls].value(field, fallback);
+  const auto c = t.is_object() ? t.find(cls) : t.end();
+  if (c == t.end() || !c->is_object() || !c->contains(field)) {
+    // A key the file lacks is a typo or a missing entry: said, not taken silently.
+    eng::Log::Error(std::string("Tuning.json has no ") + cls + "." + field + "; using " + eng::fmt::FormatGeneral(fallback));
+    return fallback;
+  }
+  return c->value(field, fallback);
 }
 
 uint32_t KindColor(int id) {

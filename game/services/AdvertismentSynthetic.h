@@ -33,9 +33,6 @@ class AdvertismentSynthetic : public SingletonBindAlive<AdvertismentSynthetic>, 
   // Every request and its outcome this run, oldest first, for the state view.
   nlohmann::json ToJson() const;
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -33,8 +33,6 @@ class AnalyticsUploader : public SingletonBindAlive<AnalyticsUploader>, public A
   nlohmann::json ToJson() const;
 
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 

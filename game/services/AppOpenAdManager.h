@@ -25,9 +25,6 @@ class AppOpenAdManager : public SingletonBindAlive<AppOpenAdManager> {
   void ShowAdIfAvailable();
   nlohmann::json ToJson() const;
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override { unit_ = std::make_unique<AdUnit>("primary", "app-open", kAdUnitId); }

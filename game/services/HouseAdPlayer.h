@@ -55,9 +55,7 @@ class HouseAdPlayer : public SingletonBindAlive<HouseAdPlayer> {
   eng::ui::WidgetHandle<eng::ui::Image> banner;
   eng::ui::WidgetHandle<eng::ui::Image> bannerCreative;
 
-  bool WantsFixedUpdate() const override { return false; }
   void Update() override;
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

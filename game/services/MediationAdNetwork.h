@@ -16,9 +16,6 @@ class MediationAdNetwork : public SingletonBindAlive<MediationAdNetwork> {
   // An 86-character token of letters, digits, '-' and '_'.
   static bool IsWellFormedKey(const std::string& key);
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -14,9 +14,6 @@ class PlayerDeviceData : public SingletonBindAlive<PlayerDeviceData> {
   // The country a geo-IP answer names, or empty with the reason in `why`.
   static std::string CountryOfAnswer(const eng::HttpResponse& answer, std::string& why);
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -36,9 +36,7 @@ class PrimaryAdNetwork : public SingletonBindAlive<PrimaryAdNetwork> {
   bool bannerWanted() const { return bannerWanted_; }
   nlohmann::json ToJson() const;
 
-  bool WantsFixedUpdate() const override { return false; }
   void Update() override;
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override { Activate(); }

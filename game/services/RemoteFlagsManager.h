@@ -23,9 +23,6 @@ class RemoteFlagsManager : public SingletonBindAlive<RemoteFlagsManager> {
   nlohmann::json ToJson() const;
 
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void OnFetched(const ConfigResponse& r);

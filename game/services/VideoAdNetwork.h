@@ -26,9 +26,6 @@ class VideoAdNetwork : public SingletonBindAlive<VideoAdNetwork> {
   bool FullscreenAdIsShowing() const { return fullscreenAdIsShowing; }
   nlohmann::json ToJson() const;
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override { Activate(); }

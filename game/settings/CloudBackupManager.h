@@ -34,8 +34,6 @@ class CloudBackupManager : public eng::Component {
   std::string lastResult, lastError;
 
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   struct Task {

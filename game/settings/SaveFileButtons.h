@@ -17,7 +17,4 @@ class SaveFileButtons : public eng::Component {
   void DownloadSave();
   void OpenSaveFile();
 
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -24,8 +24,6 @@ class FairyFollwer : public eng::Component, public Pet {
 
   void Awake() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   // The player's character model is there and shown.

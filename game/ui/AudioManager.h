@@ -49,8 +49,6 @@ class AudioManager : public SingletonBindAlive<AudioManager>, public GameAudio {
 
   void Start() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -13,9 +13,6 @@ class FadeAwayText : public eng::Component {
 
   // Shows the text at full strength and starts the wait and the fade again.
   void Play();
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence Fade();

@@ -56,9 +56,6 @@ class FrameShow : public eng::Component {
 
   eng::ui::WidgetHandle<eng::ui::Canvas> canvas;
   void Awake() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   static FrameShow& Instance();

@@ -42,9 +42,7 @@ class Intro : public SingletonBindAlive<Intro> {
   float shownProgress() const { return shown_; }
 
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
   void Update() override;
-  bool WantsLateUpdate() const override { return false; }
 
  protected:
   void OnSingletonCreated() override;

@@ -47,9 +47,6 @@ class NavigationPanelsUI : public eng::Component, public NavigationPanels {
   void CloseBrickShopPanel() override;
 
   void Awake() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   PlayCanvas* Hud() const;

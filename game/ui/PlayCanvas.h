@@ -154,8 +154,6 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   template <typename F>

@@ -78,9 +78,6 @@ class RewardPanels : public eng::Component, public HudPanels {
 
   void Awake() override;
   void Start() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   void TakeRain();

@@ -26,7 +26,4 @@ class ToolShopUI : public eng::Component {
   void LoadUI();
   void UpgradeTool();
   void CloseToolShopUI();
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -24,8 +24,6 @@ class WorldLabelGuard : public eng::Component {
   void Check();
 
   void LateUpdate() override { Check(); }
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
 };
 
 // A label that floats over the world (not a board on posts).

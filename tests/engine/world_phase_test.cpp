@@ -21,8 +21,6 @@ struct Ticker : Component {
     g_calls.push_back(tag);
     if (onUpdate) onUpdate();
   }
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 World& Quiet(World& w) {

@@ -10,6 +10,4 @@ class ArenaEffect : public eng::Component {
     lifeTime -= gameObject().world().time.deltaTime;
     if (lifeTime <= 0) gameObject().world().Destroy(&gameObject());
   }
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

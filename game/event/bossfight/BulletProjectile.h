@@ -19,8 +19,6 @@ class BulletProjectile : public eng::Component {
   void OnEnable() override;
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence Expire();

@@ -12,6 +12,4 @@ class CamControlBossEvent : public eng::Component {
 
   void Start() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -49,8 +49,6 @@ class EventGameController : public SingletonBind<EventGameController> {
   void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence Countdown();

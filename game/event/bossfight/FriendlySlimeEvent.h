@@ -25,6 +25,4 @@ class FriendlySlimeEvent : public eng::Component {
 
   void Awake() override;
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

@@ -22,8 +22,6 @@ class GunBossEvent : public eng::Component {
 
   void Shoot();
   void FixedUpdate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence SkillCooldown();

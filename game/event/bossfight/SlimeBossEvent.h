@@ -42,8 +42,6 @@ class SlimeBossEvent : public eng::Component {
   void Awake() override;
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   eng::Sequence Eat();

@@ -7,9 +7,6 @@ class BrickShop : public eng::Component {
  public:
   int playerLayer = Layer(LayerIngame::Player);
   void OnTriggerEnter(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };
 
 // The sign by the statue: shown while the player stands near a statue that has been built.
@@ -19,7 +16,4 @@ class CheckPlayerNearStatue : public eng::Component {
   eng::Handle<eng::GameObject> statue, showInfo;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 };

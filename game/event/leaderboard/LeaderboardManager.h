@@ -35,9 +35,6 @@ class LeaderboardManager : public eng::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   LeaderboardPlayerInfo* UserRow();
