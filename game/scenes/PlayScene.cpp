@@ -61,26 +61,6 @@ eng::Vec3 Vec(const json& a, eng::Vec3 fallback = {}) {
   return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
 }
 
-uint32_t BuildingColor(const std::string& kind) {
-  if (kind == "Market" || kind == "FishShop") return 0xe8b04a;
-  if (kind == "ToolShop") return 0x9a6b3f;
-  if (kind == "Barn") return 0xb5483b;
-  if (kind == "Portal") return 0x7e57c2;
-  if (kind == "ChristmasTree") return 0x2e7d32;
-  if (kind == "BrickShop") return 0xc0603a;
-  if (kind == "StatueSite") return 0xb8b2a6;
-  if (kind == "FreeChestUnlock") return 0xd9a441;
-  if (kind == "Beach") return 0xf2dfa7;
-  return 0xc8b89a;
-}
-
-// The renderer's hint for a building's silhouette: its kind in lower case ("toolshop", "barn").
-std::string StyleOf(const std::string& kind) {
-  std::string s;
-  for (char c : kind) s += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
-
 // A physics layer of its own: the market stalls' posts, which only the player meets.
 constexpr int kStallPostLayer = 28;
 
@@ -89,7 +69,8 @@ eng::GameObject* BuildMarket(eng::World& w, eng::GameObject& land, const std::st
   auto* o = Child(w, land, name, {0, 0, 0});
   o->layer = Layer(LayerIngame::Shop);
   bool fish = name.rfind("FishShop", 0) == 0;
-  AddLook(*o, fish ? LookKind::FishShop : LookKind::Market, eng::Renderable::Shape::Box, BuildingColor("Market"), {5, 3, 4}, {0, 1.5f, 2}, fish ? "fishshop" : "market");
+  const game::NamedLook look = game::BuildingLook(fish ? "FishShop" : "Market");
+  AddLook(*o, look.kind, eng::Renderable::Shape::Box, look.color, {5, 3, 4}, {0, 1.5f, 2}, look.style);
   auto* volume = o->AddComponent<eng::BoxCollider>(eng::Vec3{6, 3, 6});
   volume->isTrigger = true;
   volume->center = {0, 1.5f, 0};
@@ -181,7 +162,8 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
   std::string building = plot.value("building", "");
   if (building == "ToolShop") {
     auto* t = Child(w, *o, "ToolShop " + id);
-    AddLook(*t, LookKind::ToolShop, eng::Renderable::Shape::Box, BuildingColor("ToolShop"), {5, 4, 4}, {0, 2, 3}, "toolshop");
+    const game::NamedLook look = game::BuildingLook("ToolShop");
+    AddLook(*t, look.kind, eng::Renderable::Shape::Box, look.color, {5, 4, 4}, {0, 2, 3}, look.style);
     auto* door = t->AddComponent<eng::BoxCollider>(eng::Vec3{4, 3, 3});
     door->isTrigger = true;
     door->center = {0, 1.5f, 0};
@@ -189,14 +171,15 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     land->onGroundObj.push_back(t);
   } else if (!building.empty() && building != "FishShop") {
     auto* b = Child(w, *o, building + " " + id);
-    AddLook(*b, game::BuildingLook(building), eng::Renderable::Shape::Box, BuildingColor(building), {5, 4, 5}, {0, 2, 0}, StyleOf(building));
+    const game::NamedLook look = game::BuildingLook(building);
+    AddLook(*b, look.kind, eng::Renderable::Shape::Box, look.color, {5, 4, 5}, {0, 2, 0}, look.style);
     land->onGroundObj.push_back(b);
   }
   if (plot.contains("barn")) land->onGroundObj.push_back(BarnPrefabs::BuildBarn(w, *o, "Barn " + id, plot["barn"]));
   for (auto& extra : plot.value("onGround", json::array())) {
     auto* e = Child(w, *o, extra.get<std::string>() + " " + id, {-6, 0, -6});
-    AddLook(*e, game::BuildingLook(extra.get<std::string>()), eng::Renderable::Shape::Box, BuildingColor(extra.get<std::string>()), {2, 1, 2}, {0, 0.5f, 0},
-         StyleOf(extra.get<std::string>()));
+    const game::NamedLook look = game::BuildingLook(extra.get<std::string>());
+    AddLook(*e, look.kind, eng::Renderable::Shape::Box, look.color, {2, 1, 2}, {0, 0.5f, 0}, look.style);
     land->onGroundObj.push_back(e);
   }
   if (plot.contains("miniGameSlime")) {
@@ -204,8 +187,8 @@ Land* BuildPlot(eng::World& w, eng::GameObject& island, const json& plot, GameCo
     eng::GameObject* s = BuildMinigameSlime(w, *o, kind, id, gc);
     if (!s) {
       s = Child(w, *o, kind + " " + id);
-      uint32_t tint = kind == "FireflySlime" ? 0xc6ff4a : kind == "BunnySlime" ? 0xf5f5f5 : 0x9b8ba6;
-      AddLook(*s, game::MinigameSlimeLook(kind), eng::Renderable::Shape::Blob, tint, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + StyleOf(kind));
+      const game::NamedLook look = game::MinigameSlimeLook(kind);
+      AddLook(*s, look.kind, eng::Renderable::Shape::Blob, look.color, {2.5f, 2, 2.5f}, {0, 1, 0}, "glossy " + look.style);
       s->SetActive(false);
     }
     land->miniGameSlime.Reset(s);

@@ -109,10 +109,17 @@ inline LookKind LookOf(const eng::Renderable& r) { return LookKind(r.look); }
 // A HUD model view showing what `r` draws in the world: the same model, shape, colour and extent.
 void ShowInView(eng::ui::ModelView& view, const eng::Renderable& r);
 
-// The look of a building named in the island layout ("ToolShop", "Beach"); Plain for a name
-// the shell has no model for.
-LookKind BuildingLook(std::string_view building);
-// The look of a special slime named in the island layout ("RockSlime").
-LookKind MinigameSlimeLook(std::string_view kind);
+// How a thing named in the island layout is drawn: its model, its colour and the renderer's
+// hint (the name in lower case, "toolshop").
+struct NamedLook {
+  LookKind kind = LookKind::Plain;
+  uint32_t color = 0;
+  std::string style;
+};
+// A building ("ToolShop", "Beach"), from the one table of buildings; a name the shell has no
+// model for is Plain, in the colour of sand.
+NamedLook BuildingLook(std::string_view building);
+// A special slime ("RockSlime"); another kind is a plain slime.
+NamedLook MinigameSlimeLook(std::string_view kind);
 
 }  // namespace game

@@ -51,6 +51,7 @@ TEST(TuningKeys, ThePlaySceneAsksForNoKeyTheFileLacks) {
   Session s{Session::Options{}};
   ASSERT_EQ(s.Exec(WaitForPlayScene())["met"], true);
   s.Exec({{"cmd", "frames"}, {"n", 10}});
-  for (const auto& line : s.Exec({{"cmd", "log"}})["lines"])
+  const nlohmann::json log = s.Exec({{"cmd", "log"}});
+  for (const auto& line : log["lines"])
     EXPECT_EQ(line["text"].get<std::string>().find("Tuning.json has no"), std::string::npos) << line.dump();
 }

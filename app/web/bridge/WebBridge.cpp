@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WebStorage.h"
+#include "app/common/FrameLayout.h"
 #include "app/common/ScreenPieces.h"
 #include "app/common/Session.h"
 #include "app/common/StatePaths.h"
@@ -35,12 +36,7 @@ struct FrameExchange {
 };
 std::unique_ptr<FrameExchange> gFrame;
 
-enum Header : size_t {
-  kCount, kLookChanges, kUiSerial, kAudioEvents, kCameraSerial,
-  kCameraPosition, kCameraRotation = kCameraPosition + 3, kFieldOfView = kCameraRotation + 4, kScreenPieces,
-  kHeaderWords = 16
-};
-constexpr size_t kRecordWords = sizeof(RenderStream::Record) / 4;
+using namespace frame_layout;
 
 void PutFloat(int32_t* at, float v) { std::memcpy(at, &v, sizeof v); }
 
@@ -141,7 +137,7 @@ EMSCRIPTEN_KEEPALIVE const int32_t* mirelot_frame() {
   const auto& records = f.stream.records();
   const std::vector<ScreenPiece> pieces = ScreenPieces(world);
   const size_t piecesAt = kHeaderWords + records.size() * kRecordWords;
-  f.words.assign(piecesAt + pieces.size() * (sizeof(ScreenPiece) / 4), 0);
+  f.words.assign(piecesAt + pieces.size() * kPieceWords, 0);
   if (!records.empty()) std::memcpy(f.words.data() + kHeaderWords, records.data(), records.size() * sizeof(records[0]));
   if (!pieces.empty()) std::memcpy(f.words.data() + piecesAt, pieces.data(), pieces.size() * sizeof(pieces[0]));
   f.words[kCount] = int32_t(records.size());
