@@ -54,9 +54,6 @@ const json* Entry(const std::string& key, const char* type) {
   return &*v;
 }
 
-constexpr size_t kMaxEntries = Preferences::kMaxEntries;
-constexpr size_t kMaxKeyBytes = Preferences::kMaxKeyBytes;
-
 // A key as a log line shows it.
 std::string Cut(const std::string& key) { return key.size() <= 80 ? key : key.substr(0, 80) + "..."; }
 
