@@ -30,20 +30,13 @@ void Flock::OnDestroy() {
   listening_ = false;
 }
 
-void Flock::OnTriggerEnter(eng::Collider& other) {
-  if (hook || other.gameObject().layer != hookLayer) return;
-  if (auto* h = other.gameObject().GetComponent<Hook>()) hook.Reset(h);
-}
-
 void Flock::GatherObstacles() {
   obstacles.clear();
   uint32_t mask = 0;
   for (auto& u : allUnits)
     if (u) mask |= u->obstacleMask;
-  float volume = boundsDistance();
-  if (auto* sphere = gameObject().GetComponent<eng::SphereCollider>()) volume = std::max(volume, sphere->radius);
   // A fish may swim a little past its home; its probe reaches obstacleDistance beyond that.
-  const float reach = volume + obstacleDistance() + 0.5f;
+  const float reach = HomeReach() + obstacleDistance();
   for (eng::Collider* c : eng::Physics::OverlapSphere(transform().position(), reach, mask)) obstacles.emplace_back(c);
 }
 

@@ -47,8 +47,7 @@ class Flock : public eng::Component {
 
   bool isActive = false;
   int baitedFish = -1;
-  eng::Handle<Hook> hook;
-  int hookLayer = 24;
+  eng::Handle<Hook> hook;  // the cast hook, registered as it goes in
   const eng::Prefab* rockPlort = nullptr;
   // The still obstacles within reach of the school's probes, gathered as a visit starts: the
   // fish test their rays against these few instead of every collider of the island.
@@ -74,6 +73,10 @@ class Flock : public eng::Component {
   // The school's step for one frame of `dt` seconds (Update runs it with the frame's time).
   void Step(float dt);
   int CaughtCount() const;
+  // How far from the centre a fish may be: its home sphere and the stretch a turning fish swims
+  // past it before the pull brings it back.
+  float HomeReach() const { return boundsDistance() + kHomeMargin; }
+  static constexpr float kHomeMargin = 0.5f;
   // The nearest obstacle a probe meets within `distance`.
   bool Probe(eng::Vec3 origin, eng::Vec3 direction, float distance, eng::RaycastHit& hit) const;
   void GatherObstacles();
@@ -81,7 +84,6 @@ class Flock : public eng::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  void OnTriggerEnter(eng::Collider& other) override;
 
  private:
   eng::Sequence ShowDecorationLater();

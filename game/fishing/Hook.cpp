@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/core/EventDispatcher.h"
@@ -35,15 +34,8 @@ void Hook::OnFishing(Bridge& b) {
     if (b.movePathPoints[i]) vectorMoves[i] = b.movePathPoints[i]->transform.position();
 }
 
-// Only a cast hook needs its volume (the school hears it land); on the rod it is left out of
-// the physics step.
-void Hook::SetVolume(bool on) {
-  if (auto* c = gameObject().GetComponent<eng::SphereCollider>()) c->SetEnabled(on);
-}
-
 void Hook::FollowRod() {
   state = HookState::FollowRod;
-  SetVolume(false);
   if (bubbleTrail) bubbleTrail->SetActive(false);
   percent = 0;
   SetMeter(0);
@@ -51,7 +43,9 @@ void Hook::FollowRod() {
 
 void Hook::Release(eng::Vec3 hookTarget, eng::Vec3 hookAngle) {
   state = HookState::Release;
-  SetVolume(true);
+  // The hook cast at a school is that school's: it registers as it goes in, so the cast never
+  // depends on the target lying inside a volume the physics step has to watch every step.
+  if (Flock* f = flock.get(); f && !f->hook) f->hook.Reset(this);
   eng::Handle<Flock> school = flock;
   eng::DOMove(transform(), hookTarget, 2).OnComplete([school] {
     if (Flock* f = school.get()) f->OnHookGoIn();

@@ -48,7 +48,6 @@ class Hook : public eng::Component {
   void Update() override;
 
  private:
-  void SetVolume(bool on);
   void Wander(int axis);
   void SetMeter(float value);
   void ShowHand(bool shown);

@@ -3,7 +3,6 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEnums.h"
@@ -63,13 +62,6 @@ void BuildDeck(eng::World& w, GameObject& bridge, float length) {
 Hook* BuildHook(eng::World& w, GameObject& island) {
   auto* o = w.CreateObject("Hook", &island.transform);
   o->layer = Layer(LayerIngame::Hook);
-  // Only the school's volume hears the hook.
-  for (int other = 0; other < 32; ++other)
-    eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::Hook), other, other != Layer(LayerIngame::Water));
-  auto* body = o->AddComponent<eng::Rigidbody>();
-  body->isKinematic = true;
-  body->useGravity = false;
-  o->AddComponent<eng::SphereCollider>(0.2f)->isTrigger = true;
   auto* hook = o->AddComponent<Hook>();
   hook->maxLose = Tune("Hook", "maxLose", hook->maxLose);
   hook->percentGain = Tune("Hook", "percentGain", hook->percentGain);
@@ -113,8 +105,6 @@ Flock* BuildSchool(eng::World& w, GameObject& island, const json& bridge, Vec3 c
   flock->_obstacleWeight = Tune("Flock", "obstacleWeight", flock->_obstacleWeight);
   flock->spawnBounds = {Tune("Flock", "spawnX", flock->spawnBounds.x), Tune("Flock", "spawnY", flock->spawnBounds.y),
                         Tune("Flock", "spawnZ", flock->spawnBounds.z)};
-  // The hook landing in here registers with the school.
-  o->AddComponent<eng::SphereCollider>(flock->boundsDistance() + 0.5f)->isTrigger = true;
 
   // Two rocks on the bottom that the fish swim around.
   const uint32_t rock = LayerMask(LayerIngame::Walkable);

@@ -151,8 +151,8 @@ TEST_F(FishingScene, TenMinutesOfVisitsKeepEveryFishInItsHomeMovingAndFinite) {
   OpenFishShop();
   const eng::Vec3 centre = flock->transform().position();
   // The home pull is a steering weight: a fish turning back may swim a little past the home
-  // sphere, never out of the school's volume (where the hook must land among them).
-  const float bounds = flock->gameObject().GetComponent<eng::SphereCollider>()->radius;
+  // sphere, never farther than the school's reach.
+  const float bounds = flock->HomeReach();
   std::vector<eng::Vec3> last(flock->allUnits.size());
   float farthest = 0;
   int frames = 0, visits = 0, catches = 0;
