@@ -28,7 +28,7 @@ let page;
 const exec = (c) => page.evaluate((x) => window.mirelot.exec(x), c);
 const get = async (path) => (await exec({ cmd: 'get', path })).value;
 async function adConfig(change) {
-  const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', body: JSON.stringify(change) });
+  const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', headers: { 'content-type': 'application/json' }, body: JSON.stringify(change) });
   assert.equal(r.status, 200, await r.text());
 }
 // The box a widget is drawn in, in CSS pixels.

@@ -161,7 +161,7 @@ describe('coming back on a phone', () => {
     const shopPlot = plots.findIndex((l) => l.landIndex.id === '20/20');
     await set(`LandData.landInfos.${shopPlot}.landIndex.currentPrice`, 0);
     await exec({ cmd: 'save' });
-    const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', body: JSON.stringify({ reset: true, rewardedSeconds: 3, closableAfterSeconds: 1 }) });
+    const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ reset: true, rewardedSeconds: 3, closableAfterSeconds: 1 }) });
     assert.equal(r.status, 200, await r.text());
     await page.reload();
     await pageStarted(page);

@@ -25,7 +25,7 @@ let exec, get, until, drawn;
 const errors = [];
 
 async function adConfig(change) {
-  const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', body: JSON.stringify(change) });
+  const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', headers: { 'content-type': 'application/json' }, body: JSON.stringify(change) });
   assert.equal(r.status, 200, await r.text());
 }
 async function shot(name) {
