@@ -1,6 +1,7 @@
 // A headless player: it sees the game only through the automation commands' answers and acts only
 // through them (taps, the stick, HUD buttons), the way a person with the phone would.
 #include "app/cli/BotCommand.h"
+#include "app/cli/BotMinigames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,8 @@ class RanchBot {
   std::set<int> hatched_;
   long barnRest_ = 0;  // no visit to a barn before this frame
   json guide_;         // the tutorial guide while it leads (null once the tutorial is over)
+  BotMinigames minigames_{[this](const json& c) { return Do(c); }};
+  long minigameRest_ = 0;  // no walk to a special slime before this frame (one slipped away)
 
   // ------------------------------------------------------------------ commands
 
@@ -389,6 +392,7 @@ class RanchBot {
     if (ClosePanels() || ClaimLoginReward() || ClaimFreeChest() || ClaimMission()) return;
     if (guide_.is_object()) return FollowGuide();
     if (frame_ >= fishRest_ && Field(fishing_, "ready", false)) return Fish();
+    if (PlayMinigames()) return;
     float coins = gm_.value("playerCoin", 0.f);
     if (ToolShopOpen() && !ToolMaxed() && toolPrice_ <= 0) return UpgradeTool();  // a first look at the price
     if (ToolToBuy() && coins > toolPrice_) return UpgradeTool();
@@ -402,6 +406,31 @@ class RanchBot {
     if (work) return Tend(*work);
     if (market && held > 0) return Sell(*market);
     WaitForEgg();
+  }
+
+  // ------------------------------------------------------------------ the special slimes
+
+  // An open minigame is played out; a ready special slime on an open plot is walked up to.
+  bool PlayMinigames() {
+    if (minigames_.PlayOpen()) return true;
+    if (frame_ < minigameRest_) return false;
+    json m = Get("minigames");
+    if (!m.is_object()) return false;
+    for (const char* name : {"rock", "firefly", "bunny"}) {
+      const json& j = m.value(name, json::object());
+      if (!j.value("active", false) || !j.value("ready", false) || j.value("playing", false)) continue;
+      const json& p = j["position"];
+      Point at{p[0].get<float>(), p[2].get<float>()};
+      Point plot{std::round(at.x / kPlot) * kPlot, std::round(at.z / kPlot) * kPlot};
+      Note(std::string("to the ") + name + " slime");
+      GoTo(plot, {at.x + 1.5f, at.z}, 1.0f);
+      Run(5);
+      if (minigames_.PlayOpen()) return true;
+      // It walked off as the player came: another look a little later.
+      minigameRest_ = frame_ + 600;
+      return true;
+    }
+    return false;
   }
 
   // ------------------------------------------------------------------ the tutorial

@@ -8,33 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/services/run_mirelot.h"
-#include "tests/services/service_host.h"
+#include "tests/services/bot_run.h"
 
 namespace {
 
-struct BotDays : ::testing::Test {
-  std::filesystem::path dir;
-  std::unique_ptr<ServiceHost> host;
-
-  void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) / ("mirelot_bot_days_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    host = ServiceHost::Started(dir / "host");
-    ASSERT_NE(host, nullptr);
-  }
-  void TearDown() override {
-    host.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::string Common(const std::string& clock) const {
-    return "--data-dir " + (dir / "game").string() + " --clock " + clock + " --services " + host->url;
-  }
-  void Bot(int minutes, const std::string& clock) {
-    std::string cmd = std::string(MIRELOT_BIN) + " bot --minutes " + std::to_string(minutes) + " " + Common(clock) +
-                      " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
+struct BotDays : BotRun {
+  BotDays() : BotRun("bot_days") {}
   // The saved game as the next start sees it: the record's and the timers' values.
   nlohmann::json Look(const std::string& clock) {
     auto lines = RunMirelot(Common(clock),
