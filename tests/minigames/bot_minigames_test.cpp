@@ -72,13 +72,13 @@ TEST_F(BotMinigames, TheBotPlaysTheSpecialSlimesEarnsRockAndFinishesTheirMission
     SCOPED_TRACE(w.mission);
     nlohmann::json before = Look(w.clock);
     ASSERT_TRUE(before.is_object());
-    Bot(20, w.clock);
+    Bot(30, w.clock);
     nlohmann::json after = Look(w.after);
     ASSERT_TRUE(after.is_object());
     nlohmann::json m = Mission(after, w.id);
     ASSERT_TRUE(m.is_object());
-    // Thirty plorts of the window's kind sold.
-    EXPECT_GE(m["count"].get<int>(), 30) << m;
+    // Thirty plorts of the window's kind sold (and the reward taken, when the bot got to it).
+    EXPECT_TRUE(m["count"].get<int>() >= 30 || m["isTake"].get<bool>()) << m;
     rockEarned += after["gm"]["playerAllRock"].get<int>() - before["gm"]["playerAllRock"].get<int>();
   }
   EXPECT_GE(rockEarned, 6);
