@@ -133,7 +133,8 @@ class RanchBot {
   long barnRest_ = 0;  // no visit to a barn before this frame
   json guide_;         // the tutorial guide while it leads (null once the tutorial is over)
   BotMinigames minigames_{[this](const json& c) { return Do(c); }};
-  long minigameRest_ = 0;  // no walk to a special slime before this frame (one slipped away)
+  long minigameRest_ = 0;
+  long missionRest_ = 0;  // no mission claim before this frame (one was refused)  // no walk to a special slime before this frame (one slipped away)
 
   // ------------------------------------------------------------------ commands
 
@@ -560,7 +561,8 @@ class RanchBot {
     json infos = Field(missionData_, "missionInfos", json::array());
     if (!Field(missions_, "running", false) || current < 0 || size_t(current) >= infos.size()) return false;
     const json& m = infos[size_t(current)];
-    if (m.value("isTake", true) || m.value("count", 0) < m.value("maxValue", 1) || !Field(missions_, "buttonShown", false))
+    if (frame_ < missionRest_ || m.value("isTake", true) || m.value("count", 0) < m.value("maxValue", 1) ||
+        !Field(missions_, "buttonShown", false))
       return false;
     Note("mission reward");
     if (!Field(missions_, "panelOpen", false)) Click("PlayCanvas/missionButton");
@@ -570,6 +572,10 @@ class RanchBot {
     Run(240);  // the coins and gems fly in
     if (Field(Get("missions"), "panelOpen", false)) Click(page + "closeButton");
     Run(2);
+    // A claim the panel refused (its count is short of the goal the bot cannot see) waits a while
+    // instead of taking every turn.
+    json after = Field(Get("MissionData"), "missionInfos", json::array());
+    if (size_t(current) < after.size() && !after[size_t(current)].value("isTake", false)) missionRest_ = frame_ + 3600;
     return took;
   }
 
