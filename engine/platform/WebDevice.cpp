@@ -4,6 +4,11 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/World.h"
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Storage.h"
@@ -54,6 +59,63 @@ EM_JS(int, mirelot_open_url, (const char* text), {
   return 1;
 });
 
+EM_JS(int, mirelot_offer_file, (const char* nameText, const char* body, int length), {
+  if (!globalThis.document) return 0;
+  const blob = new Blob([HEAPU8.slice(body, body + length)], { type: 'application/octet-stream' });
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = UTF8ToString(nameText);
+  a.style.display = 'none';
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  return 1;
+});
+
+// Opens the browser's file picker; its end calls mirelot_file_picked with `id`.
+EM_JS(int, mirelot_pick_file, (int id, int maxBytes), {
+  if (!globalThis.document) return 0;
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.dat,.json,application/json,application/octet-stream';
+  input.style.display = 'none';
+  document.body.appendChild(input);
+  let ended = false;
+  const done = (text, error) => {
+    if (ended) return;
+    ended = true;
+    input.remove();
+    const t = [text, error].map((s) => {
+      const n = lengthBytesUTF8(s) + 1;
+      const p = _malloc(n);
+      stringToUTF8(s, p, n);
+      return p;
+    });
+    try {
+      _mirelot_file_picked(id, t[0], t[1]);
+    } finally {
+      t.forEach((p) => _free(p));
+    }
+  };
+  input.addEventListener('change', () => {
+    const file = input.files && input.files[0];
+    if (!file) return done('', 'no file was chosen');
+    // Sized before it is read: a file past the limit is never a save.
+    if (file.size > maxBytes) return done('', 'The file was refused: it is ' + file.size + ' bytes, more than a save can be (' + maxBytes + ')');
+    file.text().then((t) => done(t, ''), (e) => done('', 'the file could not be read: ' + e));
+  });
+  input.addEventListener('cancel', () => done('', 'no file was chosen'));
+  input.click();
+  return 1;
+});
+
+std::map<int, std::function<void(const std::string&, const std::string&)>>& Picks() {
+  static std::map<int, std::function<void(const std::string&, const std::string&)>> picks;
+  return picks;
+}
+int g_nextPick = 1;
+
 std::string Take(char* p) {
   std::string s = p ? p : "";
   std::free(p);
@@ -89,5 +151,28 @@ bool WebDevice::RequestStoreReview() {
   return false;
 }
 
+bool WebDevice::OfferFile(const std::string& fileName, const std::string& contents) {
+  return mirelot_offer_file(fileName.c_str(), contents.data(), int(contents.size())) != 0;
+}
+
+bool WebDevice::PickFile(size_t maxBytes, std::function<void(const std::string&, const std::string&)> done) {
+  const int id = g_nextPick++;
+  Picks()[id] = std::move(done);
+  if (mirelot_pick_file(id, int(maxBytes))) return true;
+  Picks().erase(id);
+  return false;
+}
+
 }  // namespace eng
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mirelot_file_picked(int id, const char* text, const char* error) {
+  auto it = eng::Picks().find(id);
+  if (it == eng::Picks().end()) return;
+  auto done = std::move(it->second);
+  eng::Picks().erase(it);
+  if (!eng::World::HasCurrent()) return;
+  // Game objects are touched only at the frame's delivery step.
+  eng::World::Current().mainThread().Post(
+      [done = std::move(done), t = std::string(text ? text : ""), e = std::string(error ? error : "")] { done(t, e); });
+}
 #endif

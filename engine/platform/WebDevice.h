@@ -7,7 +7,7 @@ namespace eng {
 
 // The device as the browser shows it: the id kept in the page's storage, the browser and system
 // from the page, the system clipboard, addresses opened in a new tab or the mail program.
-// A browser has no store to rate in, so the review request says no.
+// A browser has no store to rate in, so the review request says no. Saves travel as files.
 class WebDevice final : public DeviceServices {
  public:
   std::string DeviceId() override;
@@ -18,6 +18,10 @@ class WebDevice final : public DeviceServices {
   std::string Clipboard() const override { return clipboard_; }
   bool OpenUrl(const std::string& url) override;
   bool RequestStoreReview() override;
+  // The browser's download of a file, and its file picker; a picked file's text arrives at the
+  // current world's delivery step.
+  bool OfferFile(const std::string& fileName, const std::string& contents) override;
+  bool PickFile(size_t maxBytes, std::function<void(const std::string& text, const std::string& error)> done) override;
 
  private:
   std::string id_, clipboard_;

@@ -180,6 +180,7 @@ void Setting::ShowPopup(PopupEnum popup) {
   switch (popup) {
     case PopupEnum::downloadDataSuccessfully:
       reloading_ = true;
+      SetShown(restoreCloseButton, false);  // the reload is under way; the panel goes with the scene
       StartSequence(RestoreCountdown());
       return;
     case PopupEnum::downloadDataFail:

@@ -36,7 +36,7 @@ class Setting : public eng::ui::PanelComponent {
   H<eng::ui::Text> deviceIdText, backupIdText;
   H<eng::ui::Widget> backUpImage, copyButton;
   H<eng::ui::Text> backupProgressText;
-  H<eng::ui::Widget> restoreImage, noButton, yesButton, undoButton;
+  H<eng::ui::Widget> restoreImage, noButton, yesButton, undoButton, restoreCloseButton;
   H<eng::ui::InputField> inputField;
   H<eng::ui::Text> progressText;
   // The message pictures of PopupEnum 0, 1, 2, 5 (by value; 3 and 4 stay empty), and the error's.

@@ -31,6 +31,7 @@ export interface Widget {
   lookColor?: number;
   size?: number[];
   style?: string;
+  placeholder?: string;
 }
 
 export interface UiDump {
@@ -48,7 +49,8 @@ export class Hud {
   private available: boolean | null = null;
   private joystick = false;
 
-  constructor(private readonly layer: HTMLElement) {}
+  // `send` runs an automation command: what the page's own keyboard types into a field goes there.
+  constructor(private readonly layer: HTMLElement, private readonly send: (command: object) => unknown = () => null) {}
 
   // Whether the game has a widget tree at all; found out on the first update.
   get enabled(): boolean {
@@ -124,6 +126,32 @@ export class Hud {
     return el;
   }
 
+  // A real text box over the game's input field, so a phone brings up its keyboard: taps on it
+  // stay with the page, and what is typed goes to the game's field as it changes.
+  private field(el: HTMLDivElement, w: Widget): void {
+    let input = el.querySelector('input');
+    if (!input) {
+      const box = document.createElement('input');
+      box.type = 'text';
+      box.inputMode = 'text';
+      box.autocomplete = 'off';
+      box.spellcheck = false;
+      box.maxLength = 64;
+      box.setAttribute('autocapitalize', 'off');
+      box.setAttribute('autocorrect', 'off');
+      box.className = 'field';
+      box.dataset.path = w.path ?? '';
+      for (const type of ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'click'])
+        box.addEventListener(type, (e) => e.stopPropagation());
+      box.addEventListener('input', () => this.send({ cmd: 'input_text', widget: box.dataset.path, text: box.value }));
+      el.textContent = '';
+      el.appendChild(box);
+      input = box;
+    }
+    input.placeholder = w.placeholder ?? '';
+    if (document.activeElement !== input && input.value !== (w.text ?? '')) input.value = w.text ?? '';
+  }
+
   private card(key: string, r: number[], alpha: number, sx: number, sy: number, order: number): void {
     const el = this.element(key, 'Card');
     el.classList.add('card');
@@ -151,7 +179,8 @@ export class Hud {
       el.classList.toggle('on-button', onButton);
       el.classList.toggle('counter', /^(coin|rock|brick|level|plort)Text/.test(w.name ?? ''));
       const text = w.text ?? '';
-      if (el.textContent !== text) el.textContent = text;
+      if (kind === 'InputField') this.field(el, w);
+      else if (el.textContent !== text) el.textContent = text;
     }
     if (FILLED.has(kind)) {
       const icon = iconFor(w.sprite) ?? (kind === 'Button' ? iconFor(w.name) : null);

@@ -102,7 +102,7 @@ async function start(): Promise<void> {
   const canvas = el<HTMLCanvasElement>('view');
   const screen = el<HTMLDivElement>('screen');
   const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug') });
-  const hud = new Hud(el('hud'));
+  const hud = new Hud(el('hud'), (c) => bridge.exec(c));
   const preview = new ModelPreview(el('hud'));
   const pieces = new FlyingPieces(el('hud'));
   const sound = new Sound();

@@ -43,7 +43,7 @@ eng::ui::Button* Key(Widget& parent, const std::string& name, Vec2 at, Vec2 size
 }
 
 // A message picture with its words, centred near the top; hidden until a popup shows it.
-void Message(Widget& canvas, Setting& s, size_t slot, const std::string& name, const std::string& words, float y = 360) {
+void Message(Widget& canvas, Setting& s, size_t slot, const std::string& name, const std::string& words, float y = 150) {
   auto* image = eng::ui::AddImage(canvas, name, {0.5f, 0}, {0, y}, {860, 150}, "popup");
   image->color = eng::ui::Color::Hex(0x2f2f3a, 0.92f);
   auto* text = eng::ui::AddText(*image, "text", kCenter, {0, 0}, {820, 140}, words, 42);
@@ -76,14 +76,14 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   // Top right, under the leaderboard's place in the column of round buttons.
   eng::ui::AddShownButton(c, "settingButton", "settingButton", kTopRight, {-40, 1290}, {140, 140}, "", [s] { s->SetOpen(true); });
 
-  Widget* panel = Sheet(c, "settingPanel", "Settings", {960, 1560});
+  Widget* panel = Sheet(c, "settingPanel", "Settings", {960, 1400});
   s->root = panel;
   const float w2 = 400, h = 120;
-  s->musicButton = Key(*panel, "musicButton", {-220, -560}, {w2, h}, "Music", [s] { s->TurnMusic(); });
-  s->sfxButton = Key(*panel, "sfxButton", {220, -560}, {w2, h}, "Sound", [s] { s->TurnSFX(); });
-  Line(*panel, "supportIdLabel", {0, -440}, "Support ID", 40);
-  s->deviceIdText = Line(*panel, "deviceIdText", {0, -370}, "", 34, 880);
-  Key(*panel, "copyIdButton", {0, -270}, {w2, 110}, "Copy ID", [s] { s->CopyID(); });
+  s->musicButton = Key(*panel, "musicButton", {-220, -500}, {w2, h}, "Music", [s] { s->TurnMusic(); });
+  s->sfxButton = Key(*panel, "sfxButton", {220, -500}, {w2, h}, "Sound", [s] { s->TurnSFX(); });
+  Line(*panel, "supportIdLabel", {0, -390}, "Support ID", 40);
+  s->deviceIdText = Line(*panel, "deviceIdText", {0, -325}, "", 34, 880);
+  Key(*panel, "copyIdButton", {0, -235}, {w2, 110}, "Copy ID", [s] { s->CopyID(); });
   Key(*panel, "backupButton", {-220, -130}, {w2, h}, "Back up", [s] { s->ShowBackUpImage(); });
   Key(*panel, "restoreButton", {220, -130}, {w2, h}, "Restore", [s] { s->ShowRestoreImage(); });
   // Saves as files, for a device with no server: shown where the system can hand files over.
@@ -93,7 +93,7 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   Key(*panel, "mailButton", {220, 150}, {w2, h}, "Contact us", [s] { s->PressCustomerService(); });
   Key(*panel, "rateButton", {-220, 290}, {w2, h}, "Rate us", [s] { s->PressRate(); });
   Key(*panel, "locationButton", {220, 290}, {w2, h}, "Location", [locating] { locating->Open(); });
-  Key(*panel, "closeButton", {0, 560}, {w2, h}, "Close", [s] { s->SetOpen(false); });
+  Key(*panel, "closeButton", {0, 470}, {w2, h}, "Close", [s] { s->SetOpen(false); });
 
   Widget* backup = Sheet(c, "backUpImage", "Back up", {920, 900});
   s->backUpImage = backup;
@@ -114,7 +114,7 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   s->noButton = Key(*restore, "noButton", {220, -30}, {w2, h}, "Cancel", [s] { s->CloseRestoreImage(); });
   s->undoButton = Key(*restore, "undoButton", {0, 120}, {w2 + 100, h}, "Undo restore", [s] { s->UndoRestore(); });
   s->progressText = Line(*restore, "progressText", {0, 60}, "");
-  Key(*restore, "closeButton", {0, 400}, {w2, h}, "Close", [s] { s->CloseRestoreImage(); });
+  s->restoreCloseButton = Key(*restore, "closeButton", {0, 400}, {w2, h}, "Close", [s] { s->CloseRestoreImage(); });
 
   Widget* where = Sheet(c, "locatingPanel", "Location", {900, 900});
   locating->root = where;
@@ -129,6 +129,6 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   Message(c, *s, size_t(PopupEnum::backUpSuccessfully), "backUpSuccessfully", "Your save is backed up");
   Message(c, *s, size_t(PopupEnum::backUpFail), "backUpFail", "Backup failed");
   Message(c, *s, size_t(PopupEnum::deviceIdCannotEmpty), "deviceIdCannotEmpty", "Please type a support ID");
-  Message(c, *s, s->messageImages.size(), "errorImage", "", 540);
+  Message(c, *s, s->messageImages.size(), "errorImage", "", 310);
   return s;
 }
