@@ -100,12 +100,12 @@ EM_JS(int, mirelot_pick_file, (int id, int maxBytes), {
   };
   input.addEventListener('change', () => {
     const file = input.files && input.files[0];
-    if (!file) return done('', 'no file was chosen');
+    if (!file) return done("", 'no file was chosen');
     // Sized before it is read: a file past the limit is never a save.
-    if (file.size > maxBytes) return done('', 'The file was refused: it is ' + file.size + ' bytes, more than a save can be (' + maxBytes + ')');
-    file.text().then((t) => done(t, ''), (e) => done('', 'the file could not be read: ' + e));
+    if (file.size > maxBytes) return done("", 'The file was refused: it is ' + file.size + ' bytes, more than a save can be (' + maxBytes + ')');
+    file.text().then((t) => done(t, ""), (e) => done("", 'the file could not be read: ' + e));
   });
-  input.addEventListener('cancel', () => done('', 'no file was chosen'));
+  input.addEventListener('cancel', () => done("", 'no file was chosen'));
   input.click();
   return 1;
 });

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonInput.h"
 #include "engine/platform/Storage.h"
 #include "game/persistence/SaveData.h"
 #include "game/seams/SaveFiles.h"
@@ -31,7 +32,8 @@ std::string WhyNotASave(std::string_view text) {
   std::vector<std::string> problems;
   if (!data.LoadFromJson(text, &problems)) return "it is not a save (" + problems.front() + ")";
   // Any JSON object reads as a save of defaults; a real one names the player's level and coins.
-  auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  std::string error;
+  auto j = eng::ReadJson(text, eng::json_limits::kSave, error);
   for (const char* member : {"playerLevel", "playerCoin"})
     if (!j.contains(member)) return std::string("it is not a save (no ") + member + ")";
   return {};

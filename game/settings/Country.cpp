@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonInput.h"
+
 bool Country::FromJson(std::string_view text) {
-  auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  std::string error;
+  auto j = eng::ReadJson(text, eng::json_limits::kGeoIp, error);
   if (j.is_discarded() || !j.is_object()) return false;
   auto read = [&](const char* name, std::string& out) {
     auto it = j.find(name);

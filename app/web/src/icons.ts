@@ -36,6 +36,12 @@ const STAR = svg(`<path d="M32 5l8.2 17.3 18.9 2.4-13.8 13 3.5 18.7L32 47.2l-16.
 const BRICK = svg(`<rect x="6" y="16" width="52" height="34" rx="5" fill="#b3502d"/><rect x="6" y="12" width="52" height="34" rx="5" fill="#d9703f"/>
 <path d="M6 29h52M24 12v17M42 29v17" stroke="#9c3f20" stroke-width="3"/>`);
 
+// A cog: four crossed bars for its teeth under a disc, its shadow below.
+const cog = (fill: string, y: number, hole: string) => `<g fill="${fill}" transform="translate(32 ${y})">${[0, 45, 90, 135]
+  .map((a) => `<rect x="-5.5" y="-26" width="11" height="52" rx="3" transform="rotate(${a})"/>`)
+  .join('')}<circle r="18"/>${hole ? `<circle r="7.5" fill="${hole}"/>` : ''}</g>`;
+const GEAR = svg(cog('#4b5a73', 34, '') + cog('#dfe6f1', 31, '#4b5a73'));
+
 function plort(color: string): string {
   return svg(`<path d="M32 4 54 18v26L32 60 10 44V18z" fill="${darken(color, 0.35)}"/>
 <path d="M32 4 54 18 32 30 10 18z" fill="${lighten(color, 0.45)}"/><path d="M10 18l22 12v30L10 44z" fill="${color}"/>
@@ -155,6 +161,7 @@ const BY_NAME: Record<string, string> = {
   hatchIceEggButton: HATCH,
   rerollEggButton: DICE,
   shopButton: SHOP,
+  settingButton: GEAR,
   barn_icon: BARN,
   lock_icon: LOCK,
   reroll_congratulations: banner('NEW SLIME!', '#7ee06a', '#2f9e44'),

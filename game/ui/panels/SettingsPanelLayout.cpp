@@ -47,6 +47,7 @@ void Message(Widget& canvas, Setting& s, size_t slot, const std::string& name, c
   auto* image = eng::ui::AddImage(canvas, name, {0.5f, 0}, {0, y}, {860, 150}, "popup");
   image->color = eng::ui::Color::Hex(0x2f2f3a, 0.92f);
   auto* text = eng::ui::AddText(*image, "text", kCenter, {0, 0}, {820, 140}, words, 42);
+  text->color = kInk;
   image->SetActive(false);
   if (slot < s.messageImages.size()) {
     s.messageImages[slot] = image;
@@ -74,7 +75,10 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   }
 
   // Top right, under the leaderboard's place in the column of round buttons.
-  eng::ui::AddShownButton(c, "settingButton", "settingButton", kTopRight, {-40, 1290}, {140, 140}, "", [s] { s->SetOpen(true); });
+  auto* button = eng::ui::AddShownButton(c, "settingButton", "settingButton", kTopRight, {-40, 1290}, {140, 140}, "",
+                                         [s] { s->SetOpen(true); });
+  // Among the HUD's buttons, under every panel and the first-tap veil.
+  if (hud.shopButton) button->SetSiblingAfter(*hud.shopButton);
 
   Widget* panel = Sheet(c, "settingPanel", "Settings", {960, 1400});
   s->root = panel;
