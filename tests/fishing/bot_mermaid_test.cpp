@@ -37,6 +37,15 @@ TEST(BotFishing, ABotGameFishesEveryTimeTheBridgeIsReadyAndSellsTheMermaidsKindA
   std::filesystem::remove_all(dir);
   auto host = ServiceHost::Started(dir / "host");
   ASSERT_NE(host, nullptr);
+  // The shipping remote configuration: an empty answer reads every missing mission delay as 0, so
+  // all six windows would lie on the cycle's first two days and only the last mission would run.
+  {
+    std::ifstream shipped(std::string(MIRELOT_SOURCE_DIR) + "/content/RemoteConfig.json");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    host->Write(host->config, text.str());
+  }
   game::ReloadAllCatalogues();
   {
     // A player past the tutorial with the way to the bridge and the fish shop's plot open.
@@ -73,9 +82,12 @@ TEST(BotFishing, ABotGameFishesEveryTimeTheBridgeIsReadyAndSellsTheMermaidsKindA
   EXPECT_GE(fishing["plortsPaid"][8].get<int>(), 10) << fishing.dump();
   // Sold at the fish shop, the one market that buys them.
   EXPECT_LE(held.get<int>(), 2) << fishing.dump();
-  // The Mermaid mission counts them while its window is open.
-  if (missions.value("running", false) && missions.value("currentMission", -1) == 1)
-    EXPECT_GE(mermaid.value("count", 0), 10) << mermaid.dump();
+  // The clock stands in the Mermaid's window: it is the current mission, counts the sales to its
+  // target and the bot claims it.
+  EXPECT_TRUE(missions.value("running", false)) << missions.dump();
+  EXPECT_EQ(missions.value("currentMission", -1), 1) << missions.dump();
+  EXPECT_GE(mermaid.value("count", 0), 10) << mermaid.dump();
+  EXPECT_TRUE(mermaid.value("isTake", false)) << mermaid.dump();
   std::cout << "fishing visits " << visits << ", kind-8 plorts caught " << fishing["plortsPaid"][8] << ", missions " << missions.dump()
             << ", Mermaid " << mermaid.dump() << "\n";
   }
