@@ -25,7 +25,6 @@ class SpecialSlime : public eng::Component, public MinigameSlime {
   float christmasRefillTime = 120;
   float delayMoveTime = 4;
   double timeToMove = 0, timeCheck = 0;
-  const eng::Prefab* explosion = nullptr;
   eng::Handle<GameController> gameController;
 
   // The player walked into the slime's volume.

@@ -46,7 +46,6 @@ void Common(eng::World& w, GameObject& o, SpecialSlime& s, const char* cls, cons
   s.firstfillTime = Tune(cls, "firstfillTime", 0);
   s.refillTime = Tune(cls, "refillTime", 300);
   s.delayMoveTime = Tune(cls, "delayMoveTime", 4);
-  s.explosion = &RanchPrefabs::Confetti();
   auto* near = Child(w, o, "CheckPlayerNear");
   near->AddComponent<eng::SphereCollider>(3.f)->isTrigger = true;
   auto* check = near->AddComponent<Check>();
