@@ -105,7 +105,9 @@ TEST_F(Bricks, TheTreeSeasonBuildsTheTreeOnItsLandAndPaysItsShowerFromTheTree) {
   EXPECT_TRUE(Get("event.christmasTreeShown").get<bool>());
   // The tree's land, never bought, opened by the build.
   for (auto& l : game::LandData::Instance().landInfos)
-    if (l.landIndex.id == "60/40") EXPECT_EQ(l.landIndex.currentPrice, 0);
+    if (l.landIndex.id == "60/40") {
+      EXPECT_EQ(l.landIndex.currentPrice, 0);
+    }
   EXPECT_DOUBLE_EQ(Record().playerCoin, coins + 100000);
   Frames(6 * 60);
   EXPECT_FALSE(Shop()->IsOpen());

@@ -132,7 +132,9 @@ TEST_F(Leaderboard, RivalsAtTheGoalStopThereAndAreOrderedByWhenTheyReachedIt) {
   EXPECT_EQ(rows[1]["score"], 210);
   // A rival at 6 a day never passes 6 a day for the event's 7 days.
   for (auto& r : rows)
-    if (r["playerName"] == "Slow") EXPECT_EQ(r["score"], 42);
+    if (r["playerName"] == "Slow") {
+      EXPECT_EQ(r["score"], 42);
+    }
   EXPECT_EQ(Manager()->completedPlayersCount, 2);
 }
 

@@ -291,9 +291,11 @@ TEST_F(HostileRun, CountsAndLevelsAtTheirLimitsNeverWrap) {
   ExpectIntact();
   json shown = Get("barns");
   ASSERT_TRUE(shown.is_object()) << shown.dump();
-  for (auto& [_, barn] : shown.items())
-    if (barn.contains("slimePercents"))
+  for (auto& [_, barn] : shown.items()) {
+    if (barn.contains("slimePercents")) {
       for (auto& pct : barn["slimePercents"]) EXPECT_NE(pct.get<std::string>()[0], '-') << pct;
+    }
+  }
   // A level set to the largest int: capacity and prices stay in range.
   Do({{"cmd", "set"}, {"path", "BarnData.barnInfos.0.barnLevel"}, {"value", INT_MAX}});
   json barns = Get("barns");
