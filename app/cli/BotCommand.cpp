@@ -135,6 +135,8 @@ class RanchBot {
   BotMinigames minigames_{[this](const json& c) { return Do(c); }};
   long minigameRest_ = 0;
   long missionRest_ = 0;  // no mission claim before this frame (one was refused)  // no walk to a special slime before this frame (one slipped away)
+  json event_;         // the special event, as the state shows it
+  long eventRest_ = 0;  // no fight before this frame (after one that could not start)
 
   // ------------------------------------------------------------------ commands
 
@@ -157,6 +159,10 @@ class RanchBot {
   bool ButtonShown(const std::string& name) {
     json b = Get("hud.buttons");
     return b.is_array() && std::find(b.begin(), b.end(), name) != b.end();
+  }
+  bool WidgetShown(const std::string& path) {
+    json r = Do({{"cmd", "ui"}, {"widget", path}});
+    return r.value("ok", false) && Field(r, "widget", json::object()).value("active", true);
   }
   bool PanelShown(const std::string& name) {
     json p = Get("hud.panels");
@@ -220,6 +226,7 @@ class RanchBot {
       if (IsOpen(c.x, c.z)) corrals_.push_back(c);
     }
     LookAtBarns(state);
+    event_ = Field(state, "event", json::object());
     guide_ = Field(state, "TutorialGuide", json::object());
     if (guide_.empty()) guide_ = nullptr;
     markets_.clear();
@@ -391,6 +398,7 @@ class RanchBot {
       Note("coins " + gm_.value("playerCoin", json(0)).dump() + " corrals " + states);
     }
     if (ClosePanels() || ClaimLoginReward() || ClaimFreeChest() || ClaimMission()) return;
+    if (PlayEvent() || ReturnHome() || TradeBricks()) return;
     if (guide_.is_object()) return FollowGuide();
     if (frame_ >= fishRest_ && Field(fishing_, "ready", false)) return Fish();
     if (PlayMinigames()) return;
@@ -520,6 +528,8 @@ class RanchBot {
       if (isShown(panel)) closed |= Click(std::string("PlayCanvas/") + panel + "/closeButton");
     if (isShown("avatarSelectionPanel") && Click("PlayCanvas/avatarSelectionPanel/avatar0"))
       closed |= Click("PlayCanvas/avatarSelectionPanel/confirmButton");
+    if (Field(Field(event_, "panel", json::object()), "open", false))
+      closed |= Click("PlayCanvas/eventPanel/currentEvent/closeButton");
     if (closed) Run(2);
     return closed;
   }
@@ -624,6 +634,95 @@ class RanchBot {
     if (Field(Get("fishing.panel"), "open", false)) Click("PlayCanvas/fishingPanel/closeFishingButton");
     Run(150);  // the catch flies to the counters
     Look();
+  }
+
+  // ------------------------------------------------------------------ the event
+
+  // While an event runs: a free ticket, or three gems when there is no free one left, buys a
+  // fight from the event panel; the fight is aimed at the boss with the stick until it ends.
+  bool PlayEvent() {
+    if (!Field(event_, "eventIsOpening", false) || frame_ < eventRest_ || !WidgetShown("PlayCanvas/eventButton")) return false;
+    const int tickets = gm_.value("currentTicketInDay", 0), rock = gm_.value("playerRock", 0);
+    if (tickets <= 0 && rock < 3) return false;
+    Note(tickets > 0 ? "event fight (free ticket)" : "event fight (3 gems)");
+    Click("PlayCanvas/eventButton");
+    Run(2);
+    Click("PlayCanvas/eventPanel/currentEvent/playButton");
+    Run(2);
+    if (tickets <= 0) {
+      Click("PlayCanvas/eventPanel/getMoreTickets/gemTicketButton");
+      Run(2);
+    }
+    if (Get("event.fight").is_null()) {
+      Click("PlayCanvas/eventPanel/getMoreTickets/closeButton");
+      Click("PlayCanvas/eventPanel/currentEvent/closeButton");
+      eventRest_ = frame_ + kFramesPerMinute;
+      return true;
+    }
+    Fight();
+    return true;
+  }
+
+  void Fight() {
+    Click("BossCanvas/getReadyPanel/card/readyButton");
+    for (long waited = 0; waited < 3 * kFramesPerMinute && !Over(); waited += 5) {
+      json f = Get("event.fight");
+      if (!f.is_object() || Field(f, "endShown", false)) break;
+      const float yaw = Field(f, "aimYawError", 0.0).get<float>(), pitch = Field(f, "aimPitchError", 0.0).get<float>();
+      Stick(std::clamp(yaw / 8, -1.f, 1.f), std::clamp(-pitch / 8, -1.f, 1.f));
+      Run(5);
+    }
+    Stick(0, 0);
+    json f = Get("event.fight");
+    Note(Field(f, "won", false) ? "fight won" : "fight lost");
+    Run(150);  // the eggs pop in
+    Click("BossCanvas/endFightPanel/goToFarmButton");
+    Run(5);
+    for (int i = 0; i < 10 && Get("GameManager.gameState") != "Playing" && !Over(); ++i) {
+      Do({{"cmd", "tap"}});
+      Run(10);
+    }
+    Look();
+  }
+
+  // The ranch is on the home island: from the event island (a fight ends there, a walk over the
+  // portal's plot leads there) the bot walks back through its portal.
+  bool ReturnHome() {
+    if (Field(event_, "islandHere", json("Base")) != "EventIsland") return false;
+    Note("home by the portal");
+    Run(70);  // the portal there opens a second after an arrival
+    WalkTo({0, -145}, 0.8f, 240);
+    Run(3);
+    Look();
+    return true;
+  }
+
+  // Sixteen plorts of an event kind make bricks at the brick shop; at the goal it builds.
+  bool TradeBricks() {
+    const json plorts = gm_.value("plortCount", json::array());
+    bool enough = false;
+    for (size_t k = 11; k <= 14 && k < plorts.size(); ++k) enough = enough || plorts[k].get<int>() >= 16;
+    const Point shop{-20, -20};
+    if (!enough || !IsOpen(shop.x, shop.z) || Field(event_, "islandHere", json("Base")) != "Base") return false;
+    Note("brick shop");
+    GoTo(shop, shop, 1.5f);
+    Run(3);
+    const char* kinds[] = {"Air", "Earth", "Fire", "Ice"};
+    for (int round = 0; round < 12; ++round) {
+      bool traded = false;
+      for (const char* k : kinds) traded |= Click(std::string("PlayCanvas/brickShopPanel/card/exchange") + k + "Button");
+      if (Click("PlayCanvas/brickShopPanel/card/buildButton")) {
+        Note("monument built");
+        Run(10 * 60);
+        break;
+      }
+      Run(2);
+      if (!traded) break;
+    }
+    Click("PlayCanvas/brickShopPanel/card/closeButton");
+    Run(2);
+    WalkTo({shop.x + 8, shop.z});
+    return true;
   }
 
   // The cheapest plot for sale that the coins and rock cover; a plot dearer than the next tool

@@ -19,6 +19,8 @@ export const ANSWERS = {
   loginRewardPanel: ['content/closeButton'],
   noWifiPanel: ['closeButton'],
   noVideoPanel: ['closeButton'],
+  eventPanel: ['currentEvent/closeButton'],
+  rankingPanel: ['content/takeButton'],
 };
 
 // The phone: a page, its touch screen (CDP, so several fingers can be down) and read-only probes.

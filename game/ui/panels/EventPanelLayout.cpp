@@ -38,8 +38,8 @@ EventPanelUI* BuildEventPanel(PlayCanvas& hud) {
   if (!panel) panel = hud.eventPanel = eng::ui::AddBackdrop(c, "eventPanel");
   auto* ui = hud.gameObject().AddComponent<EventPanelUI>();
   ui->root = panel;
-  if (hud.eventButton && hud.eventButton->children().empty())
-    AddText(*hud.eventButton, "label", kCenter, {0, 0}, {140, 60}, "Event", 30);
+  // The HUD's button carries an empty caption until the event names it.
+  if (hud.eventButton) eng::ui::SetText(hud.eventButton->Find("label"), "Event");
 
   auto* card = Card(*panel, "currentEvent", {940, 1180});
   card->localScale = {0, 0};

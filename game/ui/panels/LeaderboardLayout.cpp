@@ -33,8 +33,7 @@ LeaderboardUI* BuildLeaderboardPanel(PlayCanvas& hud, LeaderboardManager& manage
   auto* ui = hud.gameObject().AddComponent<LeaderboardUI>();
   ui->manager.Reset(&manager);
   ui->root = panel;
-  if (hud.leaderboardButton && hud.leaderboardButton->children().empty())
-    AddText(*hud.leaderboardButton, "label", kCenter, {0, 0}, {140, 60}, "Top", 30);
+  if (hud.leaderboardButton) eng::ui::SetText(hud.leaderboardButton->Find("label"), "Top");
 
   auto* card = AddImage(*panel, "board", kCenter, {0, 0}, {960, 1400}, "event_card");
   card->color = eng::ui::Color::Hex(0xf4ecff);
