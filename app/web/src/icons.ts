@@ -126,10 +126,33 @@ const TAP_HAND = svg(`<path d="M26 30V12a5 5 0 0 1 10 0v16l12 3c4 1 6 4 5 8l-3 1
 
 const VIDEO = svg(`<rect x="6" y="14" width="52" height="36" rx="8" fill="#fff" stroke="#1f5f8c" stroke-width="3"/><path d="M27 23v18l15-9z" fill="#e5484d"/>`);
 
+// An event egg in its kind's colour, speckled like the others.
+function egg(color: string): string {
+  return svg(`<ellipse cx="32" cy="36" rx="20" ry="25" fill="${color}" stroke="#5b4a3a" stroke-width="3"/><circle cx="25" cy="30" r="4" fill="#fff" opacity=".7"/><circle cx="38" cy="42" r="5" fill="#fff" opacity=".5"/>`);
+}
+
+function medal(fill: string, label: string): string {
+  return svg(`<path d="M22 4h8l4 20h-8zM42 4h-8l-4 20h8z" fill="#e5484d"/><circle cx="32" cy="40" r="18" fill="${fill}" stroke="#7a5a12" stroke-width="3"/>
+<text x="32" y="47" font-size="18" font-family="sans-serif" font-weight="bold" text-anchor="middle" fill="#5b3714">${label}</text>`);
+}
+
+const TICKET = svg(`<path d="M6 18h52v8a6 6 0 0 0 0 12v8H6v-8a6 6 0 0 0 0-12z" fill="#ffcb2f" stroke="#a0743f" stroke-width="3"/><path d="M40 20v24" stroke="#a0743f" stroke-width="3" stroke-dasharray="4 3"/>`);
+
 const BY_NAME: Record<string, string> = {
   video_icon: VIDEO,
   fishingButton: FISH,
   tap_hand: TAP_HAND,
+  ticket_icon: TICKET,
+  medal_gold: medal('#ffd54f', '1'),
+  medal_silver: medal('#cfd8dc', '2'),
+  medal_bronze: medal('#d7a070', '3'),
+  medal_ribbon: medal('#b3e5fc', '4+'),
+  gift_gold: GIFT,
+  gift_silver: GIFT,
+  gift_bronze: GIFT,
+  gift_plain: GIFT,
+  egg_enough: EGG,
+  egg_not_enough: EGG,
   gift_box: GIFT,
   chest_full: chest(false),
   chest_icon: chest(false),
@@ -188,6 +211,10 @@ export function iconFor(name: string | undefined): string | null {
   if (!body && /^worker(_|$)/.test(name)) {
     const k = KINDS.find((x) => x.avatar === name);
     body = worker(k?.color ?? '#7ccf4f');
+  }
+  if (!body && /^egg_icon_/.test(name)) {
+    const k = KINDS.find((x) => 'egg_icon_' + x.name.toLowerCase() === name);
+    body = egg(k?.color ?? '#fff3d6');
   }
   if (!body && /coin/.test(name)) body = COIN;
   if (!body && /gem|rock|diamond/.test(name)) body = GEM;

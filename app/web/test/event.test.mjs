@@ -203,7 +203,13 @@ describe('the special event on a phone', { concurrency: false }, () => {
     assert.equal(await get('GameManager.playerBrick'), 20);
     await phone.tapWidget('PlayCanvas/brickShopPanel/card/buildButton');
     await until('the statue stands', async () => (await get('GameManager.slimeKingBuilded')) === true, 12);
-    await phone.play(1);
+    // The coins have flown and the shop closes by itself, the statue in view.
+    await until('the brick shop closes', async () => {
+      const r = await phone.exec({ cmd: 'ui', widget: 'PlayCanvas/brickShopPanel' });
+      return r.ok && r.widget.active === false ? true : null;
+    }, 8);
+    assert.equal(await get('GameManager.playerBrick'), 0);
+    await phone.play(0.5);
     await phone.screenshot('statue');
     assert.equal(await get('event.statueShown'), true);
     assert.deepEqual(phone.errors, []);

@@ -107,6 +107,7 @@ void BuildBossFightCanvas(eng::World& world, eng::GameObject& owner, EventGameCo
   Widget* win = Card(*results->root, "winPanel", {940, 1000}, "You won!");
   auto* shine = owner.AddComponent<RadialShine>();
   shine->root = AddImage(*win, "radialShine", kCenter, {0, -40}, {620, 620}, "radial_shine");
+  dynamic_cast<eng::ui::Image*>(shine->root.get())->color = eng::ui::Color::Hex(0xffe082, 0.35f);
   for (size_t i = 0; i < 3; ++i)
     results->eggImages[i] = AddImage(*win, "egg" + std::to_string(i), kCenter, {float(i) * 260 - 260, -40}, {200, 240}, "egg_icon");
   win->SetActive(false);

@@ -30,9 +30,13 @@ BrickShopUI* BuildBrickShopPanel(PlayCanvas& hud) {
   card->color = eng::ui::Color::Hex(0xfff4e0);
   AddText(*card, "title", kCenter, {0, -570}, {800, 110}, "Brick Shop", 72)->color = kInk;
   AddShownButton(*card, "closeButton", "button_round", kCenter, {410, -570}, {110, 110}, "X", [ui] { ui->CloseBrickShop(); }, 56);
-  ui->shopImage = AddImage(*card, "shopImage", kCenter, {0, -300}, {520, 360}, "monument");
-  ui->shine = AddImage(*ui->shopImage, "shine", kCenter, {0, 0}, {480, 480}, "radial_shine");
-  AddImage(*ui->shopImage, "monument", kCenter, {0, 0}, {320, 320}, "slime_king_statue");
+  auto* picture = AddImage(*card, "shopImage", kCenter, {0, -300}, {520, 360}, "monument");
+  picture->color = eng::ui::Color::Clear();
+  ui->shopImage = picture;
+  auto* shine = AddImage(*picture, "shine", kCenter, {0, 0}, {420, 420}, "radial_shine");
+  shine->color = eng::ui::Color::Hex(0xffe082, 0.35f);
+  ui->shine = shine;
+  AddText(*picture, "monument", kCenter, {0, 0}, {480, 200}, "Build the Slime King!", 48)->color = kInk;
 
   auto* bar = card->CreateChild<eng::ui::Slider>("brickSlider");
   bar->Place(kCenter, {0, -60}, {760, 64});

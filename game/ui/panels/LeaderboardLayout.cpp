@@ -50,7 +50,7 @@ LeaderboardUI* BuildLeaderboardPanel(PlayCanvas& hud, LeaderboardManager& manage
     row.images[LeaderBoardRow::medalImage] = AddImage(*r, "medal", kLeft, {20, 0}, {90, 90}, "medal_gold");
     row.texts[0] = Ink(AddText(*r, "place", kLeft, {20, 0}, {90, 90}, "1st", 34));
     row.images[LeaderBoardRow::avatarImage] = AddImage(*r, "avatar", kLeft, {130, 0}, {110, 110}, "avatar_0");
-    row.texts[1] = Ink(AddText(*r, "name", kLeft, {260, 0}, {330, 80}, "", 38));
+    row.texts[1] = Ink(AddText(*r, "name", kLeft, {255, 0}, {335, 80}, "", 28));
     dynamic_cast<eng::ui::Text*>(row.texts[1].get())->alignment = eng::ui::TextAnchor::MiddleLeft;
     row.images[LeaderBoardRow::brickScoreImage] = AddImage(*r, "brickIcon", kLeft, {600, 0}, {60, 60}, "brick_icon");
     row.texts[2] = Ink(AddText(*r, "score", kLeft, {665, 0}, {100, 80}, "0", 40));
