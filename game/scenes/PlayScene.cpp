@@ -34,6 +34,7 @@
 #include "game/ui/ToolShopUI.h"
 #include "game/scenes/BarnPrefabs.h"
 #include "game/scenes/EventPrefabs.h"
+#include "game/ui/AudioManager.h"
 #include "game/scenes/FairyPrefab.h"
 #include "game/scenes/FishingPrefab.h"
 #include "game/scenes/MinimapPrefabs.h"
@@ -352,6 +353,8 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   if (hud->coinText) gc->coinImage = hud->coinText->ScreenRect().Center();
 
   island->SetActive(true);
+  // The ranch's own music again, after the boss fight's.
+  if (auto* audio = AudioManager::Existing()) audio->PlayMusic(audio->music);
   // The designers' generation mode stays in force: it is what keeps the save loop off.
   if (auto* gm = GameManager::Instance(); gm && gm->gameState != GameState::GenerateData)
     gm->gameState = GameState::ReadyPlay;

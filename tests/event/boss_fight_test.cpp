@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiSystem.h"
@@ -55,6 +56,7 @@ TEST_F(BossFight, AFightWonByAimingDropsThreeEggsOfTheTableAndLeadsBackToTheEven
   EXPECT_EQ(Get("event.fight.getReadyShown"), true);
   EXPECT_EQ(Get("event.fight.playing"), false);
   EXPECT_EQ(Get("GameManager.gameState"), "BossEvent");
+  EXPECT_EQ(session->world().audio().music().clip(), "bossBattle");
   ASSERT_TRUE(Click("BossCanvas/getReadyPanel/card/readyButton"));
   // The countdown: 3, 2, 1 over two seconds, then the gun fires on its own.
   Frames(30);
@@ -83,6 +85,7 @@ TEST_F(BossFight, AFightWonByAimingDropsThreeEggsOfTheTableAndLeadsBackToTheEven
   Frames(2);
   EXPECT_EQ(Get("event.islandHere"), "EventIsland");
   EXPECT_EQ(EventEggs(), eggsBefore + 3);
+  EXPECT_EQ(session->world().audio().music().clip(), "music");
 }
 
 TEST_F(BossFight, AHerdEatenToTheLastLosesWithoutEggsAndPlayAgainSpendsATicket) {
