@@ -1,9 +1,10 @@
 // The fish school's cost: one step of the six fish alone, and the busy ranch's frame while a
 // fishing visit runs (the school flocking, the hook on the rod, the line drawn) beside the same
-// frame without one, measured in turns so both see the same machine.
+// frame without one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "app/cli/BenchRanch.h"
@@ -42,18 +43,20 @@ static void BM_FlockStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FlockStep)->Unit(benchmark::kMicrosecond);
 
-// The busy ranch's frame without a visit and with one, 300 frames of each in turn; the counters
-// give both means and the visit's share of the frame. Argument 0: the hook hangs on the rod (the
-// school flocks, the catch's offer is up); 1: the hook is cast into the school.
+// The busy ranch's frame without a visit and with one: the same ranch built twice from the same
+// seed, 6000 frames each after the same warm-up, the second with a visit running throughout. Both
+// simulate the same ranch frame for frame, so the difference is the visit's (one ranch with
+// visits in alternate blocks mixed the ranch's own ups and downs into it, by as much as the visit
+// costs). The counters give both means and the visit's share of the frame; the iterations are
+// the frames of both. Argument 0: the hook hangs on the rod (the school flocks, the catch's offer
+// is up); 1: the hook is cast into the school.
 static void BM_RanchFrameDuringAFishingVisit(benchmark::State& state) {
   const bool cast = state.range(0) == 1;
-  BenchRanch ranch{1};
-  for (int i = 0; i < 900; ++i) ranch.Frame();
-  Bridge* bridge = ranch.session().world().FindObjectOfType<Bridge>(true);
-  if (!bridge) {
-    state.SkipWithError("no bridge in the scene");
-    return;
-  }
+  constexpr long kFrames = 6000;
+  double sum[2] = {0, 0};
+  long count[2] = {0, 0};
+  std::unique_ptr<BenchRanch> ranch;
+  Bridge* bridge = nullptr;
   auto visit = [&](bool on) {
     if (on) {
       bridge->ActiveFlock();
@@ -67,22 +70,30 @@ static void BM_RanchFrameDuringAFishingVisit(benchmark::State& state) {
       bridge->ShowLine(false);
     }
   };
-  double sum[2] = {0, 0};
-  long count[2] = {0, 0};
-  int turn = 0;
+  long frame = 0;
   for (auto _ : state) {
-    const bool on = (turn / 300) % 2 == 1;
-    if (turn % 300 == 0) visit(on);
+    const int withVisit = frame >= kFrames ? 1 : 0;
+    if (frame == 0 || frame == kFrames) {
+      ranch.reset();
+      ranch = std::make_unique<BenchRanch>(1);
+      for (int i = 0; i < 900; ++i) ranch->Frame();
+      bridge = ranch->session().world().FindObjectOfType<Bridge>(true);
+      if (!bridge) {
+        state.SkipWithError("no bridge in the scene");
+        break;
+      }
+      if (withVisit) visit(true);
+    }
     auto t0 = std::chrono::steady_clock::now();
-    ranch.Frame();
-    sum[on] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    ++count[on];
-    ++turn;
+    ranch->Frame();
+    sum[withVisit] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    ++count[withVisit];
+    ++frame;
   }
-  visit(false);
+  if (bridge && frame > kFrames) visit(false);
   const double without = count[0] ? sum[0] / double(count[0]) : 0, with = count[1] ? sum[1] / double(count[1]) : 0;
   state.counters["frameUs"] = without;
   state.counters["visitFrameUs"] = with;
   state.counters["visitSharePct"] = without > 0 ? 100 * (with - without) / without : 0;
 }
-BENCHMARK(BM_RanchFrameDuringAFishingVisit)->Arg(0)->Arg(1)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RanchFrameDuringAFishingVisit)->Arg(0)->Arg(1)->Iterations(12000)->Unit(benchmark::kMicrosecond);
