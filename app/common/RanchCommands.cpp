@@ -44,7 +44,7 @@ json FarmJson(const Farm& farm) {
   j["giftCount"] = farm.giftCount;
   j["isFirstFarm"] = farm.isFirstFarm;
   j["isSecondFarm"] = farm.isSecondFarm;
-  j["playerInside"] = static_cast<bool>(farm.playerCollision);
+  j["playerInside"] = static_cast<bool>(farm.playerInside);
   j["cloud"] = farm.cloud && farm.cloud->activeSelf();
   j["sign"] = farm.farmBoardMaterial;
   eng::Vec3 p = farm.transform().position();

@@ -41,11 +41,11 @@ Farm* PlayerFarm() {
   return c ? c->farm.get() : nullptr;
 }
 
-bool PlayerWorldPosition(eng::Vec3& out) {
-  auto* c = eng::FindService<PlayerCollision>();
-  if (!c) return false;
-  out = c->transform().position();
-  return true;
+void PlayerCollision::Walk() {
+  if (playerController) playerController->Walk();
+}
+void PlayerCollision::ShowJoystick(bool shown) {
+  if (auto* p = eng::FindService<PlayerController>()) p->ShowJoystick(shown);
 }
 
 void PlayerCollision::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }

@@ -14,6 +14,8 @@ class PlayerCollision : public eng::Component, public PlayerView {
  public:
   bool Present() const override { return true; }
   eng::Vec3 Position() const override { return transform().position(); }
+  void Walk() override;
+  void ShowJoystick(bool shown) override;
   void ShowModel(bool shown) override;
   int landLayer = 8;
   int farmLayer = 10;
@@ -51,5 +53,3 @@ class PlayerCollision : public eng::Component, public PlayerView {
 
 // The corral the player stands in, or null.
 Farm* PlayerFarm();
-// The player's position; false when there is no player in the scene.
-bool PlayerWorldPosition(eng::Vec3& out);

@@ -3,7 +3,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 
 void CloudCarrot::Awake() {
   RefreshController(gameController);
@@ -26,7 +26,7 @@ void CloudCarrot::FixedUpdate() {
                    eng::Vec3(rnd.Range(-spawnRange, spawnRange), 0, rnd.Range(-spawnRange, spawnRange));
     if (carrot) PoolManager::Instance()->Spawn(carrot, at, rnd.Rotation());
   }
-  eng::Vec3 player;
-  if (meshRenderer && PlayerWorldPosition(player))
-    meshRenderer->opacity = transform().position().z < player.z ? transparent : white;
+  const PlayerView& player = eng::Service<PlayerView>();
+  if (meshRenderer && player.Present())
+    meshRenderer->opacity = transform().position().z < player.Position().z ? transparent : white;
 }

@@ -10,10 +10,9 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/player/PlayerCollision.h"
-#include "game/player/PlayerController.h"
 #include "engine/ui/Widgets.h"
 #include "game/seams/HudCounters.h"
+#include "game/seams/PlayerView.h"
 #include "game/seams/TutorialGuide.h"
 #include "game/ranch/Egg.h"
 #include "game/ranch/HatchableEgg.h"
@@ -33,9 +32,7 @@ void ShowHudButton(FarmState s) {
 void ShowHatchableEgg(HatchableEgg* egg) {
   eng::Service<HudActions>().SetHatchableEgg(egg);
 }
-void PlayerWalk(PlayerCollision& pc) {
-  if (pc.playerController) pc.playerController->Walk();
-}
+PlayerView* ViewOf(const eng::Handle<eng::Component>& player) { return dynamic_cast<PlayerView*>(player.get()); }
 CorralWorker* WorkerOf(const eng::Handle<eng::Component>& worker) { return dynamic_cast<CorralWorker*>(worker.get()); }
 
 RerollPanel* FindRerollPanel(eng::World& world) {
@@ -201,7 +198,7 @@ void Farm::AddEgg() {
   SetState(FarmState::Egg);
   if (o)
     if (auto* egg = o->GetComponent<Egg>()) egg->farm.Reset(this);
-  if (playerCollision) ShowHudButton(FarmState::Egg);
+  if (playerInside) ShowHudButton(FarmState::Egg);
 }
 
 void Farm::AfterEggHatched() {
@@ -224,7 +221,7 @@ void Farm::AddSlime1() {
   FarmState s = state();
   if (s != FarmState::NoEgg && s != FarmState::Egg) return;
   SetState(FarmState::OneSlime);
-  if (playerCollision) ShowHudButton(FarmState::OneSlime);
+  if (playerInside) ShowHudButton(FarmState::OneSlime);
   if (CorralWorker* w = WorkerOf(worker)) w->Shot();
 }
 
@@ -280,8 +277,8 @@ eng::Sequence Farm::AddPlortSequence() {
     SetState(FarmState::Plort);
     ShowCloud(false);
     ClearLooseCarrots();
-    if (PlayerCollision* pc = playerCollision.get()) {
-      PlayerWalk(*pc);
+    if (PlayerView* pc = ViewOf(playerInside)) {
+      pc->Walk();
       ShowHudButton(FarmState::Plort);
     }
     if (CorralWorker* w = WorkerOf(worker)) w->Vacuum();
@@ -308,8 +305,8 @@ eng::Sequence Farm::MinusPlortSequence(eng::Handle<Plort> plort, bool isPlayer, 
   SetState(FarmState::NoEgg);
   bool guide = TutorialGuidePresent();
   TutorialGuide* tutorial = eng::FindService<TutorialGuide>();
-  if (PlayerCollision* pc = playerCollision.get()) {
-    PlayerWalk(*pc);
+  if (PlayerView* pc = ViewOf(playerInside)) {
+    pc->Walk();
     if (isSecondFarm && guide && farmInfo->slimeType == 0) {
       eng::Service<HudActions>().ShowTutorialRerollPanel();
       SetState(FarmState::TutorialReroll);
@@ -365,7 +362,7 @@ eng::Sequence Farm::RerollSequence() {
     farmInfo->slimeType = next;
     co_await eng::NextFrame();
     succeed();
-    if (auto* player = eng::FindService<PlayerController>(); player && player->joystick) player->joystick->SetActive(true);
+    eng::Service<PlayerView>().ShowJoystick(true);
   } else if (percentSuccess > r) {
     farmInfo->slimeType = next;
     co_await eng::NextFrame();
@@ -393,8 +390,7 @@ void Farm::OnSaveLandData() {
 
 void Farm::OnRain() {
   if (!gameObject().activeInHierarchy() || !farmInfo) return;
-  eng::Vec3 player;
-  if (!PlayerWorldPosition(player) || eng::Distance(player, transform().position()) >= rainRange) return;
+  if (!PlayerWithin(transform().position(), rainRange)) return;
   switch (state()) {
     case FarmState::NoEgg:
       if (IsEventKind(farmInfo->slimeType)) {
@@ -421,7 +417,13 @@ void Farm::OnRain() {
 void Farm::OnTriggerEnter(eng::Collider& other) {
   eng::GameObject& o = other.gameObject();
   if (o.layer == playerLayer) {
-    if (auto* pc = o.GetComponentInParent<PlayerCollision>()) playerCollision.Reset(pc);
+    // The player's view sits on its body or above it.
+    for (eng::Transform* t = &o.transform; t && !playerInside; t = t->parent())
+      for (auto& c : t->gameObject().components())
+        if (dynamic_cast<PlayerView*>(c.get())) {
+          playerInside.Reset(c.get());
+          break;
+        }
   } else if (o.layer == workerLayer && !worker && farmInfo) {
     // The worker component sits on the worker's body or above it.
     for (eng::Transform* t = &o.transform; t; t = t->parent())
@@ -436,7 +438,7 @@ void Farm::OnTriggerEnter(eng::Collider& other) {
 void Farm::OnTriggerExit(eng::Collider& other) {
   eng::GameObject& o = other.gameObject();
   if (o.layer == playerLayer) {
-    playerCollision.Reset();
+    playerInside.Reset();
   } else if (o.layer == workerLayer && worker) {
     for (eng::Transform* t = &o.transform; t; t = t->parent())
       if (&t->gameObject() == &worker->gameObject()) {

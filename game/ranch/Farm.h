@@ -10,7 +10,6 @@
 class GameController;
 class GameManager;
 class PlayCanvas;
-class PlayerCollision;
 class Slime;
 class Plort;
 class HatchableEgg;
@@ -56,7 +55,8 @@ class Farm : public eng::Component {
   float percentSuccess = 0;
   bool isSuccess = false;
   eng::Handle<eng::Component> worker;
-  eng::Handle<PlayerCollision> playerCollision;
+  // The player while it stands in the corral (the component that serves its PlayerView).
+  eng::Handle<eng::Component> playerInside;
   eng::Handle<GameController> gameController;
   GameManager* gameManager = nullptr;
 

@@ -8,6 +8,9 @@ class PlayerView {
   virtual ~PlayerView() = default;
   virtual bool Present() const { return false; }
   virtual eng::Vec3 Position() const { return {}; }
+  // Back to walking (a corral's action is over); the HUD's stick shown or hidden.
+  virtual void Walk() {}
+  virtual void ShowJoystick(bool shown) {}
   // The character's model, hidden while a minigame has the screen.
   virtual void ShowModel(bool shown) {}
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -16,11 +17,11 @@ constexpr size_t kMaxPending = 10000;  // nobody may be reading them
 constexpr const char* kNoCountry = "NO_COUNTRY";
 
 json Param(const std::string& name, json value) { return json::array({name, std::move(value)}); }
-json UserId() { return json::array({Param("user_id", TrackingEvent::deviceID)}); }
+json UserId() { return json::array({Param("user_id", TrackingEvent::device().deviceID)}); }
 
 // "value" (64-bit), "Count" (text) and "user_id".
 json CountParameters(int64_t n) {
-  return json::array({Param("value", n), Param("Count", std::to_string(n)), Param("user_id", TrackingEvent::deviceID)});
+  return json::array({Param("value", n), Param("Count", std::to_string(n)), Param("user_id", TrackingEvent::device().deviceID)});
 }
 
 void Send(std::string name, json parameters = json::array()) { SendAnalytics({std::move(name), std::move(parameters)}); }
@@ -63,7 +64,7 @@ void MiniGame(const MiniGameNames& f, bool isFirst, bool isAd) {
 }
 
 void CoinMilestone(const char* name, const std::string& milestone) {
-  Send(name, json::array({Param("Miles_stones", milestone), Param("user_id", TrackingEvent::deviceID)}));
+  Send(name, json::array({Param("Miles_stones", milestone), Param("user_id", TrackingEvent::device().deviceID)}));
 }
 }  // namespace
 
@@ -83,6 +84,16 @@ void SendAnalytics(AnalyticsEvent event) {
 }
 std::vector<AnalyticsEvent> DrainAnalytics() {
   return eng::World::HasCurrent() ? eng::Service<AnalyticsService>().Drain() : std::vector<AnalyticsEvent>{};
+}
+
+TrackingEvent::Device& TrackingEvent::device() {
+  static Device outside;  // events made outside any world (a tool's set-up) are dropped anyway
+  if (!eng::World::HasCurrent()) return outside;
+  eng::Services& services = eng::World::Current().services();
+  if (Device* d = services.Find<Device>()) return *d;
+  auto owned = std::make_shared<Device>();
+  services.Provide<Device>(owned);
+  return *owned;
 }
 
 void TrackingEvent::LogEventEgg() { CountedEvent("GAME_EggCount", PlayMilestone, "EggCount"); }
@@ -129,7 +140,7 @@ void TrackingEvent::LogEventMission(const std::string& missionName) { Send("MISS
 void TrackingEvent::LogEventPlaySpecialEvent(const std::string& eventName, const std::string& ticketType) {
   int n = Increment("EVENT_SLIMEINVASION");
   Send("EVENT_" + eventName,
-       json::array({Param("Count", std::to_string(n)), Param("Miles_stones", ticketType), Param("user_id", deviceID)}));
+       json::array({Param("Count", std::to_string(n)), Param("Miles_stones", ticketType), Param("user_id", device().deviceID)}));
 }
 
 void TrackingEvent::LogEventBuildSlimeKing() { Send("EVENT_BUILD_SLIME_KING", UserId()); }
@@ -158,7 +169,7 @@ bool TrackingEvent::CountryIsSet() {
     eng::Preferences::DeleteKey(PreferenceKeys::COUNTRY);
     return false;
   }
-  country = saved;
+  device().country = saved;
   return true;
 }
 
@@ -171,20 +182,20 @@ bool TrackingEvent::IsCountryText(const std::string& text) {
 
 void TrackingEvent::SaveCountry(const std::string& text) {
   eng::Preferences::SetString(PreferenceKeys::COUNTRY, text);
-  country = text;
+  device().country = text;
 }
 
 void AttributionManager::LevelAchieved(int level, float allCoin) {
   SendAnalytics({"level_achieved",
                  json::array({Param("af_level", level), Param("af_score", FloatJson(allCoin)),
-                              Param("af_customer_user_id", TrackingEvent::deviceID)}),
+                              Param("af_customer_user_id", TrackingEvent::device().deviceID)}),
                  "attribution"});
 }
 void AttributionManager::onShowRewardVideo() { SendAnalytics({"af_rewarded_ad_eligible", json::array(), "attribution"}); }
 void AttributionManager::onTutorialComplete(bool success, const std::string& tutorialId) {
   SendAnalytics({"af_tutorial_completion",
                  json::array({Param("af_success", success ? "true" : "false"), Param("af_tutorial_id", tutorialId),
-                              Param("af_customer_user_id", TrackingEvent::deviceID)}),
+                              Param("af_customer_user_id", TrackingEvent::device().deviceID)}),
                  "attribution"});
 }
 

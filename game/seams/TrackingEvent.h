@@ -33,9 +33,13 @@ std::vector<AnalyticsEvent> DrainAnalytics();
 // a lifetime count in the preferences, send it with the event and add milestone events.
 class TrackingEvent {
  public:
-  // Set at start-up by PlayerDeviceData; empty before that.
-  static inline std::string deviceID, deviceModel, os, version;
-  static inline std::string country = "NO_COUNTRY";
+  // What every event says of the device, the current world's: set at start-up by
+  // PlayerDeviceData (empty before that), so no run or test sees another's.
+  struct Device {
+    std::string deviceID, deviceModel, os, version;
+    std::string country = "NO_COUNTRY";
+  };
+  static Device& device();
 
   static void LogEventEgg();
   static void LogEventFeed();

@@ -93,11 +93,11 @@ void AnalyticsUploader::Flush() {
     ordered_json e = std::move(queue_.front());
     queue_.pop_front();
     // Who and where, as known when the batch leaves: the country may come after the first events.
-    e["user_id"] = TrackingEvent::deviceID;
-    e["device"] = {{"model", TrackingEvent::deviceModel},
-                   {"os", TrackingEvent::os},
-                   {"version", TrackingEvent::version},
-                   {"country", TrackingEvent::country}};
+    e["user_id"] = TrackingEvent::device().deviceID;
+    e["device"] = {{"model", TrackingEvent::device().deviceModel},
+                   {"os", TrackingEvent::device().os},
+                   {"version", TrackingEvent::device().version},
+                   {"country", TrackingEvent::device().country}};
     batch.push_back(e);
     inFlight_.push_back(std::move(e));
   }

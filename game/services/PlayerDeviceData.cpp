@@ -19,10 +19,10 @@ void PlayerDeviceData::OnSingletonCreated() {
   OperatingSystem = device.OperatingSystem();
   Version = device.AppVersion();
   if (!TrackingEvent::CountryIsSet()) DetectCountry();
-  TrackingEvent::deviceID = DeviceID;
-  TrackingEvent::deviceModel = DeviceModel;
-  TrackingEvent::os = OperatingSystem;
-  TrackingEvent::version = Version;
+  TrackingEvent::device().deviceID = DeviceID;
+  TrackingEvent::device().deviceModel = DeviceModel;
+  TrackingEvent::device().os = OperatingSystem;
+  TrackingEvent::device().version = Version;
 }
 
 void PlayerDeviceData::DetectCountry() {

@@ -80,9 +80,8 @@ struct Tracking : ::testing::Test {
   eng::World world;
   void SetUp() override {
     eng::Preferences::SetBackend(std::make_shared<eng::MemoryPreferences>());
-    TrackingEvent::deviceID = "device-1";
+    TrackingEvent::device().deviceID = "device-1";
   }
-  void TearDown() override { TrackingEvent::deviceID.clear(); }
   EventNames Logged() {
     std::vector<std::string> out;
     for (auto& e : DrainAnalytics()) out.push_back(e.target == "analytics" ? e.name : e.target + ":" + e.name);
@@ -200,12 +199,11 @@ TEST_F(Tracking, SingleEventsCarryTheirNamesAndParameters) {
 }
 
 TEST_F(Tracking, TheCountryCountsAsSetOnlyWhenOneOtherThanNoCountryIsSaved) {
-  TrackingEvent::country = "NO_COUNTRY";
+  EXPECT_EQ(TrackingEvent::device().country, "NO_COUNTRY") << "a new world's device has no country";
   EXPECT_FALSE(TrackingEvent::CountryIsSet());
   TrackingEvent::SaveCountry("NO_COUNTRY");
   EXPECT_FALSE(TrackingEvent::CountryIsSet());
   eng::Preferences::SetString("Country", "Vietnam");
   EXPECT_TRUE(TrackingEvent::CountryIsSet());
-  EXPECT_EQ(TrackingEvent::country, "Vietnam");
-  TrackingEvent::country = "NO_COUNTRY";
+  EXPECT_EQ(TrackingEvent::device().country, "Vietnam");
 }
