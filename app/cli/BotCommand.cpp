@@ -372,6 +372,16 @@ class RanchBot {
       json shown = Get("hud.panels");
       return shown.is_array() && std::find(shown.begin(), shown.end(), name) != shown.end();
     };
+    // The rate prompt at level 4, the no-video and no-connection notes and an offer that came
+    // after the bot moved on hold every other panel back until they are closed.
+    for (const char* note : {"ratePanel/closeButton", "noVideoPanel/closeButton", "noWifiPanel/closeButton",
+                             "rerollPanel/closeRerollButton"}) {
+      std::string name(note);
+      if (open(name.substr(0, name.find('/')).c_str()) && Click("PlayCanvas/" + name)) {
+        Run(2);
+        return true;
+      }
+    }
     if (open("rainPanel")) {
       Click("PlayCanvas/rainPanel/rainButton");
       Run(5);
@@ -508,6 +518,8 @@ class RanchBot {
     Run(130);
     if (!Click(panel + "card/freePanel")) Click(panel + "barnUI/closeButton");
     Run(5);
+    // The hire leaves the panel up; every other panel would wait behind it.
+    if (PanelShown("barnPanel")) Click(panel + "barnUI/closeButton");
     WalkTo(door);
     Look();
   }

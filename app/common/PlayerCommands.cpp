@@ -117,6 +117,7 @@ json HudState(eng::World& w) {
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (eng::ui::IsShown(hud->plortImage[i])) plorts[std::to_string(i)] = PlayCanvas::TextOf(hud->plortText[i]);
   return {{"buttons", hud->VisibleButtons()}, {"panels", hud->VisiblePanels()},
+          {"waitingPanels", hud->WaitingPanels()}, {"waitingNotices", hud->WaitingNotices()},
           {"levelText", PlayCanvas::TextOf(hud->levelText)}, {"coinText", PlayCanvas::TextOf(hud->coinText)},
           {"rockText", PlayCanvas::TextOf(hud->rockText)}, {"brickText", PlayCanvas::TextOf(hud->brickText)},
           {"plorts", plorts}, {"isBannerShowed", hud->isBannerShowed},

@@ -1,5 +1,6 @@
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/seams/NavigationPanels.h"
+#include "game/seams/PanelQueue.h"
 
 #include "engine/platform/Preferences.h"
 #include "engine/ui/PanelKit.h"
@@ -38,7 +39,16 @@ void BarnUpgradeUI::Awake() { gameObject().world().services().Provide<BarnUpgrad
 
 bool BarnUpgradeUI::IsOpen() const { return barnPanel && barnPanel->activeInHierarchy(); }
 
+// Behind another panel the barn's waits its turn.
 void BarnUpgradeUI::ShowBarnPanel(Barn& b, bool isWait) {
+  eng::Handle<BarnUpgradeUI> self(this);
+  eng::Handle<Barn> at(&b);
+  eng::Service<PanelQueue>().Open(barnPanel, [self, at, isWait] {
+    if (self && at) self->OpenBarnPanel(*at, isWait);
+  });
+}
+
+void BarnUpgradeUI::OpenBarnPanel(Barn& b, bool isWait) {
   eng::Service<CameraShots>().BarnCamera();
   barn.Reset(&b);
   StopAllSequences();

@@ -40,6 +40,7 @@ class BarnUpgradeUI : public eng::Component {
 
   bool IsOpen() const;
   void ShowBarnPanel(Barn& barn, bool isWait);
+  void OpenBarnPanel(Barn& barn, bool isWait);
   void LoadBarnUI();
   void UpgradeBarn();
   void UpgradeWorker(int workerNumber);

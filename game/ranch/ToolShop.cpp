@@ -15,3 +15,8 @@ void ToolShop::EnterVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
   eng::Service<HudActions>().ShowToolShopPanel();
 }
+
+void ToolShop::OnTriggerExit(eng::Collider& other) {
+  if (other.gameObject().layer != playerLayer) return;
+  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->WithdrawToolShopPanel();
+}

@@ -7,4 +7,6 @@ class ToolShop : public eng::Component {
   int playerLayer = 7;
   void EnterVolume(eng::GameObject& other);
   void OnTriggerEnter(eng::Collider& other) override;
+  // Off the door before a waiting shop had its turn: it no longer opens.
+  void OnTriggerExit(eng::Collider& other) override;
 };

@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/persistence/TimeManager.h"
+#include "game/seams/PanelQueue.h"
 #include "game/seams/Pet.h"
 #include "game/retention/CoinShowers.h"
 #include "game/seams/TrackingEvent.h"
@@ -66,9 +67,13 @@ void LoginReward::ShowLoginRewardPanel() {
   GameManager* gm = GameManager::Instance();
   // Every rung taken: the ladder is over and the panel never opens again.
   if (!gm || gm->currentReward >= Rungs()) return;
-  SetShown(loginRewardPanel, true);
   eng::Preferences::SetInt(kPanelShowed, 1);
-  Opened();
+  eng::Handle<LoginReward> self(this);
+  eng::Service<PanelQueue>().Open(loginRewardPanel, [self] {
+    if (!self) return;
+    SetShown(self->loginRewardPanel, true);
+    self->Opened();
+  });
 }
 
 // The panel may be shown by the HUD's own rules too: its opening is noticed here.

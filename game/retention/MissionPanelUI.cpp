@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/retention/CoinShowers.h"
 #include "game/retention/MissionController.h"
+#include "game/seams/PanelQueue.h"
 #include "game/seams/RemoteConfig.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/HudCounters.h"
@@ -56,10 +57,15 @@ void MissionPanelUI::CheckMissionPanelIsReady() {
   if (eng::Preferences::GetInt(kMissionShowed, 0) != 1) ShowMissionPanel();
 }
 
+// Shown by itself the first time, it may find another panel up: it then waits its turn.
 void MissionPanelUI::ShowMissionPanel() {
-  SetOpen(true);
   eng::Preferences::SetInt(kMissionShowed, 1);
-  Opened();
+  eng::Handle<MissionPanelUI> self(this);
+  eng::Service<PanelQueue>().Open(root, [self] {
+    if (!self) return;
+    self->SetOpen(true);
+    self->Opened();
+  });
 }
 
 // The panel may be shown by the HUD's own rules too: its opening is noticed here.
@@ -88,7 +94,10 @@ void MissionPanelUI::LoadPage(int i) {
   SetText(At(countTexts, i), std::to_string(m->count) + "/" + std::to_string(m->maxValue));
   SetShown(At(buttonImages, i), !m->isTake);
   SetShown(At(receivedText, i), m->isTake);
-  eng::ui::SetSprite(At(buttonImages, i), m->count < m->maxValue ? cantComplete : canComplete);
+  const bool reached = m->count >= m->maxValue;
+  eng::ui::SetSprite(At(buttonImages, i), reached ? canComplete : cantComplete);
+  eng::ui::SetTint(At(buttonImages, i), reached ? canCompleteTint : cantCompleteTint);
+  if (reached) SetShown(At(leftTexts, i), false);
   SetText(At(gemsTexts, i), std::to_string(m->gems));
   coinsReward = m->coinsPerLevel * 1.5f * float(gm->playerLevel);
   shownPage_ = i;
@@ -104,6 +113,11 @@ void MissionPanelUI::FixedUpdate() {
 
 void MissionPanelUI::CompleteMission(int i) {
   game::MissionInfo* m = Info(i);
+  // A claim before the target says what is left instead of doing nothing.
+  if (m && m->count < m->maxValue && !m->isTake) {
+    ShowLeft(i, m->maxValue - m->count);
+    return;
+  }
   // Paid once per window: a claim already taken (or under way) pays nothing more.
   if (!m || m->count < m->maxValue || m->isTake || paying_) return;
   m->isTake = true;
@@ -160,6 +174,16 @@ void MissionPanelUI::ShowRewardInfo(int i) {
   });
 }
 
+void MissionPanelUI::ShowLeft(int i, int left) {
+  eng::ui::Widget* text = At(leftTexts, i);
+  if (!text) return;
+  SetText(text, std::to_string(left) + " more to sell");
+  text->SetActive(true);
+  leftHide_.Kill();
+  eng::ui::WidgetHandle<eng::ui::Widget> shown = text;
+  leftHide_ = eng::DelayedCall(*text, 2.5f, [shown] { eng::ui::SetShown(shown, false); });
+}
+
 void MissionPanelUI::CloseMissionPanel() {
   shownPage_ = -1;
   for (eng::ui::Widget* page : images) SetShown(page, false);
@@ -170,4 +194,5 @@ void MissionPanelUI::OnDestroy() {
   pageTween_.Kill();
   infoTween_.Kill();
   infoHide_.Kill();
+  leftHide_.Kill();
 }

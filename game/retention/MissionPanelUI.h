@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class MissionPanelUI : public eng::ui::PanelComponent, public CoinShowerOwner {
   std::vector<W> images, countDownTexts, countTexts, gemsTexts, coinsTexts, rewardInfo, giftBoxs, sliders,
       buttonImages, receivedText, closePanelButtons;
   std::string canComplete = "mission_claim", cantComplete = "mission_claim_locked";
+  // The claim's two looks: green to take, grey (and flat) while the target is not reached.
+  uint32_t canCompleteTint = 0x4cc764, cantCompleteTint = 0x9e9e9e;
+  // Under each claim button: what is left to sell, shown when a locked claim is tapped.
+  std::vector<W> leftTexts;
   const eng::Prefab* flyingCoin = nullptr;
   const eng::Prefab* flyingGem = nullptr;
   eng::Handle<MissionController> missionController;
@@ -29,6 +34,8 @@ class MissionPanelUI : public eng::ui::PanelComponent, public CoinShowerOwner {
   // The panel's buttons.
   void CompleteMission(int i);
   void ShowRewardInfo(int i);
+  // "12 more to sell" under the claim of mission `i` for a moment.
+  void ShowLeft(int i, int left);
   void ShowCoin(int i);
   void CloseMissionPanel();
   // Opening: the mission button, or the first time by itself ("EventMissionShowed").
@@ -56,7 +63,7 @@ class MissionPanelUI : public eng::ui::PanelComponent, public CoinShowerOwner {
   // `credited`: the claim has paid already and the pieces only show it.
   eng::Sequence Payout(int i, bool credited);
   eng::Sequence FirstCheck();
-  eng::Tween pageTween_, infoTween_, infoHide_;
+  eng::Tween pageTween_, infoTween_, infoHide_, leftHide_;
   bool paying_ = false;
   int shownPage_ = -1;  // the mission whose reward the open panel shows
 };

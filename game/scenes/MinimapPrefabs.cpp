@@ -12,6 +12,7 @@
 #include "game/ranch/Land.h"
 #include "game/scenes/RanchPrefabs.h"
 #include "game/scenes/SceneParts.h"
+#include "game/ui/HudPanelQueue.h"
 
 namespace {
 using eng::Vec2;
@@ -40,10 +41,11 @@ void BuildPanel(eng::World& w, MinimapPanel& panel, MinimapController& map) {
   if (auto* shop = c->Find("shopButton")) panel.minimapButton->SetSiblingAfter(*shop);
   auto* p = eng::ui::AddBackdrop(*c, "minimapPanel", 0.35f);
   // The square the overhead view is drawn into.
-  auto* view = eng::ui::AddImage(*p, "view", {0.5f, 0.5f}, {0, -120}, {980, 980}, "minimap_frame");
+  auto* view = eng::ui::AddImage(*p, "view", {0.5f, 0.5f}, {0, -170}, {900, 900}, "minimap_frame");
   view->color = eng::ui::Color(0.1f, 0.35f, 0.55f, 1);
   const Vec2 pad{0.5f, 0.5f};
-  const float y = 560, s = 150;
+  // The pad's lowest button ends above the banner's strip on a 16:9 phone.
+  const float y = 400, s = 150;
   MapButton(*p, "upButton", pad, {0, y - 10}, {s, s}, "^", [&map] { map.MoveUp(); });
   MapButton(*p, "downButton", pad, {0, y + 2 * s - 10}, {s, s}, "v", [&map] { map.MoveDown(); });
   MapButton(*p, "leftButton", pad, {-s - 20, y + s - 10}, {s, s}, "<", [&map] { map.MoveLeft(); });
@@ -93,4 +95,5 @@ void BuildMinimap(eng::World& w, eng::GameObject& island, GameController& gc, en
   auto* panel = hudOwner.AddComponent<MinimapPanel>();
   panel->minimap.Reset(minimap);
   BuildPanel(w, *panel, *mm);
+  if (HudPanelQueue* queue = HudPanelQueue::Of(hudOwner)) queue->Register(panel->minimapPanel);
 }

@@ -22,6 +22,7 @@
 #include "game/ui/BrickShopUI.h"
 #include "game/ui/FrameShow.h"
 #include "game/seams/HudPanels.h"
+#include "game/seams/PanelQueue.h"
 #include "game/ui/PanelRate.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/ShopControlerUI.h"
@@ -77,7 +78,7 @@ void NavigationPanelsUI::CheckSlimeKingIsReady() {
 
 // The event's own panels come with the event; until their slot holds them, an honest notice.
 void NavigationPanelsUI::ShowEventSlot(eng::ui::Widget* slot, const std::string& title, const std::string& what) {
-  if (slot && !slot->children().empty()) SetShown(slot, true);
+  if (slot && !slot->children().empty()) eng::Service<PanelQueue>().Open(slot, [slot] { SetShown(slot, true); });
   else FrameShow::ShowNotice(title, what + " is not available yet. Come back after the next update!", nullptr);
 }
 
@@ -140,29 +141,35 @@ void NavigationPanelsUI::ChangeIsland(bool eventIsland) {
   Slide(eventIsland ? hud->topRightEvent : hud->topRight, topRightShowPos, false);
 }
 
-// Over whatever panel asked (a reward offer, the shop): the last of the HUD's siblings.
-void NavigationPanelsUI::ShowOnTop(eng::ui::Widget* panel) {
-  if (!panel) return;
-  panel->SetAsLastSibling();
-  SetShown(panel, true);
+// Shows `panel` when its turn comes.
+void NavigationPanelsUI::ShowInTurn(eng::ui::Widget* panel) {
+  if (panel) eng::Service<PanelQueue>().Open(panel, [panel] { SetShown(panel, true); });
 }
 
 void NavigationPanelsUI::NoConection() {
-  if (PlayCanvas* hud = Hud()) ShowOnTop(hud->noWifiPanel);
+  if (PlayCanvas* hud = Hud()) ShowInTurn(hud->noWifiPanel);
 }
 
+// The answer of the offer that asked for a video: over it, and back to it on OK.
 void NavigationPanelsUI::NoVideo() {
-  if (PlayCanvas* hud = Hud()) ShowOnTop(hud->noVideoPanel);
+  PlayCanvas* hud = Hud();
+  if (!hud || !hud->noVideoPanel) return;
+  eng::ui::Widget* panel = hud->noVideoPanel;
+  eng::Service<PanelQueue>().OpenOver(panel, [panel] { SetShown(panel, true); });
 }
 
 void NavigationPanelsUI::ShowReloadGame(int index) {
   PlayCanvas* hud = Hud();
   if (!hud || !hud->reloadPanel) return;
-  SetShown(hud->reloadPanel, true);
-  // One child per message; the others stay hidden so one message shows.
-  int i = 0;
-  for (auto& child : hud->reloadPanel->children())
-    if (child->name.rfind("message", 0) == 0) child->SetActive(i++ == index);
+  eng::ui::WidgetHandle<eng::ui::Widget> panel = hud->reloadPanel;
+  eng::Service<PanelQueue>().Open(panel, [panel, index] {
+    if (!panel) return;
+    SetShown(panel, true);
+    // One child per message; the others stay hidden so one message shows.
+    int i = 0;
+    for (auto& child : panel->children())
+      if (child->name.rfind("message", 0) == 0) child->SetActive(i++ == index);
+  });
 }
 
 void NavigationPanelsUI::ReloadGame() {
@@ -183,22 +190,33 @@ eng::Sequence NavigationPanelsUI::ReloadSequence() {
 
 void NavigationPanelsUI::ShowRatePanel(bool directToStore) {
   PlayCanvas* hud = Hud();
-  if (!hud) return;
-  SetShown(hud->ratePanel, true);
-  if (panelRate) panelRate->Show(directToStore);
+  if (!hud || !hud->ratePanel) return;
+  eng::ui::WidgetHandle<eng::ui::Widget> panel = hud->ratePanel;
+  eng::Handle<PanelRate> rate = panelRate;
+  auto open = [panel, rate, directToStore] {
+    SetShown(panel, true);
+    if (rate) rate->Show(directToStore);
+  };
+  // From the settings' rate button the prompt stands over the settings; at a level it waits.
+  if (directToStore) eng::Service<PanelQueue>().OpenOver(panel, open);
+  else eng::Service<PanelQueue>().Open(panel, open);
 }
 
 void NavigationPanelsUI::ShowShopPanel() {
   PlayCanvas* hud = Hud();
   ShopControlerUI* shop = Shop();
   if (!shop || !hud) return;
-  // The rain offer stays away while the frame is open (GameManager::shopFrameOpen) and for 3 s after.
-  shop->OpenNormalShop();
-  if (PlayerController* p = eng::FindService<PlayerController>()) {
-    p->canMove = false;
-    // The character turns to face the shop's camera.
-    eng::DORotate(p->transform(), {0, 180, 0}, 0.1f).SetLink(&p->gameObject());
-  }
+  eng::Handle<ShopControlerUI> frame(shop);
+  eng::Service<PanelQueue>().Open(shop->root, [frame] {
+    if (!frame) return;
+    // The rain offer stays away while the frame is open (GameManager::shopFrameOpen) and for 3 s after.
+    frame->OpenNormalShop();
+    if (PlayerController* p = eng::FindService<PlayerController>()) {
+      p->canMove = false;
+      // The character turns to face the shop's camera.
+      eng::DORotate(p->transform(), {0, 180, 0}, 0.1f).SetLink(&p->gameObject());
+    }
+  });
   TrackingEvent::LogEventShopClick();
 }
 

@@ -52,7 +52,7 @@ class NavigationPanelsUI : public eng::Component, public NavigationPanels {
   PlayCanvas* Hud() const;
   ShopControlerUI* Shop() const;
   void Slide(eng::ui::Widget* group, float toX, bool hideAtEnd);
-  void ShowOnTop(eng::ui::Widget* panel);
+  void ShowInTurn(eng::ui::Widget* panel);
   void ShowEventSlot(eng::ui::Widget* slot, const std::string& title, const std::string& what);
   eng::Sequence ReloadSequence();
 };

@@ -22,8 +22,8 @@
 #include "game/ranch/HatchableEgg.h"
 #include "game/seams/HudPanels.h"
 #include "game/seams/MinigamePanels.h"
-#include "game/minigames/MinigamePanelsUI.h"
 #include "game/seams/NavigationPanels.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ToolShopUI.h"
 
@@ -47,18 +47,14 @@ std::vector<std::string> PlayCanvas::VisibleButtons() const {
   return out;
 }
 
+// The prompts and pop-ups of the HUD's own flows, then the panels that take turns.
 template <typename F>
 void PlayCanvas::ForEachShownPanel(F&& f) const {
-  for (W w : {touchPanel, hatchPanel, rerollPanel, tutorialRerollPanel, avatarSelectionPanel, toolShopPanel, congraz, fail,
-              notEnoughEgg, notEnoughGems, shopPanel, missionPanel, loginRewardPanel, eventPanel, leaderboardPanel,
-              noWifiPanel, noVideoPanel, reloadPanel, ratePanel})
+  for (W w : {touchPanel, hatchPanel, congraz, fail, notEnoughEgg, notEnoughGems})
     if (w && w->IsVisible()) f(*w);
-  if (auto* rewards = gameObject().GetComponent<RewardPanels>())
-    for (W w : {rewards->giftPanel, rewards->openLandPanel, rewards->rainPanel})
-      if (w && w->IsVisible()) f(*w);
-  if (auto* games = gameObject().GetComponent<MinigamePanelsUI>())
-    for (const auto& p : games->panels)
-      if (p.panel && p.panel->IsVisible()) f(*p.panel);
+  if (panelQueue) panelQueue->ForEachShown([&](eng::ui::Widget& w) {
+      if (w.IsVisible()) f(w);
+    });
 }
 
 std::vector<std::string> PlayCanvas::VisiblePanels() const {
@@ -68,9 +64,13 @@ std::vector<std::string> PlayCanvas::VisiblePanels() const {
 }
 
 bool PlayCanvas::AnyPanelShown() const {
-  bool any = false;
+  bool any = eng::Service<PanelQueue>().AnyOpen();
   ForEachShownPanel([&](const eng::ui::Widget&) { any = true; });
   return any;
+}
+
+std::vector<std::string> PlayCanvas::WaitingPanels() const {
+  return panelQueue ? panelQueue->Waiting() : std::vector<std::string>{};
 }
 
 // ---------------------------------------------------------------- start and frame
@@ -133,7 +133,7 @@ void PlayCanvas::Start() {
   // An avatar panel with nothing to choose could never be closed and would cover the stick and
   // the buttons of a first game, so it opens only once it holds the avatar choices.
   if (!eng::Preferences::HasKey("avatarId") && avatarSelectionPanel && !avatarSelectionPanel->children().empty())
-    SetShown(avatarSelectionPanel, true);
+    eng::Service<PanelQueue>().Open(avatarSelectionPanel, [this] { SetShown(avatarSelectionPanel, true); });
   SetShown(touchPanel, true);
 }
 
@@ -156,10 +156,7 @@ void PlayCanvas::Update() {
     }
   }
   // The stick only while it can walk the player: not under a panel or the hatch close-up.
-  HudPanels& shown = eng::Service<HudPanels>();
-  bool stick = gm->gameState == GameState::Playing && !eng::ui::IsShown(toolShopPanel) && !eng::ui::IsShown(rerollPanel) &&
-               !eng::ui::IsShown(tutorialRerollPanel) && !eng::ui::IsShown(avatarSelectionPanel) && !shown.IsBarnPanelOpen() &&
-               !eng::Service<NavigationPanels>().IsShopOpen();
+  bool stick = gm->gameState == GameState::Playing && !eng::Service<PanelQueue>().AnyOpen();
   if (stick != stickShown_)
     if (PlayerController* p = eng::FindService<PlayerController>()) {
       p->ShowJoystick(stick);
@@ -170,6 +167,7 @@ void PlayCanvas::Update() {
   SetShown(hatchRing, hatching);
   if (auto* ring = dynamic_cast<eng::ui::Image*>(hatchRing.get()); ring && hatching)
     ring->fillAmount = std::clamp(hatchableEgg->timeline.time / std::max(0.01f, hatchableEgg->timeline.broke), 0.f, 1.f);
+  NextNotice();
   if (interval > 0 && world.time.frameCount % interval == 0) {
     HudPanels& panels = eng::Service<HudPanels>();
     panels.RainPromptCheck();
@@ -217,6 +215,9 @@ void PlayCanvas::OnPlayerLevelChange() {
   SetText(levelText, std::to_string(gm->playerLevel));
   // A level gained in play, not the one the star is first set to.
   if (shownLevel_ > 0 && gm->playerLevel > shownLevel_) {
+    // Levels gained while a panel is up are told once, as the level reached.
+    notices_.erase(std::remove_if(notices_.begin(), notices_.end(), [](const Notice& n) { return n.text.rfind("Level ", 0) == 0; }),
+                   notices_.end());
     ShowNotice("Level " + std::to_string(gm->playerLevel) + "!");
     gameObject().world().audio().PlayOneShot("upgrade_b");
   }
@@ -228,25 +229,45 @@ void PlayCanvas::ShowShopButton(bool shown) { SetShown(shopButton, shown && shop
 
 void PlayCanvas::ShowNotice(const std::string& text, float seconds) {
   if (!noticeCard) return;
-  SetText(noticeText, text);
-  StartSequence(NoticeSequence(++noticeSerial_, seconds));
+  for (const Notice& n : notices_)
+    if (n.text == text) return;
+  notices_.push_back({text, seconds});
+  NextNotice();
 }
 
-// A newer notice takes the card over; this one then leaves it alone.
-eng::Sequence PlayCanvas::NoticeSequence(int serial, float seconds) {
+std::vector<std::string> PlayCanvas::WaitingNotices() const {
+  std::vector<std::string> out;
+  for (const Notice& n : notices_) out.push_back(n.text);
+  return out;
+}
+
+// One at a time, and only over free play: a notice never covers a panel's buttons.
+void PlayCanvas::NextNotice() {
+  if (noticeShowing_ || notices_.empty() || !noticeCard || AnyPanelShown()) return;
+  Notice next = std::move(notices_.front());
+  notices_.pop_front();
+  SetText(noticeText, next.text);
+  noticeShowing_ = true;
+  StartSequence(NoticeSequence(next.seconds));
+}
+
+eng::Sequence PlayCanvas::NoticeSequence(float seconds) {
   noticeCard->alpha = 1;
   noticeCard->SetActive(true);
   co_await eng::Wait(seconds);
   const double start = gameObject().world().time.time;
-  while (serial == noticeSerial_) {
+  while (noticeCard) {
     double t = (gameObject().world().time.time - start) / 0.4;
     if (t >= 1) break;
     noticeCard->alpha = float(1 - t);
     co_await eng::NextFrame();
   }
-  if (serial != noticeSerial_) co_return;
-  noticeCard->SetActive(false);
-  noticeCard->alpha = 1;
+  if (noticeCard) {
+    noticeCard->SetActive(false);
+    noticeCard->alpha = 1;
+  }
+  noticeShowing_ = false;
+  NextNotice();
 }
 void PlayCanvas::OnSlimeCountChange() {
   GameManager* gm = GameManager::Instance();
@@ -398,21 +419,28 @@ void PlayCanvas::HatchEventEgg(int slimeType) {
 }
 
 void PlayCanvas::ShowConfirmReroll() {
-  SetShown(placeEggButton, false);
-  SetShown(rerollEggButton, false);
-  SetShown(rerollPanel, true);
-  SetShown(closeRerollButton, true);
-  if (Farm* farm = CurrentFarm()) farm->CalculateReroll();
+  eng::Service<PanelQueue>().Open(rerollPanel, [this] {
+    SetShown(placeEggButton, false);
+    SetShown(rerollEggButton, false);
+    SetShown(rerollPanel, true);
+    SetShown(closeRerollButton, true);
+    if (Farm* farm = CurrentFarm()) farm->CalculateReroll();
+  });
 }
 
+// From the tutorial's own prompt the offer follows at once, in the prompt's place.
 void PlayCanvas::ShowConfirmRerollTutorial() {
-  SetShown(placeEggButton, false);
-  SetShown(rerollEggButton, false);
-  SetShown(rerollPanel, true);
-  if (Farm* farm = CurrentFarm()) farm->CalculateReroll();
-  SetShown(tutorialRerollPanel, false);
-  SetShown(closeRerollButton, false);
-  if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) guide->Reroll();
+  auto open = [this] {
+    SetShown(placeEggButton, false);
+    SetShown(rerollEggButton, false);
+    SetShown(rerollPanel, true);
+    if (Farm* farm = CurrentFarm()) farm->CalculateReroll();
+    SetShown(tutorialRerollPanel, false);
+    SetShown(closeRerollButton, false);
+    if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) guide->Reroll();
+  };
+  if (eng::ui::IsShown(tutorialRerollPanel)) eng::Service<PanelQueue>().OpenOver(rerollPanel, open);
+  else eng::Service<PanelQueue>().Open(rerollPanel, open);
 }
 
 void PlayCanvas::HideConfirmReroll() {
@@ -428,8 +456,10 @@ void PlayCanvas::Reroll() {
 }
 
 void PlayCanvas::ShowTutorialRerollPanel() {
-  SetShown(tutorialRerollPanel, true);
-  if (PlayerController* p = eng::FindService<PlayerController>()) p->ShowJoystick(false);
+  eng::Service<PanelQueue>().Open(tutorialRerollPanel, [this] {
+    SetShown(tutorialRerollPanel, true);
+    if (PlayerController* p = eng::FindService<PlayerController>()) p->ShowJoystick(false);
+  });
 }
 
 // ---------------------------------------------------------------- hatch endings
@@ -553,12 +583,18 @@ void PlayCanvas::ReleaseInFlight(double coins, int rock) {
 void PlayCanvas::CheckShowEventAndMission() { eng::Service<NavigationPanels>().CheckShowEventAndMission(); }
 void PlayCanvas::ShowOpenNewLandPanel() { eng::Service<HudPanels>().ShowOpenNewLandPanel(); }
 
+// Walking onto the shop's door while another panel is up: the shop waits its turn, and a
+// player who walks off again before it comes no longer wants it.
 void PlayCanvas::ShowToolShopPanel() {
-  if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
-  SetShown(toolShopPanel, true);
-  ShowShopButton(false);
-  if (toolShopUI) toolShopUI->LoadUI();
+  eng::Service<PanelQueue>().Open(toolShopPanel, [this] {
+    if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
+    SetShown(toolShopPanel, true);
+    ShowShopButton(false);
+    if (toolShopUI) toolShopUI->LoadUI();
+  });
 }
+
+void PlayCanvas::WithdrawToolShopPanel() { eng::Service<PanelQueue>().Withdraw(toolShopPanel); }
 
 void PlayCanvas::CloseToolShopPanel() {
   if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();

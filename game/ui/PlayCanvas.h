@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class Canvas;
 class HatchableEgg;
 class Farm;
 class ToolShopUI;
+class HudPanelQueue;
 
 // The HUD of the ranch play scene: counters, the corral action buttons, the hatch and reroll
 // flow and the start-of-play tap. Widgets live in the "PlayCanvas" widget tree; each field below
@@ -59,6 +61,8 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
 
   eng::Handle<HatchableEgg> hatchableEgg;
   eng::Handle<ToolShopUI> toolShopUI;
+  // One panel at a time (see PanelQueue): every panel of this canvas is registered there.
+  eng::Handle<HudPanelQueue> panelQueue;
   int interval = 50;
   bool canShowAds = true;
   bool isBannerShowed = false;
@@ -77,7 +81,10 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   // Coins of the gift reward (the gift slime's and the open-land showers' total).
   float giftCoins = 0;
 
+  // A short line on the notice card. Notices wait behind any panel that is up and behind one
+  // another; the same line already waiting is not queued twice.
   void ShowNotice(const std::string& text, float seconds = 2.5f) override;
+  std::vector<std::string> WaitingNotices() const;
   // The top-right shop button opens the shop frame once there is one.
   bool shopFrameReady = false;
   void ShowShopButton(bool shown);
@@ -141,14 +148,18 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void ShowOpenNewLandPanel() override;
   void ShowToolShopPanel() override;
   void CloseToolShopPanel();
+  // The player left the shop's door before a waiting shop had its turn.
+  void WithdrawToolShopPanel();
 
   // The widget's text (empty when the widget is missing); for labels built by this HUD.
   static std::string TextOf(const eng::ui::Widget* w);
   // Names of the shown action buttons and panels, for the state dump.
   std::vector<std::string> VisibleButtons() const;
   std::vector<std::string> VisiblePanels() const;
-  // Whether any of the HUD's panels (its own, the navigation and the reward panels) is shown.
+  // Whether any of the HUD's panels (its own, the navigation and the reward panels) is up.
   bool AnyPanelShown() const;
+  // The panels waiting for their turn, first first.
+  std::vector<std::string> WaitingPanels() const;
 
   void Awake() override;
   void Start() override;
@@ -165,10 +176,16 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void ShowAddEggButtons(Farm& farm);
   void RegisterListeners();
   bool listening_ = false;
-  int noticeSerial_ = 0;
+  struct Notice {
+    std::string text;
+    float seconds;
+  };
+  std::deque<Notice> notices_;
+  bool noticeShowing_ = false;
+  void NextNotice();
   bool stickShown_ = true;
   int shownLevel_ = 0;  // the level the star showed last; 0 before the first
   double coinsInFlight_ = 0;
   int rockInFlight_ = 0;
-  eng::Sequence NoticeSequence(int serial, float seconds);
+  eng::Sequence NoticeSequence(float seconds);
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/panels/NavigationPanelsLayout.h"
 #include "game/ui/panels/RerollPanelLayout.h"
@@ -27,6 +28,8 @@ const Vec2 kTopLeft{0, 0}, kTopRight{1, 0}, kBottomLeft{0, 1}, kBottomRight{1, 1
 
 PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   auto* hud = owner.AddComponent<PlayCanvas>();
+  auto* panels = owner.AddComponent<HudPanelQueue>();
+  hud->panelQueue.Reset(panels);
   auto* shopUi = owner.AddComponent<ToolShopUI>();
   owner.AddComponent<WorldLabelGuard>()->hud.Reset(hud);
   hud->toolShopUI.Reset(shopUi);
@@ -156,6 +159,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   shopUi->upgradeText = eng::ui::AddText(*upgrade, "upgradeText", kCenter, {0, -30}, {400, 70}, "Upgrade", 48);
   shopUi->coinImgUpgradeBtn = eng::ui::AddImage(*upgrade, "coinImgUpgradeBtn", kCenter, {-90, 40}, {60, 60}, "coin_icon");
   shopUi->priceText = eng::ui::AddText(*upgrade, "priceText", kCenter, {40, 40}, {220, 60}, "300", 48);
+  shopUi->missingText = words("missingText", {0, 450}, {820, 60}, "", 40);
+  shopUi->missingText->SetActive(false);
   eng::ui::AddButton(ts, "closeButton", kCenter, {400, -470}, {120, 120}, "X", [shopUi] { shopUi->CloseToolShopUI(); })->SetActive(true);
   hud->congraz = eng::ui::AddImage(*c, "congraz", kCenter, {0, -300}, {800, 300}, "reroll_congratulations");
   hud->fail = eng::ui::AddImage(*c, "fail", kCenter, {0, -300}, {800, 300}, "reroll_fail");
@@ -182,5 +187,9 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   // Last, so the first tap lands on it and nothing under it.
   hud->touchPanel = eng::ui::AddBackdrop(*c, "touchPanel");
   eng::ui::AddText(*hud->touchPanel, "hint", kCenter, {0, 300}, {900, 120}, "Tap to play", 64);
+  panels->KeepOnTop(hud->touchPanel);
+  for (eng::ui::Widget* p : {hud->rerollPanel.get(), hud->tutorialRerollPanel.get(), hud->toolShopPanel.get()})
+    panels->Register(p);
+  panels->RegisterGate(hud->avatarSelectionPanel);
   return hud;
 }

@@ -29,6 +29,7 @@
 #include "game/ranch/GiftSlime.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/seams/TrackingEvent.h"
+#include "game/seams/PanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 
 using eng::ui::IsShown;
@@ -152,9 +153,18 @@ void RewardPanels::NoVideo() { eng::Service<NavigationPanels>().NoVideo(); }
 
 // ---------------------------------------------------------------- gift
 
+// A gift touched while another panel is up waits its turn, if it is still there then.
+void RewardPanels::ShowGiftPanel(GiftSlime& gift) {
+  eng::Handle<RewardPanels> self(this);
+  eng::Handle<GiftSlime> touched(&gift);
+  eng::Service<PanelQueue>().Open(giftPanel, [self, touched] {
+    if (self && touched && touched->gameObject().activeInHierarchy()) self->OpenGiftPanel(*touched);
+  });
+}
+
 // Only over free play: a hatch or a minigame holds its own state, and the rain offer is up in
 // play but keeps the player still.
-void RewardPanels::ShowGiftPanel(GiftSlime& gift) {
+void RewardPanels::OpenGiftPanel(GiftSlime& gift) {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameState != GameState::Playing || IsGiftPanelOpen() || IsOpenLandPanelOpen() || IsRainPanelOpen())
     return;
@@ -271,6 +281,13 @@ eng::Sequence RewardPanels::CoinShower(float total) {
 // ---------------------------------------------------------------- open land
 
 void RewardPanels::ShowOpenNewLandPanel() {
+  eng::Handle<RewardPanels> self(this);
+  eng::Service<PanelQueue>().Open(openLandPanel, [self] {
+    if (self) self->OpenOpenLandPanel();
+  });
+}
+
+void RewardPanels::OpenOpenLandPanel() {
   GameManager* gm = GameManager::Instance();
   if (!gm || IsGiftPanelOpen() || IsOpenLandPanelOpen()) return;
   gm->gameState = GameState::Gift;

@@ -80,6 +80,8 @@ class RewardPanels : public eng::Component, public HudPanels {
   void Start() override;
 
  private:
+  void OpenGiftPanel(GiftSlime& gift);
+  void OpenOpenLandPanel();
   void TakeRain();
   void HideGiftPanel();
   void RemoveGiftSlime();

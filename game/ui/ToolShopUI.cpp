@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/format/Format.h"
+#include "engine/tween/WidgetTweens.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
@@ -49,10 +50,15 @@ void ToolShopUI::UpgradeTool() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->toolLevel > kMaxToolLevel - 1) return;
   if (!(price < gm->playerCoin)) {
-    // The grey button still answers: what is missing, with the refusal sound.
+    // The grey button still answers, on the panel itself: what is missing, with the refusal sound.
     gameObject().world().audio().PlayOneShot("blip");
-    if (PlayCanvas* hud = playCanvas ? playCanvas.get() : eng::FindService<PlayCanvas>())
-      hud->ShowNotice("Not enough coins: " + eng::fmt::SignText(std::floor(price - gm->playerCoin) + 1) + " more");
+    if (eng::ui::Widget* missing = missingText) {
+      eng::ui::SetText(missing, "Not enough coins: " + eng::fmt::SignText(std::floor(price - gm->playerCoin) + 1) + " more");
+      missing->SetActive(true);
+      missingHide_.Kill();
+      eng::ui::WidgetHandle<eng::ui::Widget> shown = missing;
+      missingHide_ = eng::DelayedCall(*missing, 2.5f, [shown] { eng::ui::SetShown(shown, false); });
+    }
     return;
   }
   if (!gm->wallet.Spend(Currency::Coin, price)) return;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widget.h"
 
 namespace eng::ui {
@@ -17,6 +18,8 @@ class ToolShopUI : public eng::Component {
   W upgradeBtnImage = nullptr;
   W levelText = nullptr, priceText = nullptr, upgradeText = nullptr, efficiencyText = nullptr, luckText = nullptr;
   W coinImgUpgradeBtn = nullptr;
+  // Under the upgrade button: what a grey upgrade lacks, for a moment after it is tapped.
+  W missingText = nullptr;
   eng::Handle<PlayCanvas> playCanvas;
   float baseCoinToUpLevel = 3000;
   float luckPerLevel = 5;
@@ -26,4 +29,7 @@ class ToolShopUI : public eng::Component {
   void LoadUI();
   void UpgradeTool();
   void CloseToolShopUI();
+
+ private:
+  eng::Tween missingHide_;
 };

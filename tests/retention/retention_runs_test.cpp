@@ -106,6 +106,15 @@ struct RetentionRuns : ::testing::Test {
     return session->Exec({{"cmd", "click"}, {"widget", "PlayCanvas/" + widget}}).value("ok", false);
   }
   double Coins() { return Get("GameManager.playerCoin").get<double>(); }
+  // The panels that open by themselves (the first mission, the rate prompt at level 4) hold the
+  // next one back: closed as a player would before going on.
+  void CloseSelfOpened() {
+    if (Get("missions.panelOpen") == true)
+      Click("missionPanel/mission" + std::to_string(Get("missions.currentMission").get<int>()) + "/closeButton");
+    json shown = Get("hud.panels");
+    if (std::find(shown.begin(), shown.end(), "ratePanel") != shown.end()) Click("ratePanel/closeButton");
+    Frames(2);
+  }
   int Rock() { return Get("GameManager.playerRock").get<int>(); }
   // Until the flying pieces of a payout have all landed.
   void Settle() { Frames(6 * 60); }
@@ -114,6 +123,7 @@ struct RetentionRuns : ::testing::Test {
     Start(clock);
     Set("GameManager.tutorialState", 9);
     Set("GameManager.playerAllCoin", 6000);
+    Exec({{"cmd", "prefs"}, {"key", "avatarId"}, {"value", 0}});  // chosen in that first game
     if (more) more();
     Quit();
   }
@@ -124,6 +134,8 @@ struct RetentionRuns : ::testing::Test {
     auto* hud = session->world().FindObjectOfType<PlayCanvas>(true);
     EXPECT_TRUE(panels && hud);
     if (!panels || !hud) return 0;
+    Frames(30);
+    CloseSelfOpened();
     panels->ShowOpenNewLandPanel();
     panels->openLandRand = roll;
     hud->giftCoins = 437;
@@ -336,6 +348,7 @@ TEST_F(RetentionRuns, AChestPaidBeforeTheFishShopOpensPointsThePlayerToIt) {
   FinishedTutorial("2026-12-23T09:00:00.0000000+01:00", [&] {
     Set("GameManager.currentReward", allRungs);
     OpenPlot("20/20");
+    Exec({{"cmd", "prefs"}, {"key", "EventMissionShowed"}, {"value", 1}});  // no mission panel in the way
   });
   Start("2026-12-23T10:00:00.0000000+01:00");
   eng::World& w = session->world();
@@ -376,7 +389,14 @@ TEST_F(RetentionRuns, AMissionCountsItsKindAtTheMarketAndPaysOncePerWindow) {
   ASSERT_EQ(Get("missions.isInitialized"), true);
   ASSERT_EQ(Get("missions.currentMission"), 3);
   EXPECT_EQ(Get("missions.buttonShown"), true);
-  EXPECT_EQ(Get("missions.panelOpen"), true);  // the first time by itself
+  // The day's login reward opened by itself first; the mission panel waits for it to close and
+  // then opens by itself, the first time.
+  EXPECT_EQ(Get("hud.panels"), json::array({"loginRewardPanel"}));
+  EXPECT_EQ(Get("hud.waitingPanels"), json::array({"missionPanel"}));
+  ASSERT_TRUE(Click("loginRewardPanel/content/receiveButton"));
+  for (int i = 0; i < 600 && Get("missions.panelOpen") != true; ++i) Frames(1);
+  EXPECT_EQ(Get("loginReward.panelOpen"), false);
+  EXPECT_EQ(Get("missions.panelOpen"), true);
   const auto& m = game::MissionData::Instance().missionInfos[3];
   ASSERT_EQ(m.maxValue, 200);
   Frames(60);  // the page has grown in
@@ -388,6 +408,7 @@ TEST_F(RetentionRuns, AMissionCountsItsKindAtTheMarketAndPaysOncePerWindow) {
   Exec({{"cmd", "walk_to"}, {"target", "Market 20/0"}, {"within", 1.5}, {"timeout", 3000}});
   Exec({{"cmd", "wait"}, {"path", "GameManager.plortCount.1"}, {"op", "equals"}, {"value", 0}, {"frames", 3000}});
   Settle();
+  CloseSelfOpened();
   EXPECT_EQ(m.count, 199);
   ASSERT_TRUE(Click("missionButton"));
   Frames(60);
@@ -632,6 +653,7 @@ TEST_F(RetentionRuns, AGameEndedWhileAClaimsPiecesFlyKeepsTheWholeReward) {
        [&] {
          Set("GameManager.currentReward", allRungs);
          OpenPlot("20/20");
+         Exec({{"cmd", "prefs"}, {"key", "EventMissionShowed"}, {"value", 1}});
        },
        [&](double& coins, int&) {
          ASSERT_TRUE(Click("shopButton"));
@@ -649,7 +671,11 @@ TEST_F(RetentionRuns, AGameEndedWhileAClaimsPiecesFlyKeepsTheWholeReward) {
        [&] { Set("GameManager.currentReward", allRungs); },
        [&](double& coins, int&) {
          Exec({{"cmd", "gift"}});
-         Exec({{"cmd", "wait"}, {"path", "rewards.giftPanel"}, {"op", "equals"}, {"value", true}, {"frames", 600}});
+         // The level those coins give asks for a rating first; the gift waits for it.
+         for (int k = 0; k < 60 && Get("rewards.giftPanel") != true; ++k) {
+           CloseSelfOpened();
+           Frames(8);
+         }
          coins = Get("rewards.giftCoins").get<double>();
          ASSERT_TRUE(Click("giftPanel/watchVideoButton"));
          ads.Finish(AdResult::Rewarded);

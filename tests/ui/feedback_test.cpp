@@ -13,7 +13,14 @@
 
 namespace {
 
-using Feedback = PlayScene;
+// Past the first game's avatar choice, which every notice waits behind.
+struct Feedback : PlayScene {
+  void SetUp() override {
+    PlayScene::SetUp();
+    ChooseAvatarByTaps();
+    Frames(1);
+  }
+};
 
 float RingFill(PlayCanvas& hud) { return static_cast<eng::ui::Image*>(hud.hatchRing.get())->fillAmount; }
 
@@ -63,16 +70,20 @@ TEST_F(Feedback, AGreyUpgradeSaysHowManyCoinsAreMissing) {
   ToolShopUI* ui = hud->toolShopUI.get();
   gm->toolLevel = 0;
   gm->playerCoin = 100;
-  ui->LoadUI();
+  hud->ShowToolShopPanel();
   ASSERT_EQ(ui->buttonColor, ui->grayColor);
   auto sounds = std::make_shared<eng::RecordingAudioBackend>();
   w().audio().SetBackend(sounds);
   ui->UpgradeTool();
   EXPECT_EQ(gm->toolLevel, 0);
   EXPECT_FLOAT_EQ(gm->playerCoin, 100);
-  EXPECT_TRUE(eng::ui::IsShown(hud->noticeCard));
-  // 300 needs strictly more than 300 coins: 201 more than the 100 held.
-  EXPECT_EQ(PlayCanvas::TextOf(hud->noticeText), "Not enough coins: 201 more");
+  // On the shop's own card, not on the HUD's notice under it. 300 needs strictly more than 300
+  // coins: 201 more than the 100 held.
+  EXPECT_FALSE(eng::ui::IsShown(hud->noticeCard));
+  ASSERT_TRUE(eng::ui::IsShown(ui->missingText));
+  EXPECT_EQ(PlayCanvas::TextOf(ui->missingText), "Not enough coins: 201 more");
+  Frames(160);
+  EXPECT_FALSE(eng::ui::IsShown(ui->missingText)) << "for a moment";
   ASSERT_FALSE(sounds->Events().empty());
   EXPECT_EQ(sounds->Events().back().clip, "blip");
 }

@@ -11,6 +11,7 @@
 #include "game/scenes/RanchPrefabs.h"
 #include "game/ui/WorldLabelGuard.h"
 #include "tests/player/play_fixture.h"
+#include "tests/ui/screen_sizes.h"
 
 namespace {
 
@@ -55,9 +56,6 @@ struct HudLayout : PlayScene {
   }
 };
 
-// Screens in device pixels: 360x640 at 2x, 390x844 at 3x, a 1080x1920 phone, a taller 20:9 one,
-// and the same small phone at 1x.
-const std::vector<eng::Vec2> kScreens{{720, 1280}, {1170, 2532}, {1080, 1920}, {1080, 2400}, {360, 640}};
 
 TEST_F(HudLayout, CountersWithSixCharacterTextsKeepApart) {
   const char* counts[] = {"topLeft/coinText", "topRight/rockText", "topRightEvent/brickText"};
@@ -140,9 +138,6 @@ TEST_F(HudLayout, HatchButtonTakesATapOnASmallPhone) {
   EXPECT_TRUE(hits(stick.rect.Center(), Find("joystick")));
 }
 
-// The sizes a first game is played at, in device pixels: 360x640 at 2x, 390x844 at 3x, 412x915
-// at 2.625x, a 768x1024 tablet at 2x and a 1280x800 desktop window.
-const std::vector<eng::Vec2> kPlayedScreens{{720, 1280}, {1170, 2532}, {1082, 2402}, {1536, 2048}, {1280, 800}};
 
 // "Tap to play", "Hold to hatch!", the hatch ring and the notice card stay clear of the stick and
 // the corral button under the thumbs.

@@ -278,6 +278,13 @@ TEST_F(Rewards, BuyingAPlotOffersTheOpenLandRewardPastTheCoinThreshold) {
     Exec({{"cmd", "teleport"}, {"x", edge.x}, {"z", edge.z}});
     ASSERT_TRUE(FramesUntil([&] { return plot->Status() == "open"; }, 900));
     Frames(150);
+    // Those coins raise the level to the rate prompt's: the bonus waits its turn behind it.
+    if (eng::ui::IsShown(hud->ratePanel)) {
+      EXPECT_FALSE(panels->IsOpenLandPanelOpen());
+      EXPECT_EQ(hud->WaitingPanels().size(), lifetime > 5000 ? 1u : 0u);
+      ASSERT_TRUE(Exec({{"cmd", "click"}, {"widget", "PlayCanvas/ratePanel/closeButton"}})["ok"].get<bool>());
+      Frames(2);
+    }
     EXPECT_EQ(panels->IsOpenLandPanelOpen(), lifetime > 5000);
     if (panels->IsOpenLandPanelOpen()) {
       EXPECT_EQ(gm->gameState, GameState::Gift);

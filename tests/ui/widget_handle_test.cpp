@@ -111,10 +111,12 @@ TEST_F(PlayScene, PopupsAndTweensOutlivingTheirCanvasesNeverTouchFreedWidgets) {
   shop->OpenTab(2);
   locked->ChooseOutfit();  // the try-on notice waits, then fades
   reroll->ShowConfirm(0, 1, 50, 10);
-  missions->ShowMissionPanel();
+  // Shown together, not one after the other as the game would: each has tweens to outlive.
+  missions->SetOpen(true);
+  Frames(1);  // the panel fills itself once it is shown
   missions->ShowRewardInfo(0);
   nav->ChangeIsland(true);
-  nav->ShowRatePanel(false);
+  rate->Show(false);
   rate->ChooseStar(3);
   avatars->SetOpen(true);
   avatars->SelectAvatar(1);

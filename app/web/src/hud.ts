@@ -188,6 +188,8 @@ export class Hud {
       el.classList.toggle('panel', panel);
       el.classList.toggle('has-icon', !!icon);
       if (kind === 'Button') {
+        // a picture that says the button cannot do its job yet: grey and flat, no shine
+        el.classList.toggle('locked', /_locked$/.test(w.sprite ?? ''));
         el.style.setProperty('--icon', icon ?? 'none');
         el.style.backgroundColor = white || !colour ? buttonTint(w.name ?? '') : colour;
       } else if (icon) {

@@ -71,6 +71,12 @@ const SHOP = svg(`<path d="M10 26h44l-3 30H13z" fill="#fff" /><path d="M8 14h48l
 
 const HANDLE = svg(`<defs><radialGradient id="h" cx=".4" cy=".35" r=".7"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#d6e6f5"/></radialGradient></defs><circle cx="32" cy="32" r="29" fill="url(#h)" stroke="rgba(40,70,110,.35)" stroke-width="3"/>`);
 
+// The same ribbon without words, for a panel that writes its own on it.
+const RIBBON_PLAIN = svg(`<path d="M4 8h92l-10 16 10 16H4z" fill="#ff4f81"/>`, '0 0 100 48');
+
+// From the kind held now to the kind a reroll may give.
+const ARROW = svg(`<path d="M6 24h30V12l22 20-22 20V40H6z" fill="#ffb22e" stroke="#a8620a" stroke-width="3" stroke-linejoin="round"/>`);
+
 const RIBBON = svg(`<path d="M4 8h92l-10 16 10 16H4z" fill="#ff4f81"/><text x="48" y="30" font-family="system-ui,sans-serif" font-size="20" font-weight="900" fill="#fff" text-anchor="middle">DEAL</text>`, '0 0 100 48');
 
 const BARN = svg(`<path d="M6 30 32 8l26 22v28H6z" fill="#c8463a" stroke="#7a241c" stroke-width="3" stroke-linejoin="round"/>
@@ -167,6 +173,8 @@ const BY_NAME: Record<string, string> = {
   brick_icon: BRICK,
   joystick_handle: HANDLE,
   ribbon_deal: RIBBON,
+  ribbon_plain: RIBBON_PLAIN,
+  reroll_arrow: ARROW,
   shotButton: CARROT,
   stopFeedButton: STOP,
   hatch_ring: RING,

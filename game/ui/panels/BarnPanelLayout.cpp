@@ -6,6 +6,7 @@
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/ranch/BarnUpgradeUI.h"
+#include "game/ui/HudPanelQueue.h"
 
 namespace {
 using eng::Vec2;
@@ -43,6 +44,7 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
   if (!c) return ui;
   auto* panel = eng::ui::AddBackdrop(*c, "barnPanel", 0.45f);
   ui->barnPanel = panel;
+  if (HudPanelQueue* queue = HudPanelQueue::Of(owner)) queue->Register(panel);
 
   auto* card = eng::ui::AddImage(*panel, "card", kCenter, {0, 60}, {1000, 1440}, "panel_wood");
   card->color = eng::ui::Color::Hex(0xf6e7c8);

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/NavigationPanelsUI.h"
 #include "game/ui/PanelRate.h"
 #include "game/ui/PlayCanvas.h"
@@ -100,5 +101,9 @@ NavigationPanelsUI* BuildNavigationPanels(PlayCanvas& hud) {
   Widget* ratePanel = hud.ratePanel;
   eng::ui::AddButton(*hud.ratePanel, "closeButton", kCenter, {410, -320}, {100, 100}, "X", [ratePanel] { ratePanel->SetActive(false); })
       ->SetActive(true);
+  if (HudPanelQueue* queue = hud.panelQueue.get())
+    for (Widget* p : {hud.missionPanel.get(), hud.loginRewardPanel.get(), hud.eventPanel.get(), hud.leaderboardPanel.get(),
+                      hud.noWifiPanel.get(), hud.noVideoPanel.get(), hud.reloadPanel.get(), hud.ratePanel.get()})
+      queue->Register(p);
   return nav;
 }

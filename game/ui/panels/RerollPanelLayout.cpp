@@ -51,9 +51,10 @@ RerollPanel* BuildRerollPanel(eng::GameObject& owner, Widget& panel, PlayCanvas*
   eng::ui::AddImage(*pay, "rockImage", kCenter, {-70, 0}, {80, 80}, "gem_icon");
   reroll->priceRock = eng::ui::AddText(*pay, "priceRock", kCenter, {50, 0}, {160, 90}, "0", 64);
 
-  // The day's first reroll is cheaper; the ribbon says so from the card's corner.
-  reroll->greatDeal = eng::ui::AddImage(panel, "greatDeal", kCenter, {300, -430}, {260, 110}, "ribbon_deal");
-  eng::ui::AddText(*reroll->greatDeal, "label", kCenter, {0, 0}, {240, 90}, "Great deal!", 40);
+  // The day's first reroll is cheaper; the ribbon says so across the card's top corner, clear of
+  // the title. A plain ribbon: its words are the label's alone.
+  reroll->greatDeal = eng::ui::AddImage(panel, "greatDeal", kCenter, {280, -505}, {340, 110}, "ribbon_plain");
+  eng::ui::AddText(*reroll->greatDeal, "label", kCenter, {-10, 0}, {300, 90}, "Great deal!", 38);
   reroll->greatDeal->SetActive(false);
 
   // The HUD's close button belongs to the panel: it goes with it when the reroll is paid or

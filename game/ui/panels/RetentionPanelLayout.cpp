@@ -10,6 +10,7 @@
 #include "game/retention/FreeChest.h"
 #include "game/retention/LoginReward.h"
 #include "game/retention/MissionPanelUI.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -91,6 +92,9 @@ MissionPanelUI* BuildMissionPanel(PlayCanvas& hud) {
 
     auto* claim = AddButton(*page, "claimButton", kCenter, {0, 390}, {420, 150}, "Claim", [ui, i] { ui->CompleteMission(i); }, 52);
     ui->buttonImages.push_back(claim);
+    auto* left = Ink(AddText(*page, "leftText", kCenter, {0, 505}, {700, 60}, "", 38));
+    left->SetActive(false);
+    ui->leftTexts.push_back(left);
     auto* received = Ink(AddText(*page, "receivedText", kCenter, {0, 390}, {420, 150}, "Received!", 56));
     received->SetActive(false);
     ui->receivedText.push_back(received);
@@ -199,6 +203,7 @@ FreeChest* BuildFreeChestPage(PlayCanvas& hud, Widget& page, Widget* shopBackgro
 FreeChest* BuildFreeChestPanel(PlayCanvas& hud) {
   if (!hud.canvas) return nullptr;
   Widget* panel = eng::ui::AddBackdrop(*hud.canvas, "freeChestPanel");
+  if (hud.panelQueue) hud.panelQueue->Register(panel);
   auto* card = AddImage(*panel, "card", kCenter, {0, 0}, {900, 1040}, "chest_card");
   card->color = kCard;
   Widget* page = Page(*panel, "chestPage", {900, 1040});

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
 #include "game/scenes/RanchPrefabs.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/seams/LookKind.h"
 #include "game/ui/RewardPanels.h"
@@ -100,5 +101,7 @@ RewardPanels* BuildRewardPanels(eng::World& world, PlayCanvas& hud, GameControll
   cloud->SetActive(false);
   panels->carrotRain.Reset(cloud);
   gc.carrotRain.Reset(cloud);
+  if (hud.panelQueue)
+    for (Widget* p : {&gift, &land, &rain}) hud.panelQueue->Register(p);
   return panels;
 }

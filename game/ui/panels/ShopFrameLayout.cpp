@@ -13,6 +13,7 @@
 #include "game/seams/LookKind.h"
 #include "game/seams/NavigationPanels.h"
 #include "game/ui/NavigationPanelsUI.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 #include "game/ui/ShopControlerUI.h"
 #include "game/ui/panels/RetentionPanelLayout.h"
@@ -45,6 +46,7 @@ ShopControlerUI* BuildShopFrame(PlayCanvas& hud) {
   if (auto* nav = owner.GetComponent<NavigationPanelsUI>()) nav->shopControler.Reset(shop);
   Widget* root = eng::ui::AddBackdrop(*hud.canvas, "shopPanel");
   hud.shopPanel = root;
+  if (hud.panelQueue) hud.panelQueue->Register(root);
   shop->root = root;
   auto* card = eng::ui::AddImage(*root, "card", kCenter, {0, 40}, {980, 1500}, "panel_card");
   card->color = eng::ui::Color::Hex(0xfff4e0);
