@@ -510,9 +510,12 @@ eng::Sequence PlayCanvas::HatchEnding(int kind, bool success) {
 
 // ---------------------------------------------------------------- pop-ups
 
+// The pop-ups answer what the player just did, often on a panel (not enough gems for its price):
+// drawn over whatever is up.
 eng::Sequence PlayCanvas::PopUp(W image, W text, float showTime, float fadeTime) {
-  for (W w : {text, image})
+  for (W w : {image, text})
     if (w) {
+      w->SetAsLastSibling();
       w->alpha = 1;
       w->SetActive(true);
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
 #include "game/minigames/MinigamePanelsUI.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -73,5 +74,8 @@ MinigamePanelsUI* BuildMinigamePanels(eng::World& world, PlayCanvas& hud, GameCo
   Widget* meter = eng::ui::AddPlaced(*bunny.panel, "sliderImage", kTop, {0, 280}, {700, 70});
   ui->sliderImage = meter;
   ui->carrotSlider = eng::ui::AddProgressBar(*meter, "carrotSlider", kCenter, {0, 0}, {700, 50});
+  // Panels of the HUD: over its widgets while a minigame runs, and what else asks waits for it.
+  if (hud.panelQueue)
+    for (auto& p : ui->panels) hud.panelQueue->Register(p.panel);
   return ui;
 }

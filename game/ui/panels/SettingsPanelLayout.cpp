@@ -11,6 +11,7 @@
 #include "game/settings/Locating.h"
 #include "game/settings/SaveFileButtons.h"
 #include "game/settings/Setting.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -134,5 +135,12 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   Message(c, *s, size_t(PopupEnum::backUpFail), "backUpFail", "Backup failed");
   Message(c, *s, size_t(PopupEnum::deviceIdCannotEmpty), "deviceIdCannotEmpty", "Please type a support ID");
   Message(c, *s, s->messageImages.size(), "errorImage", "", 310);
+  // Panels of the HUD: the ones opened from the settings stand over it, and the messages that
+  // answer their buttons over them.
+  if (HudPanelQueue* queue = hud.panelQueue.get()) {
+    for (const char* name : {"settingPanel", "backUpImage", "restoreImage", "locatingPanel"}) queue->Register(c.Find(name));
+    for (auto& m : s->messageImages) queue->KeepOnTop(m.get());
+    queue->KeepOnTop(s->errorImage.get());
+  }
   return s;
 }
