@@ -165,6 +165,18 @@ TEST_F(RerollScene, DailyGreatDealIsOneRockOncePerDay) {
   EXPECT_TRUE(ButtonShown("ribbonRerollEgg"));
   ASSERT_TRUE(Click(kButtons + "rerollEggButton"));
   EXPECT_TRUE(Shown("greatDeal"));
+  // A plain ribbon with one line on it, which fits (a bold glyph is about 0.62 em), clear of the
+  // title.
+  json ribbon = Dump(kPanel + "greatDeal");
+  EXPECT_EQ(ribbon["sprite"], "ribbon_plain");
+  ASSERT_EQ(ribbon["children"].size(), 1u);
+  json label = ribbon["children"][0];
+  const std::string words = label["text"];
+  EXPECT_LE(words.size() * 0.62 * label["fontSize"].get<double>() * hud->canvas->CurrentScale(),
+            label["rect"][2].get<double>());
+  json title = Dump(kPanel + "title");
+  EXPECT_LE(ribbon["rect"][1].get<double>() + ribbon["rect"][3].get<double>(), title["rect"][1].get<double>() + 1);
+  EXPECT_EQ(Dump(kPanel + "arrow")["sprite"], "reroll_arrow") << "the middle slot has its picture";
   EXPECT_EQ(Text(kPanel + "rerollButtonImage/priceRock"), "1");
   ASSERT_TRUE(Click(kPanel + "rerollButtonImage"));
   EXPECT_EQ(Get("GameManager.playerRock"), 9);

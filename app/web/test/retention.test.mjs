@@ -33,6 +33,21 @@ async function shot(name) {
 }
 // The box the page draws a widget in, in CSS pixels.
 const box = (path) => page.locator(`[data-path="${path}"]`).boundingBox();
+// A finger on the middle of a widget as the page draws it.
+async function touch(path) {
+  const b = await box(path);
+  assert.ok(b, `${path} is drawn`);
+  await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
+  await exec({ cmd: 'frames', n: 3 });
+}
+const panels = async () => (await get('hud.panels')) ?? [];
+// The prompts that open by themselves and hold the next panel back (the rate prompt at level 4, a
+// connection note while the services are slow), closed as a player would.
+async function answerPrompts() {
+  for (const p of ['ratePanel', 'noWifiPanel'])
+    if ((await panels()).includes(p)) await exec({ cmd: 'click', widget: `PlayCanvas/${p}/closeButton` });
+  await exec({ cmd: 'frames', n: 2 });
+}
 
 before(async () => {
   mkdirSync(artifacts, { recursive: true });
@@ -92,6 +107,7 @@ describe('coming back on a phone', () => {
   });
 
   test('the mission button opens the current mission with its countdown and reward', OUTER, async () => {
+    await answerPrompts(); // the login reward's coins reached level 4
     const m = await exec({ cmd: 'missions', op: 'InitializeDate' });
     assert.equal(m.missions.isInitialized, true, JSON.stringify(m));
     await exec({ cmd: 'missions', op: 'CheckMissionPanelIsReady' });
@@ -109,6 +125,14 @@ describe('coming back on a phone', () => {
     const card = await box(page0 + 'card');
     assert.ok(card && card.width > 250 && card.x >= 0 && card.x + card.width <= 390, JSON.stringify(card));
     await shot('mission-panel');
+    // short of its target the claim is grey, and a tap on it says what is left
+    const claim = await exec({ cmd: 'ui', widget: page0 + 'claimButton' });
+    assert.equal(claim.widget.sprite, 'mission_claim_locked', JSON.stringify(claim.widget));
+    assert.ok(await page.locator(`[data-path="${page0}claimButton"].locked`).count(), 'drawn flat and grey');
+    await touch(page0 + 'claimButton');
+    const [have, need] = (await exec({ cmd: 'text', widget: page0 + 'countText' })).text.split('/').map(Number);
+    assert.equal((await exec({ cmd: 'text', widget: page0 + 'leftText' })).text, `${need - have} more to sell`);
+    await shot('mission-claim-locked');
     await exec({ cmd: 'click', widget: page0 + 'closeButton' });
   });
 
@@ -145,6 +169,7 @@ describe('coming back on a phone', () => {
   });
 
   test('the shop button opens the free chest, locked until the tool shop plot opens', OUTER, async () => {
+    await answerPrompts();
     await exec({ cmd: 'click', widget: 'PlayCanvas/shopButton' });
     await seconds(0.2);
     const chest = await get('freeChest');
@@ -167,6 +192,7 @@ describe('coming back on a phone', () => {
     await pageStarted(page);
     await exec({ cmd: 'tap' });
     await exec({ cmd: 'frames', n: 3 });
+    await answerPrompts();
     assert.equal(await get('freeChest.unlocked'), true);
     await exec({ cmd: 'click', widget: 'PlayCanvas/shopButton' });
     await seconds(0.2);
@@ -198,6 +224,37 @@ describe('coming back on a phone', () => {
     await exec({ cmd: 'teleport', x: 6, z: -6 }); // on the grass beside the first corral, clear of its cloud
     await seconds(0.5);
     await shot('free-chest-fish-shop-pointer');
+    assert.deepEqual(errors, []);
+  });
+
+  test('one panel at a time: the tool shop walked onto under the mission panel waits, then opens on its close', OUTER, async () => {
+    await answerPrompts();
+    await touch('PlayCanvas/missionButton');
+    await seconds(1);
+    assert.equal(await get('missions.panelOpen'), true);
+    const i = await get('missions.currentMission');
+    // nothing of the HUD over the panel: the right-hand column and the stick are drawn below it
+    const close = await box(`PlayCanvas/missionPanel/mission${i}/closeButton`);
+    const z = async (path) => Number(await page.locator(`[data-path="${path}"]`).evaluate((el) => el.style.zIndex));
+    for (const hud of ['PlayCanvas/missionButton', 'PlayCanvas/shopButton', 'PlayCanvas/minimapButton'])
+      assert.ok((await z(hud)) < (await z('PlayCanvas/missionPanel')), `${hud} is drawn under the panel`);
+    await shot('panel-mission-alone');
+    // from the edge of the shop's plot to its door, over no plot for sale
+    await exec({ cmd: 'teleport', x: 20, z: 12.5 });
+    const walked = await exec({ cmd: 'walk_to', x: 20, z: 20, within: 0.8, timeout: 1800 });
+    assert.equal(walked.arrived, true, JSON.stringify(walked));
+    await seconds(0.5);
+    assert.deepEqual(await get('hud.waitingPanels'), ['toolShopPanel']);
+    assert.equal((await panels()).includes('toolShopPanel'), false, 'not over the mission panel');
+    await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    await seconds(0.5);
+    assert.equal(await get('missions.panelOpen'), false);
+    assert.ok((await panels()).includes('toolShopPanel'), JSON.stringify(await panels()));
+    assert.deepEqual(await get('hud.waitingPanels'), []);
+    await shot('panel-tool-shop');
+    await touch('PlayCanvas/toolShopPanel/closeButton');
+    await seconds(0.3);
+    assert.equal((await panels()).includes('toolShopPanel'), false, 'its close button works');
     assert.deepEqual(errors, []);
   });
 });

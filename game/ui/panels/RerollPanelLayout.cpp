@@ -53,7 +53,7 @@ RerollPanel* BuildRerollPanel(eng::GameObject& owner, Widget& panel, PlayCanvas*
 
   // The day's first reroll is cheaper; the ribbon says so across the card's top corner, clear of
   // the title. A plain ribbon: its words are the label's alone.
-  reroll->greatDeal = eng::ui::AddImage(panel, "greatDeal", kCenter, {280, -505}, {340, 110}, "ribbon_plain");
+  reroll->greatDeal = eng::ui::AddImage(panel, "greatDeal", kCenter, {280, -520}, {340, 110}, "ribbon_plain");
   eng::ui::AddText(*reroll->greatDeal, "label", kCenter, {-10, 0}, {300, 90}, "Great deal!", 38);
   reroll->greatDeal->SetActive(false);
 
