@@ -108,6 +108,12 @@ struct EventRuns : ::testing::Test {
     Set("GameManager.playerAllCoin", 20000);
     Exec({{"cmd", "prefs"}, {"key", "DoneTutorial"}, {"value", 1}});
     Exec({{"cmd", "prefs"}, {"key", "EventPanelShowed"}, {"value", 1}});
+    // Past the first game's avatar, its first mission and the login ladder: nothing else opens
+    // by itself at the next start, so the event's panels have their turn at once.
+    Exec({{"cmd", "prefs"}, {"key", "avatarId"}, {"value", 0}});
+    Exec({{"cmd", "prefs"}, {"key", "EventMissionShowed"}, {"value", 1}});
+    Set("GameManager.currentReward", int(game::RewardData::Instance().rewardInfos.size()));
+    Frames(150);  // the levels those coins give, the rate prompt among them
     OpenPlot("0/-40");
     if (more) more();
     Quit();

@@ -130,9 +130,13 @@ struct PanelLayout : PlayScene {
     }
   }
 
+  static bool Backdrop(const Widget& w) {
+    auto* image = dynamic_cast<const eng::ui::Image*>(&w);
+    return image && image->sprite.empty() && w.anchorMin == eng::Vec2{0, 0} && w.anchorMax == eng::Vec2{1, 1};
+  }
   void CloseAll() {
     for (auto& c : hud->canvas->children())
-      if (c->name.find("Panel") != std::string::npos) c->SetActive(false);
+      if (c->name.find("Panel") != std::string::npos || Backdrop(*c)) c->SetActive(false);
     gm->gameState = GameState::Playing;
     Frames(3);
   }
@@ -213,9 +217,7 @@ TEST_F(PanelLayout, NothingOfTheHudIsOverAnOpenPanelsButtons) {
   for (Widget* root : roots) {
     if (!root) continue;
     const std::string name = root->name;
-    auto* image = dynamic_cast<eng::ui::Image*>(root);
-    bool backdrop = image && image->sprite.empty() && root->anchorMin == eng::Vec2{0, 0} && root->anchorMax == eng::Vec2{1, 1};
-    if (!backdrop || name == "touchPanel" || name == "hatchPanel" ||
+    if (!Backdrop(*root) || name == "touchPanel" || name == "hatchPanel" ||
         std::find(checked.begin(), checked.end(), name) != checked.end())
       continue;
     eng::ui::SetShown(root, true);
