@@ -372,15 +372,10 @@ class RanchBot {
       json shown = Get("hud.panels");
       return shown.is_array() && std::find(shown.begin(), shown.end(), name) != shown.end();
     };
-    // The rate prompt at level 4, the no-video and no-connection notes and an offer that came
-    // after the bot moved on hold every other panel back until they are closed.
-    for (const char* note : {"ratePanel/closeButton", "noVideoPanel/closeButton", "noWifiPanel/closeButton",
-                             "rerollPanel/closeRerollButton"}) {
-      std::string name(note);
-      if (open(name.substr(0, name.find('/')).c_str()) && Click("PlayCanvas/" + name)) {
-        Run(2);
-        return true;
-      }
+    // A reroll offer that opened in its turn after the bot moved on holds every other panel back.
+    if (open("rerollPanel") && Click("PlayCanvas/rerollPanel/closeRerollButton")) {
+      Run(2);
+      return true;
     }
     if (open("rainPanel")) {
       Click("PlayCanvas/rainPanel/rainButton");
