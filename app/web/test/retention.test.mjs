@@ -70,6 +70,9 @@ before(async () => {
   // A player past the tutorial and the HUD's coin threshold.
   await set('GameManager.tutorialState', 9);
   await set('GameManager.playerAllCoin', 6000);
+  // Those coins raise the level past the rate prompt's: it and any connection note answered first.
+  await seconds(3);
+  await answerPrompts();
 });
 
 after(async () => {
