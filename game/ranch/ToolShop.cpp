@@ -18,5 +18,5 @@ void ToolShop::EnterVolume(eng::GameObject& other) {
 
 void ToolShop::OnTriggerExit(eng::Collider& other) {
   if (other.gameObject().layer != playerLayer) return;
-  if (PlayCanvas* hud = eng::FindService<PlayCanvas>()) hud->WithdrawToolShopPanel();
+  eng::Service<HudActions>().WithdrawToolShopPanel();
 }

@@ -50,6 +50,8 @@ class HudActions {
   virtual void SetHatchableEgg(HatchableEgg* egg) {}
   virtual void ShowTutorialRerollPanel() {}
   virtual void ShowToolShopPanel() {}
+  // The player left the shop's door before a waiting shop had its turn.
+  virtual void WithdrawToolShopPanel() {}
   virtual void ShowOpenNewLandPanel() {}
   // The "not enough" pop-up, the reroll and the closing of its confirmation.
   virtual void ShowPopUpNotEnough() {}

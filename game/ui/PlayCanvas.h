@@ -148,8 +148,7 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void ShowOpenNewLandPanel() override;
   void ShowToolShopPanel() override;
   void CloseToolShopPanel();
-  // The player left the shop's door before a waiting shop had its turn.
-  void WithdrawToolShopPanel();
+  void WithdrawToolShopPanel() override;
 
   // The widget's text (empty when the widget is missing); for labels built by this HUD.
   static std::string TextOf(const eng::ui::Widget* w);
