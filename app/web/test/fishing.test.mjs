@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/startServer.mjs';
 import { allowFrameHold, holdFrames, pageStarted, releaseFrames } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
-import { OUTER } from '../scripts/pageDriver.mjs';
+import { OUTER, driver } from '../scripts/pageDriver.mjs';
 import { PHONE, Phone, THUMB } from '../scripts/phone.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -28,16 +28,7 @@ let page;
 let phone;
 const errors = [];
 
-async function exec(command) {
-  const a = await page.evaluate((c) => window.mirelot.exec(c), command);
-  assert.equal(a.ok, true, `${JSON.stringify(command)} -> ${JSON.stringify(a)}`);
-  return a;
-}
-const get = async (path) => (await exec({ cmd: 'get', path })).value;
-async function until(path, value, frames) {
-  const a = await exec({ cmd: 'wait', path, op: 'equals', value, frames });
-  assert.equal(a.met, true, `${path} never became ${JSON.stringify(value)} in ${frames} frames: ${JSON.stringify(await get('fishing'))}`);
-}
+let exec, get, until;
 
 before(async () => {
   mkdirSync(artifacts, { recursive: true });
@@ -48,6 +39,7 @@ before(async () => {
   browser = await chromium.launch({ executablePath: CHROMIUM, args });
   const context = await browser.newContext(PHONE);
   page = await context.newPage();
+  ({ exec, get, until } = driver(page));
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await allowFrameHold(page); // the reeling is tapped on a held page
