@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,14 +45,11 @@ inline nlohmann::json RemoteDocumentWith(const nlohmann::json& overrides) {
   return doc;
 }
 
-inline std::unique_ptr<Session> StartServedSession(const std::string& dir, const std::string& clock,
-                                                   const nlohmann::json& remoteDocument,
-                                                   std::shared_ptr<eng::RecordingHttpClient>& http) {
-  Session::Options o;
-  o.dataDir = dir;
-  o.clock = eng::fmt::ParseRoundTrip(clock);
-  o.servicesUrl = "http://services.test/services";
-  o.installPlatform = [&http, doc = remoteDocument](eng::World& w) {
+// Installs a recording HTTP client (kept in `http`) that answers the remote configuration with
+// `remoteDocument` and every other service with 404.
+inline std::function<void(eng::World&)> ServeRemoteDocument(std::shared_ptr<eng::RecordingHttpClient>& http,
+                                                           const nlohmann::json& remoteDocument) {
+  return [&http, doc = remoteDocument](eng::World& w) {
     http = std::make_shared<eng::RecordingHttpClient>(w.mainThreadShared());
     http->SetResponder([doc](const eng::HttpRequest& r) {
       eng::HttpResponse a;
@@ -61,5 +59,15 @@ inline std::unique_ptr<Session> StartServedSession(const std::string& dir, const
     });
     w.services().Provide<eng::HttpClient>(std::shared_ptr<eng::HttpClient>(http));
   };
+}
+
+inline std::unique_ptr<Session> StartServedSession(const std::string& dir, const std::string& clock,
+                                                   const nlohmann::json& remoteDocument,
+                                                   std::shared_ptr<eng::RecordingHttpClient>& http) {
+  Session::Options o;
+  o.dataDir = dir;
+  o.clock = eng::fmt::ParseRoundTrip(clock);
+  o.servicesUrl = "http://services.test/services";
+  o.installPlatform = ServeRemoteDocument(http, remoteDocument);
   return std::make_unique<Session>(o);
 }

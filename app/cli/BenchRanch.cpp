@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/replay/StateDigest.h"
 #include "app/common/Session.h"
 #include "engine/format/Format.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -199,27 +200,7 @@ BenchRanch::Counts BenchRanch::Count() {
   return c;
 }
 
-uint64_t BenchRanch::Digest() {
-  // FNV-1a over the bytes: the bit patterns of the floats, so the last bit of a pose counts.
-  uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](const void* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 0x100000001b3ull;
-  };
-  for (auto* o : session_->world().Objects()) {
-    if (o->destroyed()) continue;
-    const bool active = o->activeInHierarchy();
-    mix(o->name.data(), o->name.size());
-    mix(&active, 1);
-    if (!active) continue;
-    const eng::Vec3 p = o->transform.position();
-    const eng::Quat r = o->transform.rotation();
-    const float f[7] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w};
-    mix(f, sizeof f);
-  }
-  const auto rs = eng::GlobalRandom().State();
-  mix(rs.data(), sizeof rs);
-  return h;
-}
+uint64_t BenchRanch::Digest() { return replay::StateDigest(session_->world()); }
 
 BenchRanch::Timing BenchRanch::Time(long frames, int warmup) {
   for (int i = 0; i < warmup; ++i) Frame();

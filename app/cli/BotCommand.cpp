@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/CliOptions.h"
+#include "app/cli/RunCommand.h"
 #include "app/common/Session.h"
 
 using nlohmann::json;
@@ -1151,11 +1152,15 @@ int BotCommand(const std::vector<std::string>& args) {
   AddClockOption(cli, options.clock);
   AddServicesOption(cli, options.servicesUrl);
   cli.Flag("--trace", trace, "every command and answer on stderr");
+  std::string record;
+  AddRecordOptions(cli, record, options);
   if (auto code = cli.Parse(args)) return *code;
   if (!options.dataDir.empty())
     if (std::string problem = DataDirProblem(options.dataDir); !problem.empty()) return cli.Refuse(problem);
+  options.record = !record.empty();
   Session session(options);
   PlayRanch(session, minutes, std::cout, trace ? &std::cerr : nullptr);
   session.Exec({{"cmd", "quit"}});
+  if (!record.empty() && !WriteRecording(session, record)) return 1;
   return 0;
 }

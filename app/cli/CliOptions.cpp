@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -143,4 +145,19 @@ std::string DataDirProblem(const std::string& dir) {
   ::unlink(probe.c_str());
   if (!written) return "cannot write in the data folder " + Shorten(dir, 160) + ": " + std::strerror(error);
   return {};
+}
+
+void SplitOperands(const std::vector<std::string>& args, const std::vector<std::string>& withValue,
+                   std::vector<std::string>& options, std::vector<std::string>& operands) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool takesValue = std::find(withValue.begin(), withValue.end(), args[i]) != withValue.end();
+    if (takesValue && i + 1 < args.size()) {
+      options.push_back(args[i]);
+      options.push_back(args[++i]);
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      options.push_back(args[i]);
+    } else {
+      operands.push_back(args[i]);
+    }
+  }
 }

@@ -79,5 +79,9 @@ std::optional<eng::DateTime> ParseClockText(std::string_view text);
 void AddClockOption(CliOptions& cli, std::optional<eng::DateTime>& clock);
 void AddServicesOption(CliOptions& cli, std::string& servicesUrl);
 
+// Splits a verb's words into its options (with the values of `withValue`) and its operands.
+void SplitOperands(const std::vector<std::string>& args, const std::vector<std::string>& withValue,
+                   std::vector<std::string>& options, std::vector<std::string>& operands);
+
 // Empty when `dir` can hold the game's files (made when missing); else why it cannot.
 std::string DataDirProblem(const std::string& dir);

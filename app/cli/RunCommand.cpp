@@ -7,6 +7,8 @@
 #include "app/cli/CliOptions.h"
 #include "app/common/CommandTable.h"
 #include "app/common/Session.h"
+#include "app/common/replay/Gzip.h"
+#include "app/common/replay/Recorder.h"
 
 int RunCommand(const std::vector<std::string>& args) {
   Session::Options options;
@@ -21,6 +23,8 @@ int RunCommand(const std::vector<std::string>& args) {
   cli.Text("--backup-url", "URL", options.backupUrl, "the cloud backup's WebDAV server (default: the service host's)")
       .Text("--backup-credentials", "FILE", credentials, "the WebDAV login, one line 'user:password' (kept out of ps)")
       .Flag("--backup-allow-http", options.backupAllowHttp, "allow a plain http backup server on another machine");
+  std::string record;
+  AddRecordOptions(cli, record, options);
   if (auto code = cli.Parse(args)) return *code;
   if (!credentials.empty()) {
     std::ifstream login(credentials);
@@ -43,7 +47,14 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   std::istream& in = script.empty() ? std::cin : file;
 
+  options.record = !record.empty();
   Session session(options);
+  ServeCommands(session, in);
+  if (!record.empty() && !WriteRecording(session, record)) return 1;
+  return 0;
+}
+
+void ServeCommands(Session& session, std::istream& in) {
   std::string line;
   while (!session.quitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -51,5 +62,27 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   // The input ended without a quit: close the game as a player leaving would.
   if (!session.quitRequested()) session.Exec({{"cmd", "quit"}});
-  return 0;
+}
+
+void AddRecordOptions(CliOptions& cli, std::string& file, Session::Options& options) {
+  cli.Text("--record", "FILE", file, "write the session's recording to FILE (gzip JSON lines) at its end")
+      .Value("--record-minutes", "M",
+             [&options](const std::string& text, std::string& error) {
+               auto v = ParseWhole<int>(text, 1, 24 * 60);
+               if (!v) error = "needs a whole number 1..1440";
+               else options.recordMinutes = *v;
+               return v.has_value();
+             },
+             "game minutes a recording keeps at most (1..1440, default 60)");
+}
+
+bool WriteRecording(Session& session, const std::string& file) {
+  replay::Recorder* r = session.recorder();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const std::string bytes = r ? replay::GzipCompress(r->Text()) : std::string();
+  if (!out || bytes.empty() || !out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
+    std::cerr << "mirelot: cannot write the recording to " << Shorten(file, 160) << "\n";
+    return false;
+  }
+  return true;
 }

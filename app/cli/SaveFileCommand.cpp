@@ -21,16 +21,7 @@ std::optional<int> Parse(const std::string& verb, const std::string& about, cons
   cli.Text("--data-dir", "DIR", dataDir, "folder of the save (required)").Operand("FILE");
   std::vector<std::string> options;
   std::vector<std::string> words;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--data-dir" && i + 1 < args.size()) {
-      options.push_back(args[i]);
-      options.push_back(args[++i]);
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      options.push_back(args[i]);
-    } else {
-      words.push_back(args[i]);
-    }
-  }
+  SplitOperands(args, {"--data-dir"}, options, words);
   if (auto code = cli.Parse(options)) return code;
   if (dataDir.empty()) return cli.Refuse("--data-dir is required");
   if (words.size() != 1) return cli.Refuse("takes exactly one FILE");

@@ -7,6 +7,7 @@
 #include "app/cli/BenchCommand.h"
 #include "app/cli/BotCommand.h"
 #include "app/cli/GenerateDataCommand.h"
+#include "app/cli/ReplayCommand.h"
 #include "app/cli/RunCommand.h"
 #include "app/cli/SaveFileCommand.h"
 #include "app/common/CommandTable.h"
@@ -22,7 +23,8 @@ const Verb kVerbs[] = {{"run", RunCommand},
                        {"balance", BalanceCommand},
                        {"generate-data", GenerateDataCommand},
                        {"export", ExportCommand},
-                       {"import", ImportCommand}};
+                       {"import", ImportCommand},
+                       {"replay", ReplayCommand}};
 
 // Each verb's usage line and the first line of what it does, taken from its own --help, so the
 // list never drifts from the options each verb takes.

@@ -19,6 +19,7 @@ void RegisterRetentionCommands();
 void RegisterSettingsCommands();
 void RegisterFishingCommands();
 void RegisterEventCommands();
+void RegisterReplayCommands();
 
 void RegisterModuleCommands() {
   static bool done = false;
@@ -42,4 +43,5 @@ void RegisterModuleCommands() {
   RegisterSettingsCommands();
   RegisterFishingCommands();
   RegisterEventCommands();
+  RegisterReplayCommands();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/common/Modules.h"
+#include "app/common/replay/Recorder.h"
 #if !defined(__EMSCRIPTEN__)
 #include "engine/platform/CurlHttpClient.h"
 #endif
@@ -90,6 +91,11 @@ Session::Session(Options options) {
     world_->mainThread().SetLockstep(true);
 #endif
   }
+  // Before the game boots, so the recording starts from the files and preferences it reads.
+  if (options.record) {
+    recorder_ = replay::Recorder::Attach(*this, options);
+    taps_.push_back(recorder_.get());
+  }
   BootGame(*world_);
 }
 
@@ -105,7 +111,16 @@ void Session::Quit() {
 }
 
 void Session::Step(float dt) {
-  if (!quit_) world_->Frame(dt);
+  if (quit_ || (holdAt_ >= 0 && world_->time.frameCount >= holdAt_)) return;
+  for (SessionTap* t : taps_) t->BeforeFrame(*this);
+  world_->Frame(dt);
+  for (SessionTap* t : taps_) t->AfterFrame(*this, dt, depth_ == 0);
+}
+
+void Session::SetScreenSize(eng::Vec2 size) {
+  if (size.x == world_->input.screenSize.x && size.y == world_->input.screenSize.y) return;
+  world_->input.SetScreenSize(size);
+  for (SessionTap* t : taps_) t->ScreenSized(*this, size);
 }
 
 json Session::Exec(const json& command) {
@@ -118,7 +133,18 @@ json Session::Exec(const json& command) {
     std::string error;
     auto checked = CommandTable::Check(*c, command, error);
     if (!checked) return Fail(error);
-    json answer = c->handler(*this, *checked);
+    const int64_t startFrame = world_->time.frameCount;
+    ++depth_;
+    json answer;
+    try {
+      answer = c->handler(*this, *checked);
+    } catch (const std::exception& e) {
+      // Recorded like any other answer: what it did before it threw is part of the game.
+      answer = Fail(e.what());
+    }
+    --depth_;
+    if (depth_ == 0)
+      for (SessionTap* t : taps_) t->Commanded(*this, command, *checked, answer, startFrame);
     // In lockstep an answer comes after the preferences it wrote are on disk, as a synchronous
     // store would have it: whoever reads the folder next (a test, a killed run's successor) sees them.
     if (world_->mainThread().lockstep()) eng::Preferences::Flush();

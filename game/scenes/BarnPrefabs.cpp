@@ -75,8 +75,10 @@ const Prefab& FlyingPlort(std::vector<const Prefab*>& cache, int id, const char*
     };
     cache[i] = p.get();
     Owned().push_back(std::move(p));
-    if (auto* pool = PoolManager::Instance()) pool->CreatePool(cache[i], 0);
   }
+  // Every world's pool, not only the first one's: the template outlives the world that made it,
+  // and a game in a world without the pool recycles these differently.
+  if (auto* pool = PoolManager::Instance()) pool->CreatePool(cache[i], 0);
   return *cache[i];
 }
 
