@@ -31,6 +31,8 @@ inline constexpr JsonLimits kSave{"the save file", 4 * 1024 * 1024, 8, true};
 inline constexpr JsonLimits kPreferences{"the preferences file", 4 * 1024 * 1024, 4, true};
 inline constexpr JsonLimits kAnalyticsQueue{"the kept analytics events", 4 * 1024 * 1024, 16};
 inline constexpr JsonLimits kAutomationLine{"the command", 8 * 1024 * 1024, 32};
+// The event's board kept in the preferences: seven rows are well under a kilobyte.
+inline constexpr JsonLimits kLeaderboard{"the stored leaderboard", 16 * 1024, 3};
 }  // namespace json_limits
 
 // The value, or a discarded value with the reason in `error` ("the remote document is nested

@@ -27,7 +27,9 @@ class NavigationPanels {
   virtual void ShowShopPanel() {}
   virtual void CloseNormalShop() {}
   virtual bool IsShopOpen() const { return false; }
-  // The brick shop's panel, opened by its volume.
+  // The brick shop's panel, opened by its volume; it takes its turn with the other panels, and a
+  // request still waiting is withdrawn when the player leaves the volume.
   virtual void ShowBrickShopPanel() {}
+  virtual void WithdrawBrickShopPanel() {}
   virtual void CloseBrickShopPanel() {}
 };

@@ -238,10 +238,16 @@ void NavigationPanelsUI::ShowBrickShopPanel() {
   PlayCanvas* hud = Hud();
   auto* shop = eng::FindService<BrickShopUI>();
   if (!hud || !shop) return;
-  if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
-  shop->SetOpen(true);
-  hud->ShowShopButton(false);
-  hud->canShowAds = false;
+  eng::Service<PanelQueue>().Open(shop->root, [shop, hud] {
+    if (CameraController* cam = eng::FindService<CameraController>()) cam->BarnCamera();
+    shop->SetOpen(true);
+    hud->ShowShopButton(false);
+    hud->canShowAds = false;
+  });
+}
+
+void NavigationPanelsUI::WithdrawBrickShopPanel() {
+  if (auto* shop = eng::FindService<BrickShopUI>()) eng::Service<PanelQueue>().Withdraw(shop->root);
 }
 
 void NavigationPanelsUI::CloseBrickShopPanel() {

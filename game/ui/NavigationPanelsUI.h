@@ -44,6 +44,7 @@ class NavigationPanelsUI : public eng::Component, public NavigationPanels {
   void CloseNormalShop() override;
   bool IsShopOpen() const override;
   void ShowBrickShopPanel() override;
+  void WithdrawBrickShopPanel() override;
   void CloseBrickShopPanel() override;
 
   void Awake() override;

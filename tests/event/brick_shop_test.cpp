@@ -19,14 +19,22 @@ struct Bricks : EventRuns {
     auto* w = session->world().ui().Find("PlayCanvas/brickShopPanel/card/" + path);
     return w && w->IsVisible();
   }
-  void OpenShop() {
+  eng::Vec3 Door() {
     auto* shop = session->world().FindObjectOfType<BrickShop>(true);
-    ASSERT_NE(shop, nullptr);
-    const eng::Vec3 at = shop->transform().position();
-    Exec({{"cmd", "teleport"}, {"x", at.x + 12}, {"z", at.z}});
+    EXPECT_NE(shop, nullptr);
+    return shop ? shop->transform().position() : eng::Vec3{};
+  }
+  void Away() {
+    Exec({{"cmd", "teleport"}, {"x", Door().x + 12}, {"z", Door().z}});
     Frames(2);
-    Exec({{"cmd", "teleport"}, {"x", at.x}, {"z", at.z}});
+  }
+  void Inside() {
+    Exec({{"cmd", "teleport"}, {"x", Door().x}, {"z", Door().z}});
     Frames(3);
+  }
+  void OpenShop() {
+    Away();
+    Inside();
     ASSERT_TRUE(Shop()->IsOpen());
   }
 };
@@ -87,6 +95,34 @@ TEST_F(Bricks, SixteenPlortsTradeForTheirKindsBricksAndTheGoalBuildsTheStatueTha
   EXPECT_TRUE(Shown("buildedText"));
   EXPECT_FALSE(Shown("buildButton"));
   EXPECT_FALSE(Shown("exchangeAirButton"));
+}
+
+TEST_F(Bricks, TheShopWaitsItsTurnBehindAnotherPanelAndIsWithdrawnWhenLeftBeforeIt) {
+  Veteran(kDuring, [&] { OpenPlot("-20/-20"); });
+  Start();
+  auto board = [&] { return session->world().ui().Find("PlayCanvas/leaderboardPanel"); };
+  Away();
+  ASSERT_TRUE(Click("PlayCanvas/leaderboardButton"));
+  Frames(2);
+  ASSERT_TRUE(board()->IsVisible());
+  Inside();
+  EXPECT_FALSE(Shop()->IsOpen()) << "one panel at a time";
+  EXPECT_TRUE(board()->IsVisible());
+  ASSERT_TRUE(Click("PlayCanvas/leaderboardPanel/board/closeButton"));
+  Frames(3);
+  EXPECT_TRUE(Shop()->IsOpen()) << "its turn comes when the board closes";
+  EXPECT_TRUE(Shown("exchangeAirButton")) << "filled as it opens";
+  ASSERT_TRUE(Click("PlayCanvas/brickShopPanel/card/closeButton"));
+  Frames(2);
+  // Walked in and out again while the board is up: nothing opens when it closes.
+  Away();
+  ASSERT_TRUE(Click("PlayCanvas/leaderboardButton"));
+  Frames(2);
+  Inside();
+  Away();
+  ASSERT_TRUE(Click("PlayCanvas/leaderboardPanel/board/closeButton"));
+  Frames(3);
+  EXPECT_FALSE(Shop()->IsOpen());
 }
 
 TEST_F(Bricks, TheTreeSeasonBuildsTheTreeOnItsLandAndPaysItsShowerFromTheTree) {

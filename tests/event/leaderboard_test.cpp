@@ -153,16 +153,17 @@ TEST_F(Leaderboard, AStoredBoardThatIsNotABoardIsSetAsideWithItsReasonAndANewOne
   struct Case {
     std::string name, text, reason;
   } cases[] = {
-      {"not JSON", "{listOfPlayers: oops", "not a JSON object"},
-      {"NaN speed", R"({"listOfPlayers":[{"isUser":false,"avatarId":1,"playerName":"A","score":1,"timeCompleted":"0001-01-01T00:00:00.0000000+00:00","earnSpeedPerDay":NaN}]})", "not a JSON object"},
+      {"not JSON", "{listOfPlayers: oops", "the stored leaderboard is not valid JSON"},
+      {"NaN speed", R"({"listOfPlayers":[{"isUser":false,"avatarId":1,"playerName":"A","score":1,"timeCompleted":"0001-01-01T00:00:00.0000000+00:00","earnSpeedPerDay":NaN}]})", "not valid JSON"},
       {"a list that is not one", R"({"listOfPlayers":"seven"})", "no list of players"},
-      {"10,000 rows", tenThousand.dump(), "bytes long"},
+      {"10,000 rows", tenThousand.dump(), "is larger than 16 KiB"},
+      {"a number for a board", "7", "not a JSON object"},
       {"negative score", negative.dump(), "score is not a count"},
       {"isUser a number", wrongType.dump(), "isUser is not true or false"},
       {"speed a text", stringSpeed.dump(), "earnSpeedPerDay is not a speed"},
       {"no player's row", noUser.dump(), "0 rows are the player's"},
       {"a time that does not read", badTime.dump(), "timeCompleted is not a time"},
-      {"too deep", std::string(40, '[') + std::string(40, ']'), "nests deeper"},
+      {"too deep", std::string(40, '[') + std::string(40, ']'), "nested deeper than 3 levels"},
   };
   for (const auto& c : cases) {
     eng::Preferences::SetString("leaderboard", c.text);

@@ -8,6 +8,10 @@ void BrickShop::OnTriggerEnter(eng::Collider& other) {
   if (other.gameObject().layer == playerLayer) eng::Service<NavigationPanels>().ShowBrickShopPanel();
 }
 
+void BrickShop::OnTriggerExit(eng::Collider& other) {
+  if (other.gameObject().layer == playerLayer) eng::Service<NavigationPanels>().WithdrawBrickShopPanel();
+}
+
 void CheckPlayerNearStatue::OnTriggerEnter(eng::Collider& other) {
   if (other.gameObject().layer != playerLayer || !statue || !statue->activeInHierarchy()) return;
   if (showInfo) showInfo->SetActive(true);

@@ -5,11 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/format/DateTimeText.h"
+#include "engine/platform/JsonInput.h"
 
 namespace {
-// A board of seven rows is well under a kilobyte; a text far past that is not one.
-constexpr size_t kMaxText = 16 * 1024;
-constexpr int kMaxDepth = 3;
 constexpr int kMaxAvatar = 1000;
 constexpr size_t kMaxName = 64;
 // More bricks than any season asks for.
@@ -40,18 +38,10 @@ std::string LeaderboardData::ToJsonText() const {
 }
 
 std::optional<LeaderboardData> LeaderboardData::FromJsonText(const std::string& text, std::string& why) {
-  if (text.size() > kMaxText) {
-    why = "it is " + std::to_string(text.size()) + " bytes long";
-    return std::nullopt;
-  }
-  bool tooDeep = false;
-  auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  nlohmann::json doc = nlohmann::json::parse(text, guard, false);
-  if (tooDeep) return why = "it nests deeper than a board", std::nullopt;
-  if (doc.is_discarded() || !doc.is_object()) return why = "it is not a JSON object", std::nullopt;
+  std::string error;
+  const nlohmann::json doc = eng::ReadJson(text, eng::json_limits::kLeaderboard, error);
+  if (!error.empty()) return why = error, std::nullopt;
+  if (!doc.is_object()) return why = "it is not a JSON object", std::nullopt;
   auto list = doc.find("listOfPlayers");
   if (list == doc.end() || !list->is_array()) return why = "it has no list of players", std::nullopt;
   if (list->empty() || list->size() > kLeaderboardRows)

@@ -6,6 +6,7 @@
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/BrickShopUI.h"
+#include "game/ui/HudPanelQueue.h"
 #include "game/ui/PlayCanvas.h"
 
 namespace {
@@ -71,5 +72,6 @@ BrickShopUI* BuildBrickShopPanel(PlayCanvas& hud) {
   ui->giftCoinsText = AddText(*ui->coinsImage, "giftCoinsText", kCenter, {0, 120}, {380, 90}, "+0", 64);
   ui->coinsImage->SetActive(false);
   ui->coinStartPos = AddImage(*card, "coinStartPos", kCenter, {0, -300}, {10, 10}, "");
+  if (hud.panelQueue) hud.panelQueue->Register(panel);
   return ui;
 }
