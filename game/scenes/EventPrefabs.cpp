@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
 #include "game/event/EventVisual.h"
+#include "game/player/CameraController.h"
 #include "game/event/LoadEventEggCount.h"
 #include "game/event/Portal.h"
 #include "game/event/SpecialEventManager.h"
@@ -154,6 +156,18 @@ void BuildBrickShop(eng::World& w, GameController& gc, PlayCanvas& hud, const js
   ui->giftCoins = t.value("giftCoins", 100000.f);
 }
 
+// A monument's camera shot: it stands on an arm of `pivot` and looks at the monument, so turning
+// the pivot carries the camera round it.
+void FrameMonument(eng::World& w, eng::Handle<eng::GameObject>& shot, eng::GameObject& pivot, eng::Vec3 arm, float lookHeight) {
+  auto* cam = shot ? shot->GetComponent<eng::VirtualCamera>() : nullptr;
+  if (!cam) return;
+  auto* stand = Child(w, pivot, "cameraArm", arm);
+  auto* look = Child(w, pivot, "cameraLook", {0, lookHeight, 0});
+  cam->follow.Reset(stand);
+  cam->followOffset = {0, 0, 0};
+  cam->lookAt.Reset(look);
+}
+
 void BuildMonumentSites(eng::World& w, GameController& gc) {
   if (eng::GameObject* site = Holder(FindBuilding(gc, "StatueSite"))) {
     auto* construction = Child(w, *site, "contruction");
@@ -177,7 +191,10 @@ void BuildMonumentSites(eng::World& w, GameController& gc) {
     checker->showInfo.Reset(sign);
     gc.contruction.Reset(construction);
     gc.slimeKingStatue.Reset(statue);
-    gc.vcam7Follower.Reset(site);
+    // The camera circles the statue as it rises; the statue itself stays put.
+    auto* pivot = Child(w, *site, "statueCameraPivot");
+    gc.vcam7Follower.Reset(pivot);
+    if (CameraController* cams = gc.cameraController.get()) FrameMonument(w, cams->vcam7, *pivot, {0, 8, -13}, 2.5f);
   }
   Land* treeLand = nullptr;
   if (eng::GameObject* site = Holder(FindBuilding(gc, "ChristmasTree", &treeLand))) {
@@ -190,6 +207,8 @@ void BuildMonumentSites(eng::World& w, GameController& gc) {
     gc.christmasTree.Reset(tree);
     gc.christmasCoinParticle.Reset(sparkle);
     gc.christmasTreeLand.Reset(treeLand);
+    auto* pivot = Child(w, *site, "treeCameraPivot");
+    if (CameraController* cams = gc.cameraController.get()) FrameMonument(w, cams->vcam10, *pivot, {0, 9, -16}, 4.5f);
   }
 }
 

@@ -346,6 +346,12 @@ void BuildPlayScene(eng::World& w, const json& layout) {
   BuildSettingsPanels(*hud, game::LoadContentAsset("SettingsData"));
   BuildFishingSpot(w, *island, *gc, *hud, world.value("bridge", json::object()));
   BuildEventParts(w, *island, *gc, *hud, layout);
+  // The event island's market buys the event kinds' plorts, away from the ranch's markets so a
+  // walk to sell never takes the plorts kept for bricks.
+  if (const json m = world.value("eventIsland", json::object()).value("market", json()); m.is_object() && gc->eventIslandAndPortal) {
+    auto* market = BuildMarket(w, *gc->eventIslandAndPortal, "Market EventIsland", m.value("slimeInfos", json::array()));
+    market->transform.localPosition = Vec(m.value("position", json()), {12, 0, 0});
+  }
   // The HUD icons that flying plorts, rock and coins aim at.
   for (size_t i = 0; i < size_t(kSlimeKinds); ++i)
     if (hud->plortImage[i]) gc->plortImages[i] = hud->plortImage[i]->ScreenRect().Center();

@@ -2,6 +2,9 @@
 // build and coin reward, and the statue's bonus on every later sale.
 #include "tests/event/event_fixture.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
@@ -31,6 +34,15 @@ struct Bricks : EventRuns {
   void Inside() {
     Exec({{"cmd", "teleport"}, {"x", Door().x}, {"z", Door().z}});
     Frames(3);
+  }
+  // How squarely the camera looks at `at` (1: straight at it), and how far it stands.
+  std::pair<double, double> Aim(eng::Vec3 at) {
+    json v = Exec({{"cmd", "view"}});
+    const double px = v["position"][0], py = v["position"][1], pz = v["position"][2];
+    const double x = v["rotation"][0], y = v["rotation"][1], z = v["rotation"][2], w = v["rotation"][3];
+    const double fx = 2 * (x * z + w * y), fy = 2 * (y * z - w * x), fz = 1 - 2 * (x * x + y * y);
+    const double dx = at.x - px, dy = at.y - py, dz = at.z - pz, d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return {(fx * dx + fy * dy + fz * dz) / d, d};
   }
   void OpenShop() {
     Away();
@@ -73,6 +85,16 @@ TEST_F(Bricks, SixteenPlortsTradeForTheirKindsBricksAndTheGoalBuildsTheStatueTha
   // The statue rises; the bonus holds at once, the built flag once the camera's turn ends.
   Frames(int(2.6 * 60));
   GameController* gc = GameController::Existing();
+  // The camera frames the statue as it rises and circles it.
+  const eng::Vec3 statue = gc->slimeKingStatue->transform.position() + eng::Vec3{0, 2.5f, 0};
+  EXPECT_EQ(Exec({{"cmd", "view"}})["camera"], "vcam7");
+  auto [facing, distance] = Aim(statue);
+  EXPECT_GT(facing, 0.97);
+  EXPECT_LT(distance, 20);
+  const json from = Exec({{"cmd", "view"}})["position"];
+  Frames(int(1.5 * 60));
+  EXPECT_GT(Aim(statue).first, 0.97);
+  EXPECT_NE(Exec({{"cmd", "view"}})["position"], from) << "the shot turns round the statue";
   EXPECT_FLOAT_EQ(gc->slimeKingBonusCoins, 0.1f);
   EXPECT_TRUE(Get("event.statueShown").get<bool>());
   EXPECT_FALSE(Record().slimeKingBuilded);

@@ -204,6 +204,33 @@ TEST_F(EventCalendar, PortalsCarryAPlayerPastTheCoinThresholdBothWaysAndShutTheF
   EXPECT_EQ(Get("event.islandHere"), "EventIsland");
 }
 
+TEST_F(EventCalendar, TheEventIslandsMarketBuysOnlyTheEventKindsPlortsAtTheirPrices) {
+  Veteran();
+  Start();
+  GameController* gc = GameController::Existing();
+  ASSERT_TRUE(gc && gc->basePotal);
+  const eng::Vec3 portal = gc->basePotal->transform.position();
+  Exec({{"cmd", "teleport"}, {"x", portal.x}, {"z", portal.z + 6}});
+  Frames(2);
+  Exec({{"cmd", "teleport"}, {"x", portal.x}, {"z", portal.z}});
+  Frames(3);
+  ASSERT_EQ(Get("event.islandHere"), "EventIsland");
+  auto* market = session->world().Find("Market EventIsland");
+  ASSERT_NE(market, nullptr);
+  const int held[] = {3, 2, 1, 4};  // air 1, earth 2, fire 2, ice 3 coins each
+  for (int k = 0; k < 4; ++k) Record().plortCount[size_t(11 + k)] = held[k];
+  Record().plortCount[0] = 5;  // a ranch kind this market does not buy
+  const double coins = Record().playerCoin;
+  Frames(70);  // the portal behind the player opens again
+  const eng::Vec3 at = market->transform.position();
+  Exec({{"cmd", "teleport"}, {"x", at.x}, {"z", at.z}});
+  Frames(4 * 60);
+  for (int k = 11; k <= 14; ++k) EXPECT_EQ(Record().plortCount[size_t(k)], 0) << k;
+  EXPECT_EQ(Record().plortCount[0], 5);
+  const double m = 1 + gc->slimeKingBonusCoins + gc->fairyBonusCoins;
+  EXPECT_NEAR(Record().playerCoin - coins, m * (3 * 1 + 2 * 2 + 1 * 2 + 4 * 3), 1e-3);
+}
+
 TEST_F(EventCalendar, TheTreeAndStatueStandOnlyWhenBuiltAndThePortalOnlyWhileEventsRun) {
   remote["eventIsOpening"] = false;
   Veteran();

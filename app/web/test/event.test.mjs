@@ -202,6 +202,11 @@ describe('the special event on a phone', { concurrency: false }, () => {
     await phone.tapWidget('PlayCanvas/brickShopPanel/card/exchangeIceButton');
     assert.equal(await get('GameManager.playerBrick'), 20);
     await phone.tapWidget('PlayCanvas/brickShopPanel/card/buildButton');
+    // The camera leaves the shop for the statue and circles it as it rises.
+    await until('the statue rises', async () => ((await get('event.statueShown')) === true ? true : null), 6);
+    await phone.play(1);
+    assert.equal((await phone.exec({ cmd: 'view' })).camera, 'vcam7');
+    await phone.screenshot('statue-rising');
     await until('the statue stands', async () => (await get('GameManager.slimeKingBuilded')) === true, 12);
     // The coins have flown and the shop closes by itself, the statue in view.
     await until('the brick shop closes', async () => {
@@ -209,6 +214,10 @@ describe('the special event on a phone', { concurrency: false }, () => {
       return r.ok && r.widget.active === false ? true : null;
     }, 8);
     assert.equal(await get('GameManager.playerBrick'), 0);
+    // Up to the statue, whose sign tells what it gives.
+    await phone.walkTo(0, -25, { within: 1, seconds: 40 });
+    await phone.stickUp();
+    await phone.face(0, -20);
     await phone.play(0.5);
     await phone.screenshot('statue');
     assert.equal(await get('event.statueShown'), true);
