@@ -817,8 +817,12 @@ class RanchBot {
     float bestD = 1e9f;
     for (auto& c : corrals_) {
       if (c.state == "Egg" || c.state == "TutorialReroll" || RunByWorker(c.id)) continue;
+      // An event kind's corral waits for an egg from the boss fight.
+      if (IsEventKind(c.kind) && (c.state == "ReadyHatch" || c.state == "NoEgg") && EventEggs(c.kind) <= 0) continue;
       int rank = int(std::find(std::begin(ladder), std::end(ladder), c.kind) - std::begin(ladder)) % 5;
       float d = std::hypot(c.x - pos.x, c.z - pos.z) - 12.f * float(rank);
+      // The fight's eggs belong to this event only: they go into their corrals first.
+      if (IsEventKind(c.kind) && (c.state == "ReadyHatch" || c.state == "NoEgg")) d -= 80.f;
       if (d < bestD) {
         bestD = d;
         best = &c;
@@ -852,6 +856,13 @@ class RanchBot {
       state = StateOf(c.id);
     }
     if (state == "TutorialReroll") return TutorialReroll(c);
+    if (state == "NoEgg" && IsEventKind(c.kind)) {
+      Run(5);
+      Note("event egg into " + c.id);
+      Click(kButtons + EggButton("place", c.kind));
+      Run(5);
+      return;
+    }
     if (state == "NoEgg") {
       Run(5);
       if (WantsReroll(c) && Reroll(c)) return;
@@ -921,13 +932,26 @@ class RanchBot {
     Run(150);
   }
 
+  // The event kinds (air, earth, fire, ice) have buttons of their own that spend the fight's eggs.
+  static bool IsEventKind(int kind) { return kind >= 11 && kind <= 14; }
+  int EventEggs(int kind) const {
+    auto eggs = gm_.value("eggCount", json::array());
+    return size_t(kind) < eggs.size() ? eggs[size_t(kind)].get<int>() : 0;
+  }
+  static std::string EggButton(const std::string& verb, int kind) {
+    static const char* names[] = {"Air", "Earth", "Fire", "Ice"};
+    return IsEventKind(kind) ? verb + names[kind - 11] + "EggButton" : verb + "EggButton";
+  }
+
   void Hatch(const Corral& c) {
-    if (!ButtonShown("hatchEggButton")) {
+    const std::string button = EggButton("hatch", c.kind);
+    if (!ButtonShown(button)) {
       // Step out and back in so the corral offers its action.
       WalkTo({c.x, c.z - 5.5f}, 0.4f);
       WalkTo({c.x, c.z - 3.5f}, 0.4f);
     }
-    if (!Click(kButtons + "hatchEggButton")) return;
+    if (IsEventKind(c.kind)) Note("hatch an event egg in " + c.id);
+    if (!Click(kButtons + button)) return;
     Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", true}});  // hold the screen
     for (int i = 0; i < 90 && !Over() && StateOf(c.id) != "OneSlime"; ++i) Run(10);
     Do({{"cmd", "pointer"}, {"x", 540}, {"y", 1200}, {"down", false}});

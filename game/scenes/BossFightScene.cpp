@@ -56,10 +56,10 @@ const eng::Prefab& Effect(const std::string& name, uint32_t color) {
 }
 
 // A bullet of one look and damage; the fire bullet of the charged skill hits twice as hard.
-eng::Prefab MakeBullet(const std::string& name, uint32_t color, float damage) {
-  return {name, [color, damage](eng::GameObject& o) {
+eng::Prefab MakeBullet(const std::string& name, uint32_t color, float damage, const char* element) {
+  return {name, [color, damage, element](eng::GameObject& o) {
             o.layer = kBulletLayer;
-            AddLook(o, LookKind::Plain, Shape::Sphere, color, {0.45f, 0.45f, 0.45f}, {}, "glow bullet");
+            AddLook(o, LookKind::Bullet, Shape::Sphere, color, {0.45f, 0.45f, 0.45f}, {}, std::string("glow ") + element);
             auto* body = o.AddComponent<eng::Rigidbody>();
             body->useGravity = false;
             o.AddComponent<eng::SphereCollider>(0.25f)->isTrigger = true;
@@ -70,15 +70,15 @@ eng::Prefab MakeBullet(const std::string& name, uint32_t color, float damage) {
           }};
 }
 const eng::Prefab& FireBullet() {
-  static const eng::Prefab p = MakeBullet("fireBullet", 0xff6d00, 20);
+  static const eng::Prefab p = MakeBullet("fireBullet", 0xff6d00, 20, "fire");
   return p;
 }
 const eng::Prefab& WaterBullet() {
-  static const eng::Prefab p = MakeBullet("waterBullet", 0x29b6f6, 10);
+  static const eng::Prefab p = MakeBullet("waterBullet", 0x29b6f6, 10, "water");
   return p;
 }
 const eng::Prefab& SnowBullet() {
-  static const eng::Prefab p = MakeBullet("snowBullet", 0xf5f5ff, 10);
+  static const eng::Prefab p = MakeBullet("snowBullet", 0xf5f5ff, 10, "snow");
   return p;
 }
 
@@ -103,9 +103,7 @@ SlimeBossEvent* BuildBoss(eng::World& w, eng::GameObject& arena, const nlohmann:
   auto* agent = o->AddComponent<eng::NavMeshAgent>();
   agent->speed = 3;
   auto* body = Child(w, *o, "body");
-  AddLook(*body, LookKind::Slime, Shape::Blob, 0x9c6bff, {4, 3.4f, 4}, {0, 1.7f, 0}, "glossy slime_king");
-  auto* crown = Child(w, *body, "crown", {0, 3.6f, 0});
-  AddLook(*crown, LookKind::Plain, Shape::Cone, 0xffd54f, {1.6f, 1, 1.6f}, {}, "glossy");
+  AddLook(*body, LookKind::SlimeBoss, Shape::Blob, 0x9c6bff, {4, 3.4f, 4}, {0, 1.7f, 0}, "glossy slime_king");
   body->SetActive(false);
   auto* center = Child(w, *o, "center", {0, 1.6f, 0});
   auto* boss = o->AddComponent<SlimeBossEvent>();
@@ -146,7 +144,7 @@ void BuildBossFightScene(eng::World& w) {
   arena->AddComponent<eng::NavArea>()->AddRectCentered({0, 0, 0}, kArenaSize - 4, kArenaSize - 4);
   auto* ground = Child(w, *arena, "ground");
   ground->layer = Layer(LayerIngame::Walkable);
-  AddLook(*ground, LookKind::Island, Shape::Box, 0xa98be0, {kArenaSize, 1, kArenaSize}, {0, -0.5f, 0}, "grass arena");
+  AddLook(*ground, LookKind::Arena, Shape::Box, 0xa98be0, {kArenaSize, 1, kArenaSize}, {0, -0.5f, 0}, "arena");
   ground->AddComponent<eng::BoxCollider>(eng::Vec3{kArenaSize, 1, kArenaSize})->center = {0, -0.5f, 0};
 
   auto* gcObj = Child(w, *arena, "EventGameController");

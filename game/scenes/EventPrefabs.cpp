@@ -94,9 +94,7 @@ void BuildEventIsland(eng::World& w, eng::GameObject& island, GameController& gc
 
   // The two seasons' dress: a crowned slime on its plinth, or snowmen around a little fir.
   auto* king = Child(w, *root, "slimeKingDecoration", {0, 0, -10});
-  AddLook(*king, LookKind::Slime, Shape::Blob, 0x9c6bff, {4, 3.4f, 4}, {0, 1.7f, 0}, "glossy slime_king");
-  auto* crown = Child(w, *king, "crown", {0, 3.6f, 0});
-  AddLook(*crown, LookKind::Plain, Shape::Cone, 0xffd54f, {1.6f, 1, 1.6f}, {}, "glossy");
+  AddLook(*king, LookKind::SlimeBoss, Shape::Blob, 0x9c6bff, {4, 3.4f, 4}, {0, 1.7f, 0}, "glossy slime_king");
   auto* snow = Child(w, *root, "noelDecoration", {0, 0, -10});
   for (float x : {-8.f, 8.f}) {
     auto* man = Child(w, *snow, "snowman", {x, 0, 0});
@@ -173,9 +171,9 @@ void BuildMonumentSites(eng::World& w, GameController& gc) {
     auto* construction = Child(w, *site, "contruction");
     AddLook(*construction, LookKind::StatueSite, Shape::Box, 0xb8b2a6, {5, 1.2f, 5}, {0, 0.6f, 0}, "statuesite");
     auto* statue = Child(w, *site, "slimeKingStatue");
-    AddLook(*statue, LookKind::Slime, Shape::Blob, 0xc9b037, {4.5f, 4, 4.5f}, {0, 2.6f, 0}, "glossy slime_king statue");
+    AddLook(*statue, LookKind::SlimeBoss, Shape::Blob, 0xc9b037, {4.5f, 4, 4.5f}, {0, 2.6f, 0}, "glossy slime_king statue");
     auto* plinth = Child(w, *statue, "plinth");
-    AddLook(*plinth, LookKind::StatueSite, Shape::Box, 0xd8d2c6, {5, 0.8f, 5}, {0, 0.4f, 0}, "statuesite");
+    AddLook(*plinth, LookKind::Plain, Shape::Box, 0xd8d2c6, {5, 0.8f, 5}, {0, 0.4f, 0}, "stone");
     statue->SetActive(false);
     // The sign beside it tells what the statue gives, once it stands.
     auto* near = Child(w, *site, "near");

@@ -76,7 +76,10 @@ namespace game {
   X(MapTile, "mapTile")         /* minimap objects: seen by the map camera only */             \
   X(MapPlayer, "mapPlayer")                                                                    \
   X(MapPlort, "mapPlort")                                                                      \
-  X(MapName, "mapName")
+  X(MapName, "mapName")                                                                        \
+  X(Arena, "arena")             /* the boss fight's stone floor, wall and stand */             \
+  X(SlimeBoss, "slimeBoss")     /* the crowned slime king; "statue" makes it the gold statue */ \
+  X(Bullet, "bullet")           /* a shot of the fight's gun; the style names fire, water, snow */
 
 enum class LookKind : uint16_t {
 #define MIRELOT_LOOK_ENUM(e, name) e,

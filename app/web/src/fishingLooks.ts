@@ -2,21 +2,12 @@
 // shadows, the hook with its float, the rod, the line, bubbles and the reef. Coordinates are
 // three.js ones: the game's forward (+z) is -z here.
 import * as THREE from 'three';
-import { Kit, shade } from './kit';
+import { Kit, kitGeometry, shade } from './kit';
 import type { Look } from './looks';
 
 const flat = new THREE.MeshStandardMaterial({ vertexColors: true, flatShading: true, roughness: 0.8, metalness: 0 });
-const geos = new Map<string, THREE.BufferGeometry>();
-
 function kitMesh(key: string, build: (k: Kit) => void, shadow = true): THREE.Mesh {
-  let g = geos.get(key);
-  if (!g) {
-    const k = new Kit();
-    build(k);
-    g = k.geometry();
-    geos.set(key, g);
-  }
-  const m = new THREE.Mesh(g, flat);
+  const m = new THREE.Mesh(kitGeometry(`fishing:${key}`, build), flat);
   m.castShadow = shadow;
   m.receiveShadow = true;
   return m;

@@ -71,6 +71,20 @@ export class Kit {
   }
 }
 
+const built = new Map<string, THREE.BufferGeometry>();
+
+// The merged geometry of a prop, built once per key and shared by every model that uses it.
+export function kitGeometry(key: string, build: (k: Kit) => void): THREE.BufferGeometry {
+  let g = built.get(key);
+  if (!g) {
+    const k = new Kit();
+    build(k);
+    g = k.geometry();
+    built.set(key, g);
+  }
+  return g;
+}
+
 // A cheap, stable hash of a position: the same plot always gets the same flowers.
 export function hash(x: number, y: number, salt = 0): number {
   let h = Math.imul(Math.round(x * 10) ^ 0x9e3779b1, 0x85ebca6b) ^ Math.imul(Math.round(y * 10) + salt * 7919, 0xc2b2ae35);

@@ -4,6 +4,7 @@
 // the game's forward (+z) is -z here, and the side facing the default camera is +z.
 import * as THREE from 'three';
 import { Kit, hash, mix, shade } from './kit';
+import { arena, bullet, slimeBoss } from './eventLooks';
 import { bridgeLook, bubbles, fish, fishShadow, fishingRod, hook, lineStroke, reef } from './fishingLooks';
 import { boardTexture, bubbleTexture, capacityBoardTexture, priceSign, speckles, stripes } from './textures';
 
@@ -20,7 +21,8 @@ export interface LookInput {
 // How the view animates an object after placing it where the game says.
 export type Anim =
   | 'none' | 'slime' | 'plort' | 'egg' | 'hatch' | 'tornado' | 'fog' | 'cloud' | 'burst' | 'heart' | 'confetti'
-  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker' | 'fish' | 'bob' | 'bubbles' | 'underwater';
+  | 'portal' | 'player' | 'ring' | 'outline' | 'gift' | 'fairy' | 'guide' | 'marker' | 'fish' | 'bob' | 'bubbles' | 'underwater'
+  | 'bullet';
 
 export interface Look {
   object: THREE.Object3D;
@@ -158,6 +160,9 @@ export const builders: Record<string, Builder> = {
   mapPlayer: (o, x, y, z) => plain(o, x, y, z),
   mapPlort: (o, x, y, z) => crystal(o.color, x, y, z, false),
   mapName: (o, x, y) => textLabel(o, y, true),
+  arena: (o, x, y, z) => arena(o.color, x, y, z),
+  slimeBoss: (o, x, y, z) => slimeBoss(slime(o.color, x, y, z, 'plain'), /statue/.test(o.style), x, y),
+  bullet: (o, x) => bullet(o.color, o.style, x),
 };
 
 // Kinds seen only by the minimap's overhead camera.

@@ -3,6 +3,7 @@
 // text) does. The game's world is left-handed (Unity-like, +z forward); three.js is
 // right-handed, so every position and rotation is mirrored through z on the way in, which keeps
 // the picture the way round the game's own screen conversions expect.
+import { animateBullet } from './eventLooks';
 import { animateFishing } from './fishingLooks';
 import * as THREE from 'three';
 import { Environment } from './environment';
@@ -501,6 +502,9 @@ function animate(e: Entry, t: number, age: number): void {
     case 'fairy':
       b.position.y = Math.sin(t * 3 + e.seed * 5) * 0.12;
       for (const w of b.children) if (w.name === 'wing') w.rotation.y = (w.userData.side as number) * (0.5 + Math.sin(t * 26) * 0.45);
+      break;
+    case 'bullet':
+      animateBullet(b, t, e.seed);
       break;
     default:
       animateFishing(e.anim, b, t, e.seed, e.speed);

@@ -151,6 +151,7 @@ describe('the special event on a phone', { concurrency: false }, () => {
     assert.equal(fight.bossHp, 0);
     const eggsAfter = (await get('GameManager.eggCount')).slice(11, 15).reduce((a, b) => a + b, 0);
     assert.equal(eggsAfter, eggsBefore + 3);
+    await phone.play(1.2); // the three eggs pop in one after another
     await phone.screenshot('results');
   });
 
@@ -215,7 +216,7 @@ describe('the special event on a phone', { concurrency: false }, () => {
     }, 8);
     assert.equal(await get('GameManager.playerBrick'), 0);
     // Up to the statue, whose sign tells what it gives.
-    await phone.walkTo(0, -25, { within: 1, seconds: 40 });
+    await phone.walkTo(0, -23.5, { within: 0.8, seconds: 40 });
     await phone.stickUp();
     await phone.face(0, -20);
     await phone.play(0.5);

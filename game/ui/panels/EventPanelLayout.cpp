@@ -47,7 +47,7 @@ EventPanelUI* BuildEventPanel(PlayCanvas& hud) {
   ui->eventTitle = Ink(AddText(*card, "title", kCenter, {0, -480}, {820, 110}, "Slime Invasion", 72));
   // The boss itself, drawn by the page's model preview as the fight shows it.
   auto* boss = eng::ui::AddPlaced<eng::ui::ModelView>(*card, "picture", kCenter, {0, -230}, {560, 320});
-  boss->Show("SlimeKing", "slime", "blob", 0x9c6bff, 4, 3.4f, 4, "glossy slime_king");
+  boss->Show("SlimeKing", "slimeBoss", "blob", 0x9c6bff, 4, 3.4f, 4, "glossy slime_king");
   Ink(AddText(*card, "endsIn", kCenter, {-190, -20}, {300, 70}, "Ends in", 42));
   ui->countDownText = Ink(AddText(*card, "countDownText", kCenter, {140, -20}, {380, 70}, "00:00:00:00", 46));
   AddImage(*card, "ticketIcon", kCenter, {-120, 110}, {90, 90}, "ticket_icon");
