@@ -181,7 +181,7 @@ describe('the special event on a phone', { concurrency: false }, () => {
     await phone.tapWidget('PlayCanvas/leaderboardPanel/board/closeButton');
   });
 
-  test('event plorts trade for bricks and the goal builds the statue', OUTER, async () => {
+  test('home by the portal, event plorts trade for bricks at the brick shop', OUTER, async () => {
     // Home by the island's portal, then to the brick shop's plot.
     await phone.stickDown();
     await phone.push(0, 1);
@@ -202,6 +202,9 @@ describe('the special event on a phone', { concurrency: false }, () => {
     await phone.tapWidget('PlayCanvas/brickShopPanel/card/exchangeIceButton');
     await phone.tapWidget('PlayCanvas/brickShopPanel/card/exchangeIceButton');
     assert.equal(await get('GameManager.playerBrick'), 20);
+  });
+
+  test('the goal builds the statue, the camera circling it as it rises', OUTER, async () => {
     await phone.tapWidget('PlayCanvas/brickShopPanel/card/buildButton');
     // The camera leaves the shop for the statue and circles it as it rises.
     await until('the statue rises', async () => ((await get('event.statueShown')) === true ? true : null), 6);
@@ -215,6 +218,9 @@ describe('the special event on a phone', { concurrency: false }, () => {
       return r.ok && r.widget.active === false ? true : null;
     }, 8);
     assert.equal(await get('GameManager.playerBrick'), 0);
+  });
+
+  test('the statue stands on its site', OUTER, async () => {
     // Up to the statue, whose sign tells what it gives.
     await phone.walkTo(0, -23.5, { within: 0.8, seconds: 40 });
     await phone.stickUp();
