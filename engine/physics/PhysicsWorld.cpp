@@ -38,6 +38,8 @@ constexpr float kLooseMargin = 0.5f;
 constexpr uint32_t kMulti = 1;
 // Moving shapes sharing a bucket beyond this many are swept instead of tested all against all.
 constexpr uint32_t kSweepFrom = 8;
+// Steps a drifting still shape must stand before it rejoins the still structure.
+constexpr uint16_t kSettleSteps = 120;
 
 // Cells are taller than wide and start below y = 0, so that things standing on a ground near
 // y = 0 sit in one layer of cells instead of straddling two.
@@ -245,7 +247,8 @@ void PhysicsWorld::Compact() {
         for (CellEntry& e : g->entries) renumber(e.proxy);
       for (uint32_t& i : staticHuge_) renumber(i);
       renumber(staticLast_);
-      ++staticLayout_;
+      // The still neighbours each moving shape found last step renumber too, so they stay valid.
+      for (uint32_t& i : staticSeen_) renumber(i);
     }
   }
 }
@@ -371,12 +374,27 @@ void PhysicsWorld::GatherShapes() {
       if (h.flags & kInStatic) staticDirty_ = true;
       flags |= uint8_t(h.flags & kInStatic);
     } else {
-      // The still structure holds copies of the boxes: a still shape that moved or changed rebuilds it.
-      if (!(h.flags & kInStatic) || !(h.center == s.center) || !(h.half == s.half) || h.type != s.type)
+      // The still structure holds copies of the boxes: a still shape that changed leaves it for
+      // the moving grid (one rebuild), and comes back once it has stood still long enough.
+      const bool same = h.center == s.center && h.half == s.half && h.type == s.type;
+      uint8_t keep = uint8_t(h.flags & (kInStatic | kBig | kDrifting));
+      if (keep & kDrifting) {
+        if (!same) {
+          h.stood = 0;
+        } else if (++h.stood >= kSettleSteps) {
+          keep &= uint8_t(~kDrifting);
+          staticDirty_ = true;
+        }
+      } else if (!(keep & kInStatic)) {
         staticDirty_ = true;
+      } else if (!same) {
+        keep |= kDrifting;
+        h.stood = 0;
+        staticDirty_ = true;
+      }
       h.body = -1;
       h.center = s.center;
-      flags |= uint8_t(h.flags & (kInStatic | kBig));
+      flags |= keep;
     }
     h.half = s.half;
     h.type = s.type;
@@ -486,7 +504,7 @@ void PhysicsWorld::RebuildStatic() {
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
     Hot& h = hot_[i];
     h.flags &= uint8_t(~kInStatic);
-    if (h.flags & kHasBody) continue;
+    if (h.flags & (kHasBody | kDrifting)) continue;
     h.flags = uint8_t((h.flags & ~kBig) | kInStatic);
     staticLast_ = i;
     const Box& bx = boxes_[i];
@@ -536,7 +554,7 @@ void PhysicsWorld::BroadPhase() {
   const grid::Level& fine = fine_;
   for (uint32_t i = 0; i < uint32_t(hot_.size()); ++i) {
     Hot& h = hot_[i];
-    if ((h.flags & (kActive | kHasBody)) != (kActive | kHasBody)) continue;
+    if (!(h.flags & kActive) || !(h.flags & (kHasBody | kDrifting))) continue;
     h.flags &= uint8_t(~kBig);
     const Box& bx = boxes_[i];
     grid::CellRange r = fine.Range(bx.min, bx.max);
@@ -552,7 +570,8 @@ void PhysicsWorld::BroadPhase() {
       for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t z = r.z0; z <= r.z1; ++z) entries_.push_back({PackCell(x, y, z), i, bits, bx});
     // Its still neighbours while its cells are at hand; the pairs are put in order afterwards.
-    PairWithStatic(i, kMaxLookupCells);
+    // A drifting shape has no body, and still shapes never meet still shapes.
+    if (h.flags & kHasBody) PairWithStatic(i, kMaxLookupCells);
   }
   PairMovingWithMoving();
   PairMovingWithStatic();
@@ -739,6 +758,7 @@ void PhysicsWorld::PairBig() {
     };
     for (uint32_t j : moving_) test(j);
     for (size_t m = n + 1; m < big_.size(); ++m) test(big_[m]);  // big with big: once
+    if (!(hot_[bi].flags & kHasBody)) continue;  // drifting: still shapes never meet still shapes
     if (!PairWithStatic(bi, kMaxLookupCells)) {
       // Too many cells to look up: every still shape, read directly.
       for (uint32_t j = 0; j < uint32_t(hot_.size()); ++j)

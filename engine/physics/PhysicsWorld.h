@@ -82,8 +82,10 @@ class PhysicsWorld {
 
  private:
   // kBig: kept out of the fine grid (a moving shape: this step; a still one: since the last
-  // rebuild). kInStatic: a still shape entered in the still shapes' structure.
-  enum : uint8_t { kTrigger = 1, kHasBody = 2, kDynamic = 4, kActive = 8, kBig = 16, kInStatic = 32 };
+  // rebuild). kInStatic: a still shape entered in the still shapes' structure. kDrifting: a shape
+  // without a body that moved (a volume on something that wanders): it goes through the moving
+  // grid instead of rebuilding the still structure each step, until it has stood for a while.
+  enum : uint8_t { kTrigger = 1, kHasBody = 2, kDynamic = 4, kActive = 8, kBig = 16, kInStatic = 32, kDrifting = 64 };
   struct Proxy {  // cold: who the shape is
     Collider* collider = nullptr;
     uint32_t serial = 0;
@@ -95,6 +97,7 @@ class PhysicsWorld {
     uint32_t layer = 0;
     uint8_t type = 0;
     uint8_t flags = 0;
+    uint16_t stood = 0;  // steps a drifting shape has not moved
   };
   struct ShapeCache {  // a collider's world shape and what it was computed from
     uint64_t poseVersion = 0;  // 0: never computed
@@ -225,7 +228,7 @@ class PhysicsWorld {
   bool staticDirty_ = true;
   float staticMargin_ = -1;  // the contact offset the still shapes' boxes were built with
   uint64_t staticRebuilds_ = 0;
-  uint64_t staticLayout_ = 1;  // changes whenever the still shapes or their numbers change
+  uint64_t staticLayout_ = 1;  // changes whenever the still structure is rebuilt
   uint64_t steps_ = 0;
   bool bodiesDirty_ = false;
   float dt_ = 0;

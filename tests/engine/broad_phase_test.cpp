@@ -218,8 +218,14 @@ TEST_F(BroadPhaseTest, StillShapesAreRebuiltOnlyWhenOneChanges) {
     const char* what;
     std::function<void(BroadPhaseTest&)> apply;
   };
+  // A still shape that changed leaves the still structure for a while (its removal then needs no
+  // rebuild), so each change below takes a shape no earlier one touched.
+  std::vector<Collider*> standing;
+  for (auto* c : Statics())
+    if (!c->transform().parent()) standing.push_back(c);
+  ASSERT_GT(standing.size(), 20u);
   const Change changes[] = {
-      {"a still shape moved", [](BroadPhaseTest& t) { t.Statics()[3]->transform().localPosition += Vec3{2.5f, 0, 1}; }},
+      {"a still shape moved", [&](BroadPhaseTest&) { standing[3]->transform().localPosition += Vec3{2.5f, 0, 1}; }},
       {"a parent of still parts turned",
        [](BroadPhaseTest& t) {
          for (auto* c : t.Statics())
@@ -228,19 +234,19 @@ TEST_F(BroadPhaseTest, StillShapesAreRebuiltOnlyWhenOneChanges) {
              return;
            }
        }},
-      {"a still box grown", [](BroadPhaseTest& t) {
-         for (auto* c : t.Statics())
-           if (c->shape() == ShapeType::Box) {
-             static_cast<BoxCollider*>(c)->size = {30, 2, 30};
+      {"a still box grown", [&](BroadPhaseTest&) {
+         for (size_t i = 4; i < standing.size(); ++i)
+           if (standing[i]->shape() == ShapeType::Box) {
+             static_cast<BoxCollider*>(standing[i])->size = {30, 2, 30};
              return;
            }
        }},
-      {"a still shape disabled", [](BroadPhaseTest& t) { t.Statics()[5]->SetEnabled(false); }},
-      {"a still shape destroyed", [](BroadPhaseTest& t) { t.world.DestroyImmediate(&t.Statics()[7]->gameObject()); }},
+      {"a still shape disabled", [&](BroadPhaseTest&) { standing.back()->SetEnabled(false); }},
+      {"a still shape destroyed", [&](BroadPhaseTest& t) { t.world.DestroyImmediate(&standing[standing.size() - 2]->gameObject()); }},
       {"a still shape added",
        [](BroadPhaseTest& t) { t.Make({1, 0, 1}, 0)->AddComponent<SphereCollider>(3.f); }},
-      {"a still shape became a body", [](BroadPhaseTest& t) {
-         t.Statics()[9]->gameObject().AddComponent<Rigidbody>()->useGravity = false;
+      {"a still shape became a body", [&](BroadPhaseTest&) {
+         standing[standing.size() - 3]->gameObject().AddComponent<Rigidbody>()->useGravity = false;
        }},
       {"the contact offset changed", [](BroadPhaseTest& t) { t.physics.contactOffset = 0.2f; }},
       {"the cell size changed", [](BroadPhaseTest& t) { t.physics.SetCellSize(3.f); }},
@@ -253,6 +259,35 @@ TEST_F(BroadPhaseTest, StillShapesAreRebuiltOnlyWhenOneChanges) {
     StepAndCompare(c.what);
     EXPECT_EQ(physics.staticRebuildCount(), before + 1) << c.what << ", then still";
   }
+}
+
+TEST_F(BroadPhaseTest, StillShapesThatWanderLeaveTheStillStructureUntilTheyStand) {
+  // Volumes without a body on something that walks (a special slime's nearness check): moving
+  // every step, they would rebuild the still structure every step.
+  BuildScene(300);
+  std::vector<GameObject*> walkers;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* parent = Make({rng.Range(-30, 30), 0, rng.Range(-30, 30)}, 0);
+    GameObject* volume = Make({}, 0);
+    volume->transform.SetParent(&parent->transform, false);
+    volume->AddComponent<SphereCollider>(i % 2 ? 3.f : 9.f)->isTrigger = true;  // one fine, one big
+    walkers.push_back(parent);
+  }
+  StepAndCompare("first");
+  const uint64_t before = physics.staticRebuildCount();
+  auto walk = [&](int steps, const char* what) {
+    for (int s = 0; s < steps; ++s) {
+      for (size_t i = 0; i < walkers.size(); ++i) walkers[i]->transform.localPosition += Vec3{0.7f, 0, i % 2 ? 0.4f : -0.5f};
+      StepAndCompare(what);
+    }
+  };
+  walk(12, "walking");
+  EXPECT_EQ(physics.staticRebuildCount(), before + 1) << "they left the still structure once";
+  for (int s = 0; s < 130; ++s) physics.Step(0.02f);
+  StepAndCompare("stood a while");
+  EXPECT_EQ(physics.staticRebuildCount(), before + 2) << "and came back once they stood";
+  walk(3, "walking again");
+  EXPECT_EQ(physics.staticRebuildCount(), before + 3);
 }
 
 TEST_F(BroadPhaseTest, ShapesDisabledAndEnabledLeaveAndRejoinThePairs) {
