@@ -239,6 +239,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t declaredHo
   c->hooks_ = uint8_t(declaredHooks & ((c->WantsFixedUpdate() ? 1u << World::kFixedPhase : 0u) |
                                        (c->WantsUpdate() ? 1u << World::kUpdatePhase : 0u) |
                                        (c->WantsLateUpdate() ? 1u << World::kLatePhase : 0u)));
+  c->contactHooks_ = uint8_t(declaredHooks & (Component::kTriggerEnterHook | Component::kTriggerExitHook |
+                                              Component::kCollisionEnterHook));
   components_.push_back(std::move(component));
   c->slot_ = world_->components_.size();
   world_->components_.push_back(c);

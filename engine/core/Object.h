@@ -126,6 +126,10 @@ class Component {
   virtual bool WantsFixedUpdate() const { return true; }
   virtual bool WantsUpdate() const { return true; }
   virtual bool WantsLateUpdate() const { return true; }
+  // The contact callbacks its class declares (bits of kTriggerEnterHook and the two after it):
+  // the physics step calls only those, and skips the rest of an object's components.
+  static constexpr uint8_t kTriggerEnterHook = 1u << 3, kTriggerExitHook = 1u << 4, kCollisionEnterHook = 1u << 5;
+  uint8_t contactHooks() const { return contactHooks_; }
 
   // Timed sequences owned by this component; they stop when its object is deactivated or destroyed.
   SequenceId StartSequence(Sequence sequence);
@@ -147,6 +151,7 @@ class Component {
   bool destroyed_ = false;
   const void* type_ = nullptr;  // ComponentType of its class when made by AddComponent
   uint8_t hooks_ = 0;   // per-frame hooks it has, read once when attached
+  uint8_t contactHooks_ = kTriggerEnterHook | kTriggerExitHook | kCollisionEnterHook;
   uint8_t listed_ = 0;  // the world's per-phase lists it is in now
   uint64_t order_ = 0;  // creation order: the order the hooks are called in
   size_t slot_ = 0;     // where it stands in the world's list of components
@@ -167,15 +172,31 @@ MIRELOT_HOOK_DECLARED(FixedUpdate)
 MIRELOT_HOOK_DECLARED(Update)
 MIRELOT_HOOK_DECLARED(LateUpdate)
 #undef MIRELOT_HOOK_DECLARED
+#define MIRELOT_CONTACT_HOOK_DECLARED(Hook, Arg)                                     \
+  template <class T>                                                                 \
+  constexpr bool Declares##Hook() {                                                  \
+    if constexpr (requires { &T::Hook; })                                            \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)(Arg)>;          \
+    else                                                                             \
+      return true;                                                                   \
+  }
+MIRELOT_CONTACT_HOOK_DECLARED(OnTriggerEnter, Collider&)
+MIRELOT_CONTACT_HOOK_DECLARED(OnTriggerExit, Collider&)
+MIRELOT_CONTACT_HOOK_DECLARED(OnCollisionEnter, const Collision&)
+#undef MIRELOT_CONTACT_HOOK_DECLARED
 }  // namespace component_detail
 
 // The per-frame hooks a component class declares, one bit per phase of the world (fixed, update,
-// late). The world calls only these; Wants* may still turn one off at run time.
+// late), and its contact callbacks. The world calls only these; Wants* may still turn one off at
+// run time.
 template <class T>
 constexpr uint8_t DeclaredHooks() {
   return uint8_t((component_detail::DeclaresFixedUpdate<T>() ? 1u << 0 : 0u) |
                  (component_detail::DeclaresUpdate<T>() ? 1u << 1 : 0u) |
-                 (component_detail::DeclaresLateUpdate<T>() ? 1u << 2 : 0u));
+                 (component_detail::DeclaresLateUpdate<T>() ? 1u << 2 : 0u) |
+                 (component_detail::DeclaresOnTriggerEnter<T>() ? Component::kTriggerEnterHook : 0u) |
+                 (component_detail::DeclaresOnTriggerExit<T>() ? Component::kTriggerExitHook : 0u) |
+                 (component_detail::DeclaresOnCollisionEnter<T>() ? Component::kCollisionEnterHook : 0u));
 }
 
 // One address per component class, no RTTI needed.

@@ -405,7 +405,7 @@ void PhysicsWorld::GatherShapes() {
   }
 }
 
-bool PhysicsWorld::PairAllowed(const Hot& a, const Hot& b) const {
+[[gnu::always_inline]] inline bool PhysicsWorld::PairAllowed(const Hot& a, const Hot& b) const {
   if (!(a.flags & kHasBody) && !(b.flags & kHasBody)) return false;  // static with static
   if (a.body == b.body && a.body >= 0) return false;                 // parts of one body
   if (!(layerMask_[a.layer] & (1u << b.layer))) return false;
@@ -488,7 +488,8 @@ bool PhysicsWorld::StaticGrid::Find(int32_t x, int32_t y, int32_t z, uint32_t& f
   }
 }
 
-void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
+// Inlined into the pair loops: it runs for every candidate, most of which it turns down.
+[[gnu::always_inline]] inline void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
   if (!PairAllowed(hot_[a], hot_[b])) return;
   pairs_.push_back({std::min(a, b), std::max(a, b)});
 }
@@ -964,10 +965,16 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
   targets_.clear();
   GameObject* own = &self->gameObject();
   GameObject* bodyObject = self->body_ ? &self->body_->gameObject() : nullptr;
+  // Only the components whose class has this callback: the others would do nothing.
+  const uint8_t hook = e.kind == EventKind::TriggerEnter  ? Component::kTriggerEnterHook
+                       : e.kind == EventKind::TriggerExit ? Component::kTriggerExitHook
+                                                          : Component::kCollisionEnterHook;
   for (GameObject* o : {own, bodyObject == own ? nullptr : bodyObject}) {
     if (!o) continue;
-    for (auto& comp : o->components()) targets_.push_back({comp.get(), comp->id()});
+    for (auto& comp : o->components())
+      if (comp->contactHooks() & hook) targets_.push_back({comp.get(), comp->id()});
   }
+  if (targets_.empty()) return;
   for (size_t i = 0; i < targets_.size(); ++i) {
     Target t = targets_[i];
     if (!valid()) return;

@@ -138,6 +138,27 @@ TEST_F(PhysicsTest, TriggerOnAChildOfABodyReportsToTheChildAndToTheBody) {
   EXPECT_EQ(log, (Trace{"zone.enter:sensor", "sensor.enter:zone", "body.enter:zone"}));
 }
 
+// The step calls only the contact callbacks a component's class declares: one inherited from a
+// base class counts, and a class with some of them still hears those.
+struct EntersOnly : Component {
+  Trace* log = nullptr;
+  void OnTriggerEnter(Collider& other) override { log->push_back(gameObject().name + ".only-enter:" + other.gameObject().name); }
+};
+struct InheritsProbe : Probe {
+  using Probe::Probe;
+};
+
+TEST_F(PhysicsTest, ContactCallbacksReachEveryComponentThatDeclaresThem) {
+  Volume("zone", {0, 0, 0}, {2, 2, 2})->AddComponent<EntersOnly>()->log = &log;
+  Rigidbody* rb = Ball("ball", {0, 3, 0}, {0, -2.5f, 0});  // falls through the zone onto the ground
+  rb->gameObject().AddComponent<InheritsProbe>(&log);
+  rb->useGravity = false;
+  Make("ground", {0, -3, 0})->AddComponent<BoxCollider>(Vec3{10, 1, 10});
+  Steps(150);
+  EXPECT_EQ(log, (Trace{"zone.enter:ball", "zone.only-enter:ball", "ball.enter:zone", "ball.enter:zone",
+                        "zone.exit:ball", "ball.exit:zone", "ball.exit:zone", "ball.hit:ground", "ball.hit:ground"}));
+}
+
 TEST_F(PhysicsTest, DisablingInsideDropsThePairSilentlyAndReenablingEntersAgain) {
   Volume("zone", {0, 0, 0}, {4, 4, 4});
   Rigidbody* rb = Ball("walker", {0, 0, 0});
