@@ -120,7 +120,7 @@ size_t PhysicsWorld::bodyCount() const {
 Rigidbody* PhysicsWorld::FindBody(const Collider& c, const Rigidbody* exclude) {
   for (const Transform* t = &c.transform(); t; t = t->parent())
     for (auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+      if (auto* rb = ComponentAs<Rigidbody>(comp.get()))
         if (rb->body_ >= 0 && rb != exclude) return rb;
   return nullptr;
 }
