@@ -10,6 +10,10 @@ import { OverheadMap } from './overheadMap';
 import { SceneObject, SceneView } from './sceneView';
 
 const MAX_DT = 0.1; // a stalled tab must not make the game leap
+// Behind the loading screen nothing plays: a long frame there (the world's first drawing links its
+// shaders) counts in full, up to a second, so the loader's waits in game time are not stretched on
+// the wall clock and the start card comes as soon as they are over.
+const MAX_HIDDEN_DT = 1;
 // While the loading screen covers the world it is drawn on this one frame in so many, so that its
 // shaders and meshes are ready when the screen lifts.
 const HIDDEN_DRAW_EVERY = 20;
@@ -177,7 +181,7 @@ async function start(): Promise<void> {
   };
   const frame = (t: number) => {
     try {
-      const dt = last === null ? 1 / 60 : Math.min(Math.max((t - last) / 1000, 0), MAX_DT);
+      const dt = last === null ? 1 / 60 : Math.min(Math.max((t - last) / 1000, 0), worldHidden ? MAX_HIDDEN_DT : MAX_DT);
       last = t;
       const t0 = performance.now();
       // Game frames per drawn frame, each of the drawn frame's length: long tests play faster than

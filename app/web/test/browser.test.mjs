@@ -437,6 +437,10 @@ test('what the page costs: bytes over the wire and the time to the first frame',
     for (const name of ['/main.js', '/mirelot.mjs', '/mirelot.wasm']) {
       assert.equal(loaded.filter((r) => r.url === name).length, 1, `${name} sent once: ${JSON.stringify(loaded.map((r) => r.url))}`);
     }
+    // the icon's bytes go once (the tab's icon; the loading screen draws its own): a later look
+    // for the installed app's icon is answered "not modified"
+    const icons = own.requests.filter((r) => r.served === '/icon-192.png');
+    assert.equal(icons.filter((r) => r.status === 200).length, 1, JSON.stringify(icons));
     const wasm = await fetch(own.url + 'mirelot.wasm', { method: 'HEAD' });
     assert.equal(wasm.headers.get('content-type'), 'application/wasm');
     assert.ok(firstFrameMs > 0);
