@@ -31,6 +31,8 @@ constexpr size_t kRecordLook = offsetof(RenderStream::Record, look) / 4;
 constexpr size_t kRecordPosition = offsetof(RenderStream::Record, position) / 4;
 constexpr size_t kRecordRotation = offsetof(RenderStream::Record, rotation) / 4;
 constexpr size_t kRecordScale = offsetof(RenderStream::Record, scale) / 4;
+constexpr size_t kRecordAnimState = offsetof(RenderStream::Record, animState) / 4;
+constexpr size_t kRecordAnimTime = offsetof(RenderStream::Record, animTime) / 4;
 
 // Where a piece's fields start, in words from the entry.
 constexpr size_t kPieceKind = offsetof(ScreenPiece, kind) / 4;

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
+#include "engine/anim/Animator.h"
 #include "game/minigames/BunnySlime.h"
 #include "game/minigames/FireflySlime.h"
 #include "game/minigames/MinigameCarrot.h"
@@ -29,7 +30,8 @@ json Common(const SpecialSlime& s, bool ready, bool playing) {
           {"ready", ready},
           {"playing", playing},
           {"readyIn", std::max(0.0, s.timeCheck - s.gameObject().world().time.time)},
-          {"sign", s.showInfo && s.showInfo->activeSelf()}};
+          {"sign", s.showInfo && s.showInfo->activeSelf()},
+          {"animState", s.animator ? json(s.animator->CurrentState()) : json(nullptr)}};
 }
 
 json MinigamesState(eng::World& world) {

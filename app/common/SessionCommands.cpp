@@ -118,7 +118,7 @@ void RegisterSessionCommands() {
                       {field::Number("x", -kFarPixels, kFarPixels), field::Number("y", -kFarPixels, kFarPixels), FingerId()});
   Session::AddCommand("joystick", Joystick, "hold the joystick at x, y until changed",
                       {field::Number("x", -1, 1).Default(0), field::Number("y", -1, 1).Default(0)});
-  Session::AddCommand("key", Key, "press ('down' true) or let go of the key of that code (32, the space bar: a pull while fishing)",
+  Session::AddCommand("key", Key, "press ('down' true) or let go of the key of that code (32, the space bar: a pull while fishing, a tap on the rock slime)",
                       {field::Whole("code", 0, 255).Required(), field::Flag("down").Default(false)});
   Session::AddCommand("clock", Clock, "move the device clock by 'advance' seconds, within 0001-01-01..9999-12-31; now",
                       {field::Number("advance", -1e12, 1e12).Default(0)});

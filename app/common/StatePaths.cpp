@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/common/CommandTable.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Renderable.h"
 #include "game/core/GameFloat.h"
 #include "game/core/GameManager.h"
@@ -111,6 +112,11 @@ json StatePaths::RenderObject(const eng::Renderable& r) {
   if (r.opacity < 1) o["opacity"] = r.opacity;
   if (!r.text.empty()) o["text"] = r.text;
   if (!r.style.empty()) o["style"] = r.style;
+  // The animator's states by name (the frame's records give the current one by its place).
+  if (const auto* a = r.gameObject().GetComponent<eng::Animator>()) {
+    o["anim"] = a->StateNames();
+    o["animState"] = a->CurrentState();
+  }
   return o;
 }
 
@@ -156,13 +162,16 @@ void RenderStream::Update(eng::World& world) {
       l.style = r->style;
       l.look = r->look;
       l.name = name;
+      k.animated = r->gameObject().GetComponent<eng::Animator>() != nullptr;
       changed_.push_back(StatePaths::RenderObject(*r));
     }
     k.pass = pass_;
     auto& t = r->transform();
     eng::Vec3 p = t.position(), s = t.lossyScale();
     eng::Quat q = t.rotation();
-    records_.push_back({int32_t(id.index), k.serial, {p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}});
+    const auto* anim = k.animated ? r->gameObject().GetComponent<eng::Animator>() : nullptr;
+    records_.push_back({int32_t(id.index), k.serial, {p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z},
+                        anim ? anim->StateIndex() : -1, anim ? anim->StateTime() : 0.f});
   }
   // Objects no longer drawn are forgotten, so one drawn again counts as new.
   for (auto it = known_.begin(); it != known_.end();)

@@ -44,8 +44,10 @@ class RenderStream {
     float position[3];
     float rotation[4];  // x, y, z, w
     float scale[3];
+    int32_t animState;  // the animator's state, its place in the description's "anim" list; -1: none
+    float animTime;     // seconds in that state
   };
-  static_assert(sizeof(Record) == 12 * 4, "the page reads records as 12 words");
+  static_assert(sizeof(Record) == 14 * 4, "the page reads records as 14 words");
 
   void Update(eng::World& world);
   const std::vector<Record>& records() const { return records_; }
@@ -66,6 +68,7 @@ class RenderStream {
     uint32_t generation = 0;
     int32_t serial = 0;
     uint64_t pass = 0;
+    bool animated = false;  // has an animator (looked for when the look changes)
     Look look;
   };
   std::unordered_map<uint32_t, Known> known_;  // by id index

@@ -5,6 +5,7 @@
 namespace eng {
 
 Animator& Animator::AddState(const std::string& name, float length, const std::string& next) {
+  if (!states_.count(name)) order_.push_back(name);
   states_[name] = State{length, next};
   if (first_.empty()) first_ = name;
   if (current_.empty()) current_ = name;
@@ -19,6 +20,12 @@ Animator& Animator::AddTrigger(const std::string& trigger, const std::string& to
 Animator& Animator::AddEvent(const std::string& state, float at, std::function<void()> action) {
   events_.push_back({state, at, std::move(action)});
   return *this;
+}
+
+int Animator::StateIndex() const {
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (order_[i] == current_) return int(i);
+  return -1;
 }
 
 float Animator::GetFloat(const std::string& name) const {

@@ -30,6 +30,9 @@ class Animator : public Component {
   float GetFloat(const std::string& name) const;
 
   const std::string& CurrentState() const { return current_; }
+  // The states in the order they were added, and the current one's place among them (-1: none).
+  const std::vector<std::string>& StateNames() const { return order_; }
+  int StateIndex() const;
   // Seconds spent in the current state.
   float StateTime() const { return stateTime_; }
   // Entries into states since the start, so a renderer sees a state entered again.
@@ -56,6 +59,7 @@ class Animator : public Component {
   void RunEvents(float from, float to, bool entered);
 
   std::unordered_map<std::string, State> states_;
+  std::vector<std::string> order_;
   std::vector<Transition> transitions_;
   std::vector<Event> events_;
   std::unordered_map<std::string, float> floats_;

@@ -215,7 +215,10 @@ void GameController::CloseFeedBunny() {
 void GameController::Update() {
   if (discarded() || !gameManager) return;
   auto& input = gameObject().world().input;
-  if (gameManager->gameState == GameState::Rock && input.GetMouseButtonDown())
+  const bool key = input.GetKey(' ');
+  const bool keyPressed = key && !tapKeyHeld_;
+  tapKeyHeld_ = key;
+  if (gameManager->gameState == GameState::Rock && (input.GetMouseButtonDown() || keyPressed))
     if (auto* s = Minigame(rockSlime)) s->Attacked();
   if (gameManager->gameState == GameState::Firefly && isShot) FireflyFrame();
   if (gameManager->gameState == GameState::Bunny && bunnySlime) BunnyFrame();

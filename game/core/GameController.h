@@ -134,6 +134,7 @@ class GameController : public SingletonBind<GameController> {
   void FireflyFrame();
   void BunnyFrame();
   void PlacePlayer(const eng::Handle<eng::GameObject>& at);
+  bool tapKeyHeld_ = false;  // the space bar, which taps the rock slime on a desktop
 };
 
 // Points `held` at the running world controller when it holds no live one: objects that outlive

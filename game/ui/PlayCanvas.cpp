@@ -539,7 +539,25 @@ void PlayCanvas::ShowNumeral(bool shown) {
   if (shown) ShowNumeral();
   else HideNumeral();
 }
-void PlayCanvas::ShowPlayButtons(bool shown) { SetShown(playButtons, shown); }
+void PlayCanvas::ShowPlayButtons(bool shown) {
+  SetShown(playButtons, shown);
+  if (shown) {
+    for (W& w : hiddenForPlay_) SetShown(w, true);
+    hiddenForPlay_.clear();
+    return;
+  }
+  // A hidden stick must not keep steering.
+  if (auto* stick = dynamic_cast<eng::ui::Joystick*>(joystickWidget.get())) stick->Recenter();
+  std::vector<W> hud = {joystickWidget, missionButton, eventButton, leaderboardButton, loginRewardButton};
+  // the map's and the settings' buttons belong to their screens; found by name
+  if (canvas)
+    for (const char* name : {"minimapButton", "settingButton"}) hud.push_back(W(canvas->Find(name)));
+  for (W& w : hud)
+    if (IsShown(w)) {
+      SetShown(w, false);
+      hiddenForPlay_.push_back(w);
+    }
+}
 void PlayCanvas::ShowPopUpNotEnough() { StartSequence(PopUp(notEnoughGems, notEnoughGemsText, 1, 1)); }
 void PlayCanvas::ShowPopUpNotEnoughEgg() { StartSequence(PopUp(notEnoughEgg, notEnoughEggText, 1, 1)); }
 

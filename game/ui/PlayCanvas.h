@@ -122,6 +122,8 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void ShowPopUpNotEnough() override;
   void ShowPopUpNotEnoughGems() override { ShowPopUpNotEnough(); }
   void ShowNumeral(bool shown) override;
+  // With the corral buttons go the walking stick and the buttons that open other screens (the
+  // map, the settings, the missions...): a minigame has the screen. Shown again: those it hid.
   void ShowPlayButtons(bool shown) override;
   void ShowPopUpNotEnoughEgg();
 
@@ -166,6 +168,7 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void OnDestroy() override;
 
  private:
+  std::vector<W> hiddenForPlay_;  // what ShowPlayButtons(false) hid
   template <typename F>
   void ForEachShownPanel(F&& f) const;
   Farm* CurrentFarm() const;

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "app/common/StatePaths.h"
+#include "engine/anim/Animator.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Renderable.h"
 #include "engine/ui/PanelKit.h"
 #include "game/minigames/RockSlime.h"
 #include "tests/minigames/minigame_fixture.h"
+
+using nlohmann::json;
 
 namespace {
 struct RockScene : MinigameScene {
@@ -159,4 +167,54 @@ TEST_F(RockScene, DailyRockLimitRefillAfterTheTreeAndWhatKeepsTheGameAway) {
     Exec({{"cmd", "teleport"}, {"x", 0}, {"z", 0}});
     Frames(3);
   }
+}
+
+// On a desktop the space bar taps (once a press, however long held); while the minigame has the
+// screen the stick and the buttons of walking play stand aside, and come back after it. The page
+// sees the hit in the frame's record: the animator's state by its place in the look's list.
+TEST_F(RockScene, TheSpaceBarTapsTheWalkingButtonsStandAsideAndTheHitGoesToThePage) {
+  const char* walking[] = {"PlayCanvas/joystick", "PlayCanvas/minimapButton", "PlayCanvas/settingButton"};
+  std::map<std::string, bool> before;
+  for (const char* p : walking) before[p] = Shown(p);
+  EXPECT_TRUE(before["PlayCanvas/minimapButton"] && before["PlayCanvas/settingButton"]);
+  WalkUpTo(*rock);
+  ASSERT_EQ(gm->gameState, GameState::Rock);
+  for (const char* p : walking) EXPECT_FALSE(Shown(p)) << p;
+  RenderStream stream;
+  auto record = [&] {
+    stream.Update(w());
+    for (const auto& r : stream.records())
+      if (r.id == int32_t(rock->gameObject().GetComponent<eng::Renderable>()->id().index)) return r;
+    ADD_FAILURE() << "the rock slime is not drawn";
+    return RenderStream::Record{};
+  };
+  EXPECT_EQ(record().animState, 0);  // Idle
+  json look;
+  for (const auto& o : stream.changedLooks())
+    if (o["id"] == rock->gameObject().GetComponent<eng::Renderable>()->id().index) look = o;
+  EXPECT_EQ(look.value("anim", json()), json::array({"Idle", "Hit"}));
+  const int purple = gm->plortCount[3];
+  Exec({{"cmd", "key"}, {"code", 32}, {"down", true}});
+  Frames(1);
+  EXPECT_EQ(rock->animator->CurrentState(), "Hit");
+  const auto hit = record();
+  EXPECT_EQ(hit.animState, 1);
+  EXPECT_GT(hit.animTime, 0.f);
+  EXPECT_LT(hit.animTime, 0.25f);
+  Frames(20);  // still held: no more taps
+  EXPECT_EQ(rock->animator->CurrentState(), "Idle");
+  Exec({{"cmd", "key"}, {"code", 32}, {"down", false}});
+  int presses = 1;
+  while (rock->isFullRock && presses < 200) {
+    Exec({{"cmd", "key"}, {"code", 32}, {"down", true}});
+    Frames(1);
+    Exec({{"cmd", "key"}, {"code", 32}, {"down", false}});
+    Frames(1);
+    ++presses;
+  }
+  EXPECT_FALSE(rock->isFullRock);
+  EXPECT_GT(gm->plortCount[3], purple);
+  ASSERT_TRUE(TapWidget("PlayCanvas/rockPanel/closeButton"));
+  Frames(60);
+  for (const char* p : walking) EXPECT_EQ(Shown(p), before[p]) << p;
 }

@@ -36,7 +36,8 @@ TEST(FrameLayout, ThePageReadsTheWordsWhereTheCoreWritesThem) {
   for (const auto& [name, words] : header)
     EXPECT_EQ(Number(bridge, "export const " + name + " = (\\d+);"), long(words)) << name;
 
-  // A record: id and look serial (ints), then position, rotation and scale (floats).
+  // A record: id and look serial (ints), position, rotation and scale (floats), the animator's
+  // state (int) and its time (float).
   const std::string scene = Source("app/web/src/sceneView.ts");
   EXPECT_EQ(kRecordId, 0u);
   EXPECT_NE(scene.find("const id = ints[p];"), std::string::npos) << "the id is the record's first word";
@@ -44,6 +45,8 @@ TEST(FrameLayout, ThePageReadsTheWordsWhereTheCoreWritesThem) {
   EXPECT_EQ(Number(scene, R"(d\.position = \[floats\[p \+ (\d+)\])"), long(kRecordPosition));
   EXPECT_EQ(Number(scene, R"(d\.rotation = \[floats\[p \+ (\d+)\])"), long(kRecordRotation));
   EXPECT_EQ(Number(scene, R"(d\.scale = \[floats\[p \+ (\d+)\])"), long(kRecordScale));
+  EXPECT_EQ(Number(scene, R"(const animState = ints\[p \+ (\d+)\])"), long(kRecordAnimState));
+  EXPECT_EQ(Number(scene, R"(e\.stateTime = floats\[p \+ (\d+)\])"), long(kRecordAnimTime));
 
   // A piece: its kind (int), x, y and scale (floats).
   const std::string pieces = Source("app/web/src/flyingPieces.ts");

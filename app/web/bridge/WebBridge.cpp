@@ -125,7 +125,8 @@ EMSCRIPTEN_KEEPALIVE void mirelot_resize(float width, float height) {
 //   the active camera shot changes (its name is in `view`), [5..7] camera position, [8..11]
 //   camera rotation x y z w, [12] vertical field of view (floats), [13] currency pieces flying
 //   across the screen; from word 16 one record per object: id, look serial (ints), position xyz,
-//   rotation xyzw, scale xyz (floats); after the records one 4-word entry per piece: kind (int,
+//   rotation xyzw, scale xyz (floats), the animator's state (int: its place among the states the
+//   look's "anim" names, -1 without one) and the seconds in it (float); after the records one 4-word entry per piece: kind (int,
 //   0 coin, 1 gem), x, y in the `ui` dump's screen pixels, scale (floats).
 // Descriptions of the new and changed objects are in mirelot_looks(). The page needs the heavy
 // commands (`scene`, `ui`, `audio`, `view`) only when these numbers say something changed.

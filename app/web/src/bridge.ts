@@ -13,7 +13,7 @@ interface WasmModule {
   HEAPF32: Float32Array;
 }
 
-// The core's per-frame numbers (mirelot_frame): a header, then one 12-word record per drawn
+// The core's per-frame numbers (mirelot_frame): a header, then one 14-word record per drawn
 // object, then one 4-word entry per currency piece flying across the screen. Both views cover
 // the same words; `base` is the header's first word.
 export interface FrameData {
@@ -28,7 +28,7 @@ export interface FrameData {
   pieces: number;
 }
 export const FRAME_HEADER = 16;
-export const RECORD_WORDS = 12;
+export const RECORD_WORDS = 14;
 export const CAMERA_POSITION = 5;
 export const CAMERA_ROTATION = 8;
 export const FIELD_OF_VIEW = 12;

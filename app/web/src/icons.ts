@@ -130,7 +130,8 @@ const FISH = svg(`<path d="M8 32c8-12 22-16 34-12l12-10v44l-12-10C30 48 16 44 8 
 const TAP_HAND = svg(`<path d="M26 30V12a5 5 0 0 1 10 0v16l12 3c4 1 6 4 5 8l-3 13c-1 4-4 6-8 6H30c-3 0-5-1-7-4l-9-12c-2-3 0-7 4-7 2 0 4 1 5 3l3 4z" fill="#ffe0c2" stroke="#8d5a3b" stroke-width="3" stroke-linejoin="round"/>
 <path d="M18 10l-5-4M16 18l-7-1M44 8l4-5" stroke="#fff" stroke-width="3" stroke-linecap="round"/>`);
 
-const VIDEO = svg(`<rect x="6" y="14" width="52" height="36" rx="8" fill="#fff" stroke="#1f5f8c" stroke-width="3"/><path d="M27 23v18l15-9z" fill="#e5484d"/>`);
+// A rewarded video: a red screen with a white play triangle, as video players show it.
+const VIDEO = svg(`<rect x="4" y="12" width="56" height="40" rx="11" fill="#e5484d" stroke="#8c1f24" stroke-width="3"/><path d="M25 21.5v21a1.5 1.5 0 0 0 2.3 1.3l16.6-10.5a1.5 1.5 0 0 0 0-2.6L27.3 20.2a1.5 1.5 0 0 0-2.3 1.3z" fill="#fff"/>`);
 
 // An event egg in its kind's colour, speckled like the others.
 function egg(color: string): string {

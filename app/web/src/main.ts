@@ -151,6 +151,7 @@ async function start(): Promise<void> {
   };
   // The page's stick stands in until the game shows one of its own.
   const stick = el('stick');
+  let gameHasStick = false;
   new InputController(screen, stick, el('knob'), send, toGame);
 
   // Hidden pages get no frames; tell the game so it can save, as a phone app going to background.
@@ -237,7 +238,9 @@ async function start(): Promise<void> {
         hud.update(ui, gameScreen);
         // The loading screen offers no walking: the page's stick waits for play.
         const loader = ui.root?.children?.find((c) => c.name === 'LoadingCanvas' && c.active !== false);
-        const noStick = hud.hasJoystick || !!loader;
+        // Once the game has shown its own, one it hides (a minigame has the screen) stays hidden.
+        gameHasStick ||= hud.hasJoystick;
+        const noStick = gameHasStick || !!loader;
         if (stick.hidden !== noStick) stick.hidden = noStick;
         // Its opaque background hides the world: the first frames need not wait for the world's
         // first drawing (its shaders), which is done behind it a little later instead.

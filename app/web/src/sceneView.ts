@@ -25,6 +25,9 @@ export interface SceneObject {
   opacity?: number;
   text?: string;
   style?: string;
+  // the animator's states by name, and the current one (the frame's records give it by place)
+  anim?: string[];
+  animState?: string;
 }
 
 // The `view` command's answer: the camera rig's output pose, in the game's axes.
@@ -50,6 +53,9 @@ interface Entry {
   squash: number;
   seed: number;
   serial: number; // the core's look serial this model was built for (0: from a `scene` list)
+  states: string[]; // the animator's states, when the object has one
+  state: string; // the one it is in and for how long (game seconds)
+  stateTime: number;
 }
 
 const tmpV = new THREE.Vector3();
@@ -175,20 +181,21 @@ export class SceneView {
       const id = ints[p];
       const serial = ints[p + 1];
       let e = this.entries.get(id);
-      if (!e || e.serial !== serial) {
-        const d = looks.get(id);
-        if (!d) {
-          complete = false;
-          if (!e) continue;
-        } else {
-          d.position = [floats[p + 2], floats[p + 3], floats[p + 4]];
-          d.rotation = [floats[p + 5], floats[p + 6], floats[p + 7], floats[p + 8]];
-          d.scale = [floats[p + 9], floats[p + 10], floats[p + 11]];
-          this.take(d, gen).serial = serial;
-          continue;
-        }
+      const d = !e || e.serial !== serial ? looks.get(id) : undefined;
+      if (d) {
+        d.position = [floats[p + 2], floats[p + 3], floats[p + 4]];
+        d.rotation = [floats[p + 5], floats[p + 6], floats[p + 7], floats[p + 8]];
+        d.scale = [floats[p + 9], floats[p + 10], floats[p + 11]];
+        e = this.take(d, gen);
+        e.serial = serial;
+      } else {
+        if (e?.serial !== serial) complete = false;
+        if (!e) continue;
+        this.move(e, floats[p + 2], floats[p + 3], floats[p + 4], floats[p + 5], floats[p + 6], floats[p + 7], floats[p + 8], floats[p + 9], floats[p + 10], floats[p + 11], gen);
       }
-      this.move(e, floats[p + 2], floats[p + 3], floats[p + 4], floats[p + 5], floats[p + 6], floats[p + 7], floats[p + 8], floats[p + 9], floats[p + 10], floats[p + 11], gen);
+      const animState = ints[p + 12];
+      e.state = e.states[animState] ?? '';
+      e.stateTime = floats[p + 13];
     }
     this.sweep(gen);
     return complete;
@@ -217,6 +224,8 @@ export class SceneView {
       this.scene.add(e.root);
     }
     this.move(e, o.position[0], o.position[1], o.position[2], o.rotation[0], o.rotation[1], o.rotation[2], o.rotation[3], o.scale[0], o.scale[1], o.scale[2], gen, fresh);
+    e.states = o.anim ?? [];
+    e.state = o.animState ?? '';
     if (fresh && o.look === 'island') {
       const decor = plotDecor(o.position[0], o.position[2], o.size[0], o.size[2]);
       decor.position.y = o.offset[1] + o.size[1] / 2;
@@ -381,6 +390,9 @@ export class SceneView {
       squash: 0,
       seed: (o.id * 0.618) % 1,
       serial: 0,
+      states: [],
+      state: '',
+      stateTime: 0,
     };
   }
 }
@@ -406,6 +418,7 @@ function animate(e: Entry, t: number, age: number): void {
       b.position.y = lift;
       b.scale.set(1 + sq * 0.6, 1 - sq, 1 + sq * 0.6);
       if (e.anim === 'gift') b.rotation.y = t * 0.8;
+      if (e.state) animatorMotion(e.state, e.stateTime, b);
       break;
     }
     case 'plort':
@@ -508,6 +521,37 @@ function animate(e: Entry, t: number, age: number): void {
       break;
     default:
       animateFishing(e.anim, b, t, e.seed, e.speed);
+  }
+}
+
+// What the game's animator says a slime's body is doing, by its state's name and the seconds in
+// it: a hit squashes it flat and lets it spring back, a caught carrot gives a short chew, a jump
+// crouches, arcs up and lands with a squash (the game turns it and bursts it on the way).
+function animatorMotion(state: string, k: number, b: THREE.Object3D): void {
+  const squash = (sq: number) => b.scale.set(1 + sq * 0.6, 1 - sq, 1 + sq * 0.6);
+  switch (state) {
+    case 'Hit': {
+      const u = Math.min(k / 0.25, 1);
+      squash(Math.sin(u * Math.PI) * 0.3 - Math.sin(u * Math.PI * 2) * 0.06 * (1 - u));
+      b.position.y = 0;
+      break;
+    }
+    case 'HitCarrot':
+      squash(Math.sin(Math.min(k / 0.2, 1) * Math.PI) * 0.16);
+      break;
+    case 'Jump':
+      if (k < 0.12) {
+        squash(Math.sin((k / 0.12) * (Math.PI / 2)) * 0.25);
+        b.position.y = 0;
+      } else if (k < 0.7) {
+        const u = (k - 0.12) / 0.58;
+        b.position.y = 4 * u * (1 - u) * 2.4;
+        squash(-0.12 * Math.sin(u * Math.PI));
+      } else {
+        b.position.y = 0;
+        squash(Math.sin(Math.min((k - 0.7) / 0.2, 1) * Math.PI) * 0.22);
+      }
+      break;
   }
 }
 

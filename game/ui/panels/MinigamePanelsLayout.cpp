@@ -17,6 +17,15 @@ using Game = MinigamePanelsUI::Game;
 
 const Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 0}, kBottom{0.5f, 1}, kBottomRight{1, 1};
 
+// Moves a button's caption into a box of `width` at its left edge, so an icon fits on its right.
+void LabelLeft(eng::ui::Widget& button, float width) {
+  if (Widget* label = button.Find("label")) {
+    label->anchorMin = label->anchorMax = {0, 0.5f};
+    label->anchoredPosition = {30 + width / 2, 0};
+    label->sizeDelta = {width, button.sizeDelta.y};
+  }
+}
+
 // One minigame's panel: a clear layer over the play (the world stays in view and takes the
 // taps), its hint near the bottom, and the offer's three buttons.
 MinigamePanelsUI::Panel& Frame(eng::ui::Canvas& c, MinigamePanelsUI& ui, Game g, const std::string& name,
@@ -34,13 +43,16 @@ MinigamePanelsUI::Panel& Frame(eng::ui::Canvas& c, MinigamePanelsUI& ui, Game g,
                                   [self, g] { g == Game::Rock ? self->TapRockAgainUseRock()
                                               : g == Game::Firefly ? self->FeedFireflyAgainUseRock()
                                                                    : self->FeedBunnyAgainUseRock(); }, 48);
-  eng::ui::AddImage(*p.againBtn, "gemIcon", {1, 0.5f}, {-120, 0}, {60, 60}, "gem_icon");
-  p.priceText = eng::ui::AddText(*p.againBtn, "gemsText", {1, 0.5f}, {-55, 0}, {80, 80}, "1", 48);
+  // The word on the left half, the price (gem and count) on the right, clear of each other.
+  LabelLeft(*p.againBtn, 240);
+  eng::ui::AddImage(*p.againBtn, "gemIcon", {1, 0.5f}, {-135, 0}, {60, 60}, "gem_icon");
+  p.priceText = eng::ui::AddText(*p.againBtn, "gemsText", {1, 0.5f}, {-65, 0}, {80, 80}, "1", 48);
   p.againVideoBtn = eng::ui::AddButton(panel, "againVideoButton", kBottom, {230, -420}, {420, 170}, "Again",
                                        [self, g] { g == Game::Rock ? self->TapRockAgain()
                                                    : g == Game::Firefly ? self->FeedFireflyAgain()
                                                                         : self->FeedBunnyAgain(); }, 48);
-  eng::ui::AddImage(*p.againVideoBtn, "videoIcon", {1, 0.5f}, {-70, 0}, {70, 70}, "video_icon");
+  LabelLeft(*p.againVideoBtn, 260);
+  eng::ui::AddImage(*p.againVideoBtn, "videoIcon", {1, 0.5f}, {-85, 0}, {84, 84}, "video_icon");
   p.closeBtn = eng::ui::AddButton(panel, "closeButton", kBottom, {0, -230}, {360, 120}, "Close",
                                   [self, g] { g == Game::Rock ? self->CloseRockPanel()
                                               : g == Game::Firefly ? self->CloseFireflyPanel()
