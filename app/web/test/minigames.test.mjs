@@ -70,6 +70,9 @@ async function cssPerGamePixel() {
 }
 
 async function shown(paths) {
+  const t0 = Date.now();
+  const alive = await Promise.race([phone.page.evaluate(() => window.mirelot.frames), new Promise((ok) => setTimeout(() => ok('no answer'), 20000))]);
+  console.log(`DEBUG page answers ${alive} in ${Date.now() - t0} ms; errors ${JSON.stringify(errors)}`);
   const out = [];
   for (const p of paths) if (await phone.box(p)) out.push(p);
   return out;
