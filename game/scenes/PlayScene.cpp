@@ -248,13 +248,13 @@ CameraController* BuildCameras(eng::World& w, eng::GameObject& island, eng::Game
   lead->collision.Reset(player.GetComponent<PlayerCollision>());
   // The bunny shot looks at its face from in front and high enough to hold its cloud in frame.
   auto* bunnyView = w.CreateObject("BunnyView", &followEgg.transform);
-  bunnyView->transform.localPosition = {0, 3.2f, 0};
+  bunnyView->transform.localPosition = {0, 2.6f, 0};
   Shot shots[] = {
       {"vcam1", &cc->vcam1, leadPoint, cc->baseOffset},   {"vcam2", &cc->vcam2, &followEgg, {0, 7, -8}},
       {"vcam3", &cc->vcam3, &player, {0, 8, -9}},       {"vcam4", &cc->vcam4, &player, {0, 22, -16}},
       {"vcam5_1", &cc->vcam5_1, &player, {-6, 6, -6}},  {"vcam5_2", &cc->vcam5_2, &player, {-8, -1, 0}},
       {"vcam6", &cc->vcam6, &followEgg, {0, 3, -7}},    {"vcam7", &cc->vcam7, &followEgg, {0, 8, -12}},
-      {"vcam8", &cc->vcam8, &followEgg, {0, 10, -12}},  {"vcam9", &cc->vcam9, bunnyView, {0, 3, 12}},
+      {"vcam8", &cc->vcam8, &followEgg, {0, 10, -12}},  {"vcam9", &cc->vcam9, bunnyView, {0, 3.4f, 12}},
       {"vcam10", &cc->vcam10, &followEgg, {0, 9, -13}},
   };
   for (auto& s : shots) {

@@ -1,7 +1,7 @@
 // The three special slimes' minigames in the built page on a phone (390x844), in one page load,
 // played by touch as a player does: taps on the rock slime, the shoot button and the second stick's
 // aim for the firefly, swipes for the bunny, the offers' buttons. The page is held (a frame only when
-// a wait lets it, a thirtieth of a second of play each), so a slow machine plays the same game. The
+// a wait lets it, a twentieth of a second of play each), so a slow machine plays the same game. The
 // plots are opened, each slime's wait cut short and the player set beside it through the automation
 // commands, as support would. A picture of each in play and of each offer, each panel alone on the
 // screen and the buttons of walking play out of the way.
@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { allowFrameHold, holdFrames, pageStarted } from '../scripts/gameClock.mjs';
-import { CHROMIUM_ARGS, OUTER } from '../scripts/pageDriver.mjs';
+import { CHROMIUM_ARGS } from '../scripts/pageDriver.mjs';
 import { PHONE, Phone, STICK, THUMB } from '../scripts/phone.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
@@ -55,13 +55,20 @@ before(async () => {
   await chooseAvatar(page);
   for (const id of ['60/20', '-20/60', '60/0']) assert.equal((await ex({ cmd: 'open_plot', id })).ok, true);
   await ex({ cmd: 'seconds', s: 2 });
-  await holdFrames(page, 1 / 30);
+  await holdFrames(page, 1 / 20);
 });
 
 after(async () => {
   await browser?.close();
   server?.kill();
 });
+
+// Lets `seconds` of play go by between touches without drawing them (a frame of the whole island
+// costs software WebGL a second at the phone's pixel ratio), then draws two frames.
+async function wait(seconds) {
+  await ex({ cmd: 'seconds', s: seconds });
+  await phone.frames(2);
+}
 
 // Game screen pixels to CSS pixels.
 async function cssPerGamePixel() {
@@ -70,16 +77,13 @@ async function cssPerGamePixel() {
 }
 
 async function shown(paths) {
-  const t0 = Date.now();
-  const alive = await Promise.race([phone.page.evaluate(() => window.mirelot.frames), new Promise((ok) => setTimeout(() => ok('no answer'), 20000))]);
-  console.log(`DEBUG page answers ${alive} in ${Date.now() - t0} ms; errors ${JSON.stringify(errors)}`);
   const out = [];
   for (const p of paths) if (await phone.box(p)) out.push(p);
   return out;
 }
 
 describe('the special slimes on a phone', () => {
-  test('a round of the rock, the firefly and the bunny minigame by touch, each to its offer', OUTER, async () => {
+  test('a round of the rock, the firefly and the bunny minigame by touch, each to its offer', { timeout: 900000 }, async () => {
     assert.deepEqual(await shown(WALKING), WALKING);
     async function start(name) {
       await ex({ cmd: 'minigame_ready', slime: name });
@@ -88,14 +92,14 @@ describe('the special slimes on a phone', () => {
       await phone.frames(3);
       await ex({ cmd: 'teleport', x: p[0] + 1.2, z: p[2] });
       await phone.untilPlayed(`the ${name} panel`, async () => (await get('hud.panels')).includes(`${name}Panel`), 3);
-      await phone.play(1);
+      await wait(1);
       assert.deepEqual(await get('hud.panels'), [`${name}Panel`]);
       assert.deepEqual(await shown(WALKING), [], 'walking play\'s buttons are out of the way');
     }
     async function close(name) {
       await phone.tapWidget(`PlayCanvas/${name}Panel/closeButton`);
-      await phone.untilPlayed('back to play', async () => (await get('GameManager.gameState')) === 'Playing' || null, 3);
-      await phone.play(1.5);
+      assert.equal(await get('GameManager.gameState'), 'Playing');
+      await wait(1.5);
       assert.deepEqual(await shown(WALKING), WALKING);
     }
 
@@ -107,16 +111,16 @@ describe('the special slimes on a phone', () => {
     while (!(await get('minigames.offer'))) {
       assert.ok(taps++ < 80, `still tapping after ${taps} taps: ${JSON.stringify(await get('minigames.rock'))}`);
       await phone.down(THUMB, 195, 480);
-      await phone.frames(3);
+      await phone.frames(2);
       if (taps === 3) {
         assert.equal(await get('minigames.rock.animState'), 'Hit');
         await phone.screenshot('rock-hit');
       }
       await phone.up(THUMB);
-      await phone.frames(3);
+      await phone.frames(2);
     }
     assert.ok(taps >= 5, `emptied after ${taps} taps`);
-    await phone.play(0.5);
+    await wait(0.5);
     await phone.screenshot('rock-offer');
     assert.deepEqual(await get('hud.panels'), ['rockPanel']);
     assert.equal(await get('GameManager.playerRock'), rock0 + 3, 'the burst drops three rock, credited at once');
@@ -150,7 +154,7 @@ describe('the special slimes on a phone', () => {
       await phone.frames(2);
     }
     await phone.up(STICK);
-    await phone.play(0.5);
+    await wait(0.5);
     await phone.screenshot('firefly-offer');
     assert.equal(await get('minigames.offer'), true);
     assert.deepEqual(await get('hud.panels'), ['fireflyPanel']);
@@ -167,7 +171,7 @@ describe('the special slimes on a phone', () => {
     for (let i = 0; ; i++) {
       const b = await get('minigames.bunny');
       if (b.animState === 'Jump' && !jumped) {
-        await phone.frames(8); // up in the air
+        await phone.frames(6); // up in the air
         await phone.screenshot('bunny-jump');
         jumped = true;
       }
@@ -198,7 +202,7 @@ describe('the special slimes on a phone', () => {
     if (down) await phone.up(THUMB);
     assert.ok(jumped, 'the bunny jumped before it burst');
     await phone.untilPlayed('the bunny offer', async () => await get('minigames.offer'), 3);
-    await phone.play(1);
+    await wait(1);
     await phone.screenshot('bunny-offer');
     assert.deepEqual(await get('hud.panels'), ['bunnyPanel']);
     await close('bunny');
