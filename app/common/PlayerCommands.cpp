@@ -69,7 +69,8 @@ json PlayerState(eng::World& w) {
          {"isHoldGun", p->isHoldGun},
          {"isToss", p->isToss},
          {"animSpeed", FloatJson(p->animSpeed)},
-         {"carrotsSpawned", p->carrotsSpawned}};
+         {"carrotsSpawned", p->carrotsSpawned},
+         {"carrotsWithheld", p->carrotsWithheld}};
   if (p->playerCollision) {
     PlayerCollision& c = *p->playerCollision;
     j["farm"] = c.farm ? json(c.farm->gameObject().name) : json(nullptr);

@@ -14,6 +14,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
+#include "game/player/AimHelp.h"
 #include "game/player/CharacterBoy.h"
 #include "game/player/PlayerCollision.h"
 #include "game/core/GameController.h"
@@ -94,6 +95,7 @@ void PlayerController::Update() {
     EdgeGuard(0);
     if (rigid) rigid->velocity = {horizontalMove, rigid->velocity.y, verticalMove};
     Turn(raw.x, raw.y, dt);
+    if (std::fabs(raw.x) <= kDeadZone && std::fabs(raw.y) <= kDeadZone) AimAtCorral(dt);
     if (std::fabs(raw.x) > kDeadZone || std::fabs(raw.y) > kDeadZone) {
       animSpeed = rigid ? rigid->velocity.Length() / baseSpeed : 0;
     } else if (animSpeed > 0.1f) {
@@ -158,8 +160,28 @@ void PlayerController::Turn(float x, float z, float dt) {
   transform().SetRotation(eng::Quat::AngleAxis(degrees, eng::Vec3::Up()) * transform().rotation());
 }
 
+void PlayerController::AimAtCorral(float dt) {
+  if (!aimHelp || gunUse_ == GunUse::None || !playerCollision || !playerCollision->farm) return;
+  const CorralTargets& corral = *playerCollision->farm;
+  std::vector<eng::Vec3> targets = gunUse_ == GunUse::Shot ? corral.HungrySlimes() : corral.LyingPlorts();
+  eng::Vec3 at = transform().position(), facing = transform().forward();
+  std::optional<eng::Vec3> target = aim::Pick(at, facing, targets);
+  if (!target) return;
+  float turn = aim::TurnTo(at, facing, *target);
+  float most = aimTurnSpeed * dt;
+  transform().SetRotation(eng::Quat::AngleAxis(std::clamp(turn, -most, most), eng::Vec3::Up()) * transform().rotation());
+}
+
+bool PlayerController::CarrotLandsInPen(const eng::Transform& muzzle) const {
+  if (!playerCollision || !playerCollision->farm) return true;
+  const CorralTargets& corral = *playerCollision->farm;
+  // Carrots leave along the muzzle's right.
+  return aim::LandsInPen(muzzle.position(), muzzle.right(), corral.PenCentre(), corral.PenHalfSize(), carrotReach);
+}
+
 void PlayerController::Walk() {
   StopAllSequences();
+  gunUse_ = GunUse::None;
   if (characterBoy && characterBoy->gun) {
     characterBoy->gun->gameObject().SetActive(false);
     if (characterBoy->gun->tornado) characterBoy->gun->tornado->SetActive(false);
@@ -173,6 +195,7 @@ void PlayerController::Walk() {
 
 void PlayerController::Vacuum() {
   StopAllSequences();
+  gunUse_ = GunUse::Vacuum;
   if (characterBoy && characterBoy->gun) {
     characterBoy->gun->VacuumColor();
     characterBoy->gun->gameObject().SetActive(true);
@@ -186,6 +209,7 @@ void PlayerController::Vacuum() {
 
 void PlayerController::Shot() {
   StopAllSequences();
+  gunUse_ = GunUse::Shot;
   if (characterBoy && characterBoy->gun) {
     characterBoy->gun->gameObject().SetActive(true);
     characterBoy->gun->ShotColor();
@@ -198,6 +222,7 @@ void PlayerController::Shot() {
 }
 
 void PlayerController::Toss() {
+  gunUse_ = GunUse::None;
   if (characterBoy && characterBoy->gun) characterBoy->gun->gameObject().SetActive(false);
   tossLayerWeight = 1;
   isToss = true;
@@ -230,8 +255,16 @@ eng::Sequence PlayerController::ShotSequence() {
     }
     Gun& gun = *characterBoy->gun;
     eng::Transform& muzzle = gun.spawnPoint ? gun.spawnPoint->transform : gun.transform();
-    for (int n = pace.Due(time.time); n > 0; --n) SpawnCarrot(muzzle.position(), muzzle.rotation());
-    gameObject().world().audio().PlayOneShot("collectPop");
+    bool fired = false;
+    for (int n = pace.Due(time.time); n > 0; --n) {
+      if (CarrotLandsInPen(muzzle)) {
+        SpawnCarrot(muzzle.position(), muzzle.rotation());
+        fired = true;
+      } else {
+        ++carrotsWithheld;
+      }
+    }
+    if (fired) gameObject().world().audio().PlayOneShot("collectPop");
     co_await eng::Wait(pace.UntilNext());
   }
 }

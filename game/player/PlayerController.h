@@ -60,6 +60,13 @@ class PlayerController : public eng::Component, public FishingAngler {
   float tossLayerWeight = 0;
   // Dead zone of each stick axis.
   static constexpr float kDeadZone = 0.2f;
+  // At a corral with the stick left alone, the gun turns toward the pen's hungry slimes or its
+  // plorts at this rate (degrees per second); the stick, when pushed, turns the player instead.
+  bool aimHelp = true;
+  float aimTurnSpeed = 270;
+  // How far past the muzzle a shot carrot comes down; a carrot whose flight passes over no part
+  // of the pen within it is not fired.
+  float carrotReach = 3.6f;
 
   void Walk();
   void Vacuum();
@@ -93,6 +100,7 @@ class PlayerController : public eng::Component, public FishingAngler {
 
   // Counters that tests and the state dump read.
   int carrotsSpawned = 0;
+  int carrotsWithheld = 0;  // shot carrots not fired because they would have landed outside the pen
   int fishingPulls = 0;
 
   void Awake() override;
@@ -111,6 +119,12 @@ class PlayerController : public eng::Component, public FishingAngler {
   bool GroundBelow(const eng::Handle<eng::GameObject>& probe, eng::Vec3 travel) const;
   void SpawnModel(int outfitId);
   void SpawnCarrot(eng::Vec3 position, eng::Quat rotation);
+  // The gun's turn toward what the corral it stands at holds for it, while the stick rests.
+  void AimAtCorral(float dt);
+  // Whether a carrot from the muzzle lands in the pen of the corral the player stands at.
+  bool CarrotLandsInPen(const eng::Transform& muzzle) const;
+  enum class GunUse { None, Shot, Vacuum };
+  GunUse gunUse_ = GunUse::None;
   GameManager* gameManager = nullptr;
   eng::Handle<GameController> gameController;
   eng::Handle<eng::Component> visitSpot_;

@@ -5,6 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Renderable.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/seams/CorralAim.h"
 #include "game/seams/SlimeTemplateSource.h"
 
 class GameController;
@@ -29,7 +30,7 @@ const char* FarmStateName(FarmState s);
 
 // A corral: one slime kind, one cycle (egg, big slime, four small slimes, plorts, empty again),
 // and the single HUD action that fits its state.
-class Farm : public eng::Component {
+class Farm : public eng::Component, public CorralTargets {
  public:
   int slimeType = 0;
   const game::SlimeInfo* slimeInfo = nullptr;
@@ -66,6 +67,14 @@ class Farm : public eng::Component {
   const eng::Prefab* explosion = nullptr;
   // The land the corral stands on (its id is the corral's record id).
   std::string landId;
+  // Half the side of the pen's square floor (set by the scene with the fences).
+  float penHalfSize = 2.6f;
+
+  // --- CorralTargets ---
+  eng::Vec3 PenCentre() const override { return transform().position(); }
+  float PenHalfSize() const override { return penHalfSize; }
+  std::vector<eng::Vec3> HungrySlimes() const override;
+  std::vector<eng::Vec3> LyingPlorts() const override;
 
   // The kind the corral holds now (its record's, once it has one).
   int CurrentSlimeType() const { return farmInfo ? farmInfo->slimeType : slimeType; }

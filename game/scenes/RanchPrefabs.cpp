@@ -470,6 +470,7 @@ Farm* BuildCorral(eng::World& world, eng::Transform* parent, Vec3 position, cons
   bool eventKind = spec.slimeType >= 11 && spec.slimeType <= 14;
   farm->hatchableEggPrefab = eventKind ? &EventHatchableEgg() : &HatchableEgg();
   farm->explosion = &Explosion();
+  farm->penHalfSize = h;
   return farm;
 }
 
