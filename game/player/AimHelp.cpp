@@ -9,6 +9,7 @@
 namespace aim {
 
 namespace {
+constexpr float kFenceMargin = 0.3f, kLeastFloor = 1.0f;
 eng::Vec3 Flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
@@ -30,11 +31,13 @@ std::optional<eng::Vec3> Pick(eng::Vec3 from, eng::Vec3 facing, const std::vecto
   return best;
 }
 
-// The ray against the square, slab by slab: the part of [0, reach] where it is over the floor.
+// The ray against the square, slab by slab: the part of [0, reach] where it is over the floor,
+// kept a little inside the fences.
 bool LandsInPen(eng::Vec3 muzzle, eng::Vec3 direction, eng::Vec3 centre, float half, float reach) {
   eng::Vec3 d = Flat(direction);
   if (d.Length() < 1e-6f) return std::fabs(muzzle.x - centre.x) < half && std::fabs(muzzle.z - centre.z) < half;
   d = d.Normalized();
+  half -= kFenceMargin;
   float enter = 0, leave = reach;
   const float start[2] = {muzzle.x - centre.x, muzzle.z - centre.z};
   const float step[2] = {d.x, d.z};
@@ -47,7 +50,8 @@ bool LandsInPen(eng::Vec3 muzzle, eng::Vec3 direction, eng::Vec3 centre, float h
     enter = std::max(enter, std::min(a, b));
     leave = std::min(leave, std::max(a, b));
   }
-  return enter < leave;
+  // A graze across a corner comes down outside it: the flight must cross a good stretch of floor.
+  return leave - enter >= kLeastFloor;
 }
 
 }  // namespace aim

@@ -16,8 +16,9 @@ inline constexpr float kConeHalfDegrees = 75.f;
 std::optional<eng::Vec3> Pick(eng::Vec3 from, eng::Vec3 facing, const std::vector<eng::Vec3>& targets,
                               float coneHalfDegrees = kConeHalfDegrees);
 
-// Whether a carrot leaving `muzzle` along `direction` passes over the pen's floor (a square of
-// half side `half` around `centre`) within `reach`: from inside the pen, or crossing its fence.
+// Whether a carrot leaving `muzzle` along `direction` passes over a good stretch of the pen's
+// floor (a square of half side `half` around `centre`) within `reach`: from inside the pen, or
+// crossing its fence away from a corner.
 bool LandsInPen(eng::Vec3 muzzle, eng::Vec3 direction, eng::Vec3 centre, float half, float reach);
 
 // The signed turn, in degrees about world up, from `facing` to the direction of `to` from `from`

@@ -96,10 +96,11 @@ void BuildModel(eng::GameObject& o, int outfitId) {
   auto* tornado = w.CreateObject("Tornado", &gunObj->transform);
   tornado->layer = Layer(LayerIngame::Tornado);
   tornado->transform.localPosition = {0, -0.4f, 0.4f};
-  auto* cone = tornado->AddComponent<eng::SphereCollider>(2.5f);
+  // From the edge of the corral's volume, outside a fence, the whirl reaches the far fence.
+  auto* cone = tornado->AddComponent<eng::SphereCollider>(3.0f);
   cone->isTrigger = true;
-  cone->center = {0, 0, 2.0f};
-  auto* fx = AddLook(*tornado, LookKind::Tornado, eng::Renderable::Shape::Cone, 0xbfe9ff, {1.6f, 3.0f, 1.6f}, {0, 0, 1.6f});
+  cone->center = {0, 0, 3.2f};
+  auto* fx = AddLook(*tornado, LookKind::Tornado, eng::Renderable::Shape::Cone, 0xbfe9ff, {2.0f, 5.0f, 2.0f}, {0, 0, 2.6f});
   fx->opacity = 0.35f;
   fx->castShadow = false;
   auto* harvest = w.CreateObject("HarvestPoint", &tornado->transform);

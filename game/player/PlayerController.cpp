@@ -95,7 +95,8 @@ void PlayerController::Update() {
     EdgeGuard(0);
     if (rigid) rigid->velocity = {horizontalMove, rigid->velocity.y, verticalMove};
     Turn(raw.x, raw.y, dt);
-    if (std::fabs(raw.x) <= kDeadZone && std::fabs(raw.y) <= kDeadZone) AimAtCorral(dt);
+    // A touch on the stick, even one too small to walk, turns the player its own way.
+    if (raw.Length() < 0.01f) AimAtCorral(dt);
     if (std::fabs(raw.x) > kDeadZone || std::fabs(raw.y) > kDeadZone) {
       animSpeed = rigid ? rigid->velocity.Length() / baseSpeed : 0;
     } else if (animSpeed > 0.1f) {
@@ -165,7 +166,10 @@ void PlayerController::AimAtCorral(float dt) {
   const CorralTargets& corral = *playerCollision->farm;
   std::vector<eng::Vec3> targets = gunUse_ == GunUse::Shot ? corral.HungrySlimes() : corral.LyingPlorts();
   eng::Vec3 at = transform().position(), facing = transform().forward();
+  // Ahead first, so the player does not swing round to a nearer one behind; with none ahead the
+  // player at the pen still wants it fed, so the gun comes round to the nearest.
   std::optional<eng::Vec3> target = aim::Pick(at, facing, targets);
+  if (!target) target = aim::Pick(at, facing, targets, 180.f);
   if (!target) return;
   float turn = aim::TurnTo(at, facing, *target);
   float most = aimTurnSpeed * dt;

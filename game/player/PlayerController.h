@@ -61,7 +61,8 @@ class PlayerController : public eng::Component, public FishingAngler {
   // Dead zone of each stick axis.
   static constexpr float kDeadZone = 0.2f;
   // At a corral with the stick left alone, the gun turns toward the pen's hungry slimes or its
-  // plorts at this rate (degrees per second); the stick, when pushed, turns the player instead.
+  // plorts at this rate (degrees per second), those within its cone first; the stick, when
+  // pushed, turns the player instead.
   bool aimHelp = true;
   float aimTurnSpeed = 270;
   // How far past the muzzle a shot carrot comes down; a carrot whose flight passes over no part

@@ -59,21 +59,18 @@ SlimeKindTemplates SlimeTemplates(int slimeId) { return eng::Service<SlimeTempla
 int Farm::SlimeChildren() const { return slimeContainer ? slimeContainer->transform.childCount() : 0; }
 int Farm::PlortChildren() const { return plortContainer ? plortContainer->transform.childCount() : 0; }
 
+// The big slime stands in the corral itself, the small ones in their container: all are its children.
 std::vector<eng::Vec3> Farm::HungrySlimes() const {
   std::vector<eng::Vec3> out;
-  if (!slimeContainer) return out;
-  for (auto* t : slimeContainer->transform.children())
-    if (auto* s = t->gameObject().GetComponent<Slime>(); s && t->gameObject().activeInHierarchy() && !s->exploded)
-      out.push_back(t->position());
+  for (auto* s : gameObject().GetComponentsInChildren<Slime>())
+    if (s->gameObject().activeInHierarchy() && !s->exploded) out.push_back(s->transform().position());
   return out;
 }
 
 std::vector<eng::Vec3> Farm::LyingPlorts() const {
   std::vector<eng::Vec3> out;
-  if (!plortContainer) return out;
-  for (auto* t : plortContainer->transform.children())
-    if (auto* p = t->gameObject().GetComponent<Plort>(); p && t->gameObject().activeInHierarchy() && !p->harvestPoint)
-      out.push_back(t->position());
+  for (auto* p : gameObject().GetComponentsInChildren<Plort>())
+    if (p->gameObject().activeInHierarchy() && !p->harvestPoint) out.push_back(p->transform().position());
   return out;
 }
 

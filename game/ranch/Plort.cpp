@@ -48,8 +48,10 @@ void Plort::FixedUpdate() {
   }
   eng::Vec3 p = transform().localPosition;
   // Below the floor too: a plort pulled down through it would fall for ever, and the corral,
-  // waiting for its last plort, would never take an egg again.
-  if (transform().parent() && (p.x > 2.2f || p.z > 2.2f || p.x < -2.2f || p.z < -2.2f || p.y < -1.f)) {
+  // waiting for its last plort, would never take an egg again. One on its way to a vacuum at the
+  // fence is let out to it.
+  bool out = p.x > 2.2f || p.z > 2.2f || p.x < -2.2f || p.z < -2.2f;
+  if (transform().parent() && ((out && !harvestPoint) || p.y < -1.f)) {
     transform().localPosition = {0, 1, 0};
     if (rigid) rigid->velocity = {};
   }

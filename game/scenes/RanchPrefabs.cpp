@@ -160,6 +160,9 @@ const Prefab& Slime4(int id) {
 
 const Prefab& Plort(int id) {
   static std::vector<Prefab*> cache;
+  // A plort lying in its pen is kept in by the pen itself (it goes back to the middle from near a
+  // fence); the rails would only stop one on its way to a vacuum outside them.
+  eng::Physics::IgnoreLayerCollision(Layer(LayerIngame::Plort), Layer(LayerIngame::FarmWall));
   return PerKind(cache, id, "Plort", [](GameObject& o, int k) {
     o.layer = Layer(LayerIngame::Plort);
     Body(o, 0.5f);

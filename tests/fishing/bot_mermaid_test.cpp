@@ -80,8 +80,12 @@ TEST(BotFishing, ABotGameFishesEveryTimeTheBridgeIsReadyAndSellsTheMermaidsKindA
   // two of the six are the Mermaid's kind.
   EXPECT_GE(visits, 7u) << out.str();
   EXPECT_GE(fishing["plortsPaid"][8].get<int>(), 10) << fishing.dump();
-  // Sold at the fish shop, the one market that buys them.
-  EXPECT_LE(held.get<int>(), 2) << fishing.dump();
+  // Sold at the fish shop, the one market that buys them; a catch of the run's last minutes may
+  // still be on the way there.
+  size_t last = log.rfind("-- fishing"), open = log.rfind('[', last);
+  long lastVisit = open == std::string::npos ? 0 : std::stol(log.substr(open + 1));
+  long end = s.Exec({{"cmd", "state"}})["state"].value("frame", 0L);
+  EXPECT_LE(held.get<int>(), end - lastVisit > 3 * 3600 ? 2 : 10) << fishing.dump();
   // The clock stands in the Mermaid's window: it is the current mission, counts the sales to its
   // target and the bot claims it.
   EXPECT_TRUE(missions.value("running", false)) << missions.dump();

@@ -1,6 +1,6 @@
 // The gun's help at a corral: with the stick left alone the player turns toward the pen's hungry
-// slimes or its plorts (within a cone around its facing), a carrot that would land outside the
-// pen is not fired, and a pushed stick turns the player its own way.
+// slimes or its plorts (those within a cone around its facing first), a carrot that would land
+// outside the pen is not fired, and a pushed stick turns the player its own way.
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -56,6 +56,7 @@ TEST(AimGeometry, ACarrotLandsInThePenOnlyWhenItsFlightCrossesTheFloor) {
       {{10, 0, 10}, {1, 0, 0}, true},       // inside, toward a fence that sends it back
       {{6.5f, 0, 6.5f}, {1, 0, 1}, true},   // from the corner, across
       {{6.5f, 0, 6.5f}, {-1, 0, 1}, false}, // from the corner, away
+      {{11.8f, 0, 6.5f}, {0.5f, 0, 1}, false},  // grazing the south-east corner
   };
   for (const Case& c : cases)
     EXPECT_EQ(aim::LandsInPen(c.muzzle, c.direction, centre, half, reach), c.lands)
@@ -97,7 +98,7 @@ struct AimHelp : PlayScene {
 
 TEST_F(AimHelp, AShotLeftAloneTurnsToTheSlimeAndKeepsEveryCarrotInThePen) {
   farm->farmInfo->farmState = static_cast<int>(FarmState::OneSlime);
-  eng::GameObject* o = Put(RanchPrefabs::Slime1(0), farm->slimeContainer->transform, centre + Vec3(1.2f, 0.1f, 0.5f));
+  eng::GameObject* o = Put(RanchPrefabs::Slime1(0), farm->transform(), centre + Vec3(1.2f, 0.1f, 0.5f));
   ASSERT_NE(o, nullptr);
   Slime* slime = o->GetComponent<Slime>();
   Frames(40);
@@ -114,22 +115,22 @@ TEST_F(AimHelp, AShotLeftAloneTurnsToTheSlimeAndKeepsEveryCarrotInThePen) {
 }
 
 TEST_F(AimHelp, NoCarrotIsFiredOutOfThePenAndThePushedStickWins) {
-  eng::GameObject* o = Put(RanchPrefabs::Slime1(0), farm->slimeContainer->transform, centre + Vec3(0, 0.1f, 0));
+  eng::GameObject* o = Put(RanchPrefabs::Slime1(0), farm->transform(), centre + Vec3(0, 0.1f, 0));
   ASSERT_NE(o, nullptr);
   Frames(40);
-  // Facing away from the pen: the slime is outside the cone, nothing turns, nothing is fired.
+  // Held facing away from the pen, the stick wins: no carrot is fired while it points out.
   StandSouth(180);
+  Exec({{"cmd", "joystick"}, {"x", 0}, {"y", -0.15}});
   player->Shot();
   Frames(60);
   EXPECT_EQ(player->carrotsSpawned, 0);
   EXPECT_GT(player->carrotsWithheld, 10);
   EXPECT_NEAR(std::fabs(Yaw()), 180, 1);
-  // Held east along the fence, the stick turns the player east, away from the slime it would aim at.
-  StandSouth(30);
-  Exec({{"cmd", "joystick"}, {"x", 1}, {"y", 0}});
-  Frames(60);
+  // Let go, the gun comes round to the slime behind and the carrots start.
   Exec({{"cmd", "joystick"}, {"x", 0}, {"y", 0}});
-  EXPECT_NEAR(Yaw(), 90, 5);
+  EXPECT_TRUE(FramesUntil([&] { return player->carrotsSpawned > 0; }, 90));
+  Frames(60);
+  EXPECT_LT(std::fabs(Yaw()), 20);
   player->Walk();
 }
 

@@ -1,0 +1,106 @@
+// A newcomer's first hour, played by touches at 390x844: Feed and Vacuum tapped with the stick
+// left alone turn the gun onto the pen's slimes and plorts, and no carrot is fired out of the pen.
+// `window.mirelot.exec` sets up where the test starts (past the tutorial, beside the first pen)
+// and reads what a player would see; every action of the play itself is a touch.
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { CHROMIUM_ARGS, OUTER } from '../scripts/pageDriver.mjs';
+import { PHONE, THUMB, openPhone } from '../scripts/phone.mjs';
+import { startServer } from '../scripts/startServer.mjs';
+import { chooseAvatar } from '../scripts/avatarChoice.mjs';
+
+const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
+const artifacts = join(here, 'artifacts');
+const PEN_HALF = 2.6; // the first corral's pen, around (0, 0)
+
+let server;
+let baseUrl;
+let browser;
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  ({ child: server, url: baseUrl } = await startServer(root));
+  const args = [...CHROMIUM_ARGS];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+});
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+describe('feeding and vacuuming with the stick left alone', OUTER, () => {
+  let context;
+  let phone;
+  // Where each carrot first comes down, outside the pen's fences (with a little room for one on a
+  // rail). The pool sends a carrot out again under the same id: one seen in the air is a new shot.
+  const landed = new Map();
+  const outside = [];
+  let landedCount = 0;
+  const watchLandings = async () => {
+    for (const o of await phone.drawn()) {
+      if (!/^Carrot$/.test(o.name)) continue;
+      const [x, y, z] = o.position;
+      if (y >= 0.4) landed.delete(o.id);
+      else if (!landed.has(o.id)) {
+        landed.set(o.id, true);
+        landedCount++;
+        if (Math.abs(x) > PEN_HALF + 0.3 || Math.abs(z) > PEN_HALF + 0.3) outside.push([x, z].map((v) => v.toFixed(2)));
+      }
+    }
+  };
+  const farm = () => phone.get('farms.0/0');
+
+  before(async () => {
+    context = await browser.newContext(PHONE);
+    phone = await openPhone(context, baseUrl + '?seed=11&render=plain', { shots: 'firsthour', artifacts });
+  });
+  after(() => context?.close());
+
+  test('a first feed fires every carrot into the pen; the vacuum gathers its plorts', async () => {
+    await phone.page.touchscreen.tap(195, 420);
+    await phone.untilPlayed('play starts', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3);
+    await chooseAvatar(phone.page);
+    await phone.exec({ cmd: 'tutorial', op: 'finish' });
+    // Into the pen and hatch its egg, holding the screen.
+    await phone.exec({ cmd: 'teleport', x: 0, z: -7 });
+    await phone.walkTo(0, -1.6, { within: 0.8 });
+    await phone.tapWidget('PlayCanvas/playButtons/hatchEggButton');
+    await phone.untilPlayed('the hatch begins', async () => (await phone.get('GameManager.gameState')) === 'Hatch', 5);
+    await phone.down(THUMB, 195, 420);
+    await phone.untilPlayed('the slime is out', async () => (await farm()).farmStateName === 'OneSlime', 30);
+    await phone.up(THUMB);
+    // Back out past the south fence, then up to it, as a player comes to a pen: facing in.
+    await phone.walkTo(0, -6, { within: 0.6 });
+    await phone.walkTo(-1.2, -4, { within: 0.5 });
+    assert.ok((await phone.buttons()).includes('shotButton'), 'Feed is offered at the fence');
+    await phone.tapWidget('PlayCanvas/playButtons/shotButton');
+    await phone.untilPlayed('the pen holds plorts', async () => {
+      await watchLandings();
+      return (await farm()).farmStateName === 'Plort';
+    }, 90, 0).catch(async (e) => {
+      throw new Error(`${e.message}: ${JSON.stringify(await farm())} ${JSON.stringify(await phone.get('player'))} ${JSON.stringify(await phone.get('hud'))} ${JSON.stringify((await phone.exec({ cmd: 'ui', widget: 'PlayCanvas/joystick' })).widget)} ${JSON.stringify(await phone.facing())} ${JSON.stringify((await phone.slimes(0, 0)))}`);
+    });
+    const p = await phone.get('player');
+    console.log(`fed: ${p.carrotsSpawned} fired, ${p.carrotsWithheld} held back, ${landedCount} came down, outside: ${JSON.stringify(outside)}`);
+    // None is fired out of the pen; one knocked off a fence rail or a hopping slime may still roll out.
+    assert.ok(outside.length <= Math.ceil(p.carrotsSpawned / 10), `carrots that came down outside the pen: ${JSON.stringify(outside)} (${p.carrotsSpawned} fired, ${p.carrotsWithheld} held back)`);
+    assert.ok(p.carrotsSpawned >= 30, `${p.carrotsSpawned} carrots fed a big slime and four small ones`);
+    await phone.screenshot('fed');
+    // The same spot, the stick still alone: Vacuum gathers what lies in the pen.
+    const plorts = await phone.get('GameManager.plortCount.0');
+    await phone.tapWidget('PlayCanvas/playButtons/vacuumButton');
+    await phone.untilPlayed('the pen is empty', async () => (await farm()).farmStateName !== 'Plort', 60).catch(async (e) => {
+      throw new Error(`${e.message}: ${JSON.stringify(await farm())} ${JSON.stringify(await phone.get('player'))} ${JSON.stringify(await phone.facing())}`);
+    });
+    await phone.play(1);
+    assert.ok((await phone.get('GameManager.plortCount.0')) >= plorts + 16, 'sixteen plorts gathered');
+    await phone.screenshot('vacuumed');
+    assert.deepEqual(phone.errors, []);
+  });
+});
