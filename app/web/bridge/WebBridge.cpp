@@ -13,6 +13,7 @@
 #include "app/common/ScreenPieces.h"
 #include "app/common/Session.h"
 #include "app/common/StatePaths.h"
+#include "app/common/UiChanges.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/platform/FetchHttpClient.h"
@@ -33,6 +34,8 @@ struct FrameExchange {
   int32_t uiSerial = 0;
   std::string camera;
   int32_t cameraSerial = 0;
+  UiChanges ui;
+  std::string uiText;
 };
 std::unique_ptr<FrameExchange> gFrame;
 
@@ -177,6 +180,14 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_looks() {
   if (!gFrame) return "[]";
   if (gFrame->looks.empty()) gFrame->looks = gFrame->stream.changedLooks().dump();
   return gFrame->looks.c_str();
+}
+
+// What changed in the `ui` dump since the last call (see UiChanges.h): the page keeps the widget
+// tree and takes only this when the frame's ui serial moves. The first answer is the whole dump.
+EMSCRIPTEN_KEEPALIVE const char* mirelot_ui_changes() {
+  if (!gSession || !gFrame) return "{\"ok\":false}";
+  gFrame->uiText = gFrame->ui.Next(gSession->world().ui().Dump()).dump();
+  return gFrame->uiText.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void mirelot_destroy() {

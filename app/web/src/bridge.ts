@@ -8,6 +8,7 @@ interface WasmModule {
   _mirelot_resize(w: number, h: number): void;
   _mirelot_frame(): number;
   _mirelot_looks(): number;
+  _mirelot_ui_changes(): number;
   UTF8ToString(ptr: number): string;
   HEAP32: Int32Array;
   HEAPF32: Float32Array;
@@ -119,6 +120,11 @@ export class Bridge {
   // Descriptions (entries of the `scene` list) of the objects the last frame() found new or changed.
   looks(): unknown[] {
     return JSON.parse(this.mod.UTF8ToString(this.mod._mirelot_looks())) as unknown[];
+  }
+
+  // What changed in the `ui` dump since the last call, as JSON text (app/common/UiChanges.h).
+  uiChanges(): string {
+    return this.mod.UTF8ToString(this.mod._mirelot_ui_changes());
   }
 
   exec(command: object): Answer {

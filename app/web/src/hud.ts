@@ -40,6 +40,22 @@ export interface UiDump {
   root?: Widget;
 }
 
+// What the core sends each time the HUD changed (mirelot_ui_changes, app/common/UiChanges.h):
+// the whole dump the first time, then only the nodes whose own fields changed, the children
+// lists that changed and the subtrees that are new.
+export interface UiChanges {
+  ok: boolean;
+  screen?: number[];
+  full?: UiDump;
+  set?: Widget[];
+  kids?: { path: string; names: string[] }[];
+  add?: { parent: string; node: Widget }[];
+}
+
+// A kept node's version: moves when the core sends it again, so an unchanged box is left alone.
+const VERSION = Symbol('version');
+type Kept = Widget & { [VERSION]?: number };
+
 // The layout's reference screen: font sizes are in its units.
 const REFERENCE = [1080, 1920];
 const FILLED = new Set(['Image', 'Button', 'Toggle', 'Slider', 'ScrollView', 'InputField', 'Joystick']);
@@ -48,6 +64,11 @@ export class Hud {
   private readonly nodes = new Map<string, HTMLDivElement>();
   private available: boolean | null = null;
   private joystick = false;
+  // The tree the changes are applied to, its nodes by path, and what each box was last placed from.
+  private tree: UiDump | null = null;
+  private readonly byPath = new Map<string, Kept>();
+  private version = 0;
+  private readonly placed = new WeakMap<HTMLDivElement, string>();
 
   // `send` runs an automation command: what the page's own keyboard types into a field goes there.
   constructor(private readonly layer: HTMLElement, private readonly send: (command: object) => unknown = () => null) {}
@@ -66,6 +87,66 @@ export class Hud {
   // Whether the game shows its own on-screen stick (then the page's stays hidden).
   get hasJoystick(): boolean {
     return this.joystick;
+  }
+
+  // The kept widget tree, as the `ui` command would answer it now.
+  get widgets(): UiDump | null {
+    return this.tree;
+  }
+
+  // Takes the core's changes into the kept tree, then updates the boxes of the nodes they name.
+  apply(changes: UiChanges, fallbackScreen: [number, number]): UiDump | null {
+    if (!changes.ok) {
+      this.update(null, fallbackScreen);
+      return null;
+    }
+    if (changes.full) {
+      this.tree = { ...changes.full, ok: true };
+      this.byPath.clear();
+      if (this.tree.root) this.keep(this.tree.root);
+    } else if (this.tree?.root) {
+      for (const k of changes.kids ?? []) {
+        const parent = this.byPath.get(k.path);
+        if (!parent) continue;
+        const fresh = new Map((changes.add ?? []).filter((a) => a.parent === k.path).map((a) => [a.node.name ?? '', a.node]));
+        const old = new Map((parent.children ?? []).map((c) => [c.name ?? '', c]));
+        const list: Widget[] = [];
+        for (const name of k.names) {
+          const c = fresh.get(name) ?? old.get(name);
+          if (!c) continue;
+          if (fresh.has(name)) this.keep(c);
+          list.push(c);
+          old.delete(name);
+        }
+        for (const gone of old.values()) this.forget(gone);
+        if (list.length) parent.children = list;
+        else delete parent.children;
+      }
+      for (const own of changes.set ?? []) {
+        const node = this.byPath.get(own.path ?? '');
+        if (!node) continue;
+        const children = node.children;
+        for (const key of Object.keys(node) as (keyof Widget)[]) delete node[key];
+        Object.assign(node, own);
+        if (children) node.children = children;
+        node[VERSION] = ++this.version;
+      }
+    }
+    if (!this.tree) return null;
+    if (changes.screen) this.tree.screen = changes.screen;
+    this.update(this.tree, fallbackScreen);
+    return this.tree;
+  }
+
+  private keep(w: Kept): void {
+    w[VERSION] = ++this.version;
+    this.byPath.set(w.path ?? '', w);
+    for (const c of w.children ?? []) this.keep(c);
+  }
+
+  private forget(w: Widget): void {
+    this.byPath.delete(w.path ?? '');
+    for (const c of w.children ?? []) this.forget(c);
   }
 
   update(dump: UiDump | null, fallbackScreen: [number, number]): void {
@@ -89,7 +170,16 @@ export class Hud {
         seen.add(key);
         if (w.kind === 'Joystick') this.joystick = true;
         const panel = isPanel(w, screen);
-        this.place(key, w, parent, panel, r, sx, sy, fontScale, order++);
+        // a box whose node, parent, place in the order and scale are as last time is left alone
+        const version = (w as Kept)[VERSION];
+        const from = version === undefined ? '' : `${version}|${(parent as Kept | null)?.[VERSION]}|${order}|${panel}|${sx}|${sy}|${fontScale}`;
+        const el = this.nodes.get(key);
+        if (!from || !el || el.dataset.kind !== (w.kind ?? 'Widget') || this.placed.get(el) !== from) {
+          this.place(key, w, parent, panel, r, sx, sy, fontScale, order);
+          const placed = this.nodes.get(key);
+          if (placed && from) this.placed.set(placed, from);
+        }
+        order++;
         if (panel) {
           // a card behind what the panel holds, so its texts and buttons sit on something
           const box = contentBox(w);
@@ -120,6 +210,8 @@ export class Hud {
       el.className = `widget widget-${kind.toLowerCase()}`;
       el.dataset.path = key;
       el.dataset.kind = kind;
+      // the game's controls are named for assistive technology (the game does the hit testing)
+      if (kind === 'Button' || kind === 'Toggle') el.setAttribute('role', 'button');
       this.nodes.set(key, el);
       this.layer.appendChild(el);
     }
@@ -154,6 +246,9 @@ export class Hud {
 
   private card(key: string, r: number[], alpha: number, sx: number, sy: number, order: number): void {
     const el = this.element(key, 'Card');
+    const from = `${r.join(',')}|${alpha}|${sx}|${sy}|${order}`;
+    if (this.placed.get(el) === from) return;
+    this.placed.set(el, from);
     el.classList.add('card');
     el.style.zIndex = String(order);
     box(el, r, sx, sy);
@@ -215,10 +310,22 @@ export class Hud {
       const look = JSON.stringify({ model: w.model ?? '', look: w.look ?? '', shape: w.shape ?? '', lookColor: w.lookColor ?? 0xffffff, size: w.size ?? [1, 1, 1], style: w.style ?? '' });
       if (el.dataset.look !== look) el.dataset.look = look;
     }
+    if (kind === 'Button' || kind === 'Toggle') {
+      const label = controlName(w);
+      if (el.getAttribute('aria-label') !== label) el.setAttribute('aria-label', label);
+    }
     if (w.sprite) el.title = w.sprite;
     el.classList.toggle('disabled', w.interactable === false);
     el.classList.toggle('pressed', w.pressed === true);
   }
+}
+
+// A control's name: its caption, else its name in words ("shopButton" -> "shop").
+function controlName(w: Widget): string {
+  const caption = (w.children ?? []).find((c) => c.kind === 'Text' && c.text)?.text;
+  if (caption) return caption.replace(/\s+/g, ' ').trim();
+  const words = (w.name ?? '').replace(/Button$/, '').replace(/([a-z])([A-Z0-9])/g, '$1 $2').toLowerCase().trim();
+  return words || 'button';
 }
 
 function box(el: HTMLElement, r: number[], sx: number, sy: number): void {

@@ -3,7 +3,7 @@
 import { AudioEvent, PlayedSound, Sound } from './audio';
 import { Answer, Bridge, CAMERA_POSITION, CAMERA_ROTATION, describe, FIELD_OF_VIEW } from './bridge';
 import { FlyingPieces } from './flyingPieces';
-import { Hud, UiDump } from './hud';
+import { Hud, UiChanges, UiDump } from './hud';
 import { InputController } from './input';
 import { ModelPreview } from './modelPreview';
 import { OverheadMap } from './overheadMap';
@@ -30,6 +30,15 @@ interface MirelotApi {
   coreMs: number[];
   stepMs: number[];
   renderMs: number[];
+  // the whole frame callback's milliseconds, the draw calls of each frame (shadow pass and map
+  // included) and the bytes of HUD changes the core sent in it, newest last
+  frameMs: number[];
+  drawCalls: number[];
+  uiBytes: number[];
+  // shader programs linked so far (the world's renderer and the HUD model views')
+  programs(): number;
+  // the HUD's kept widget tree (built from the core's changes), for checking against `ui`
+  hudTree(): UiDump | null;
   camera: string;
   project(x: number, y: number, z: number): [number, number];
   audioLog: PlayedSound[];
@@ -81,6 +90,11 @@ const api: MirelotApi = {
   coreMs: [],
   stepMs: [],
   renderMs: [],
+  frameMs: [],
+  drawCalls: [],
+  uiBytes: [],
+  programs: () => 0,
+  hudTree: () => null,
   camera: '',
   project: () => [0, 0],
   audioLog: [],
@@ -164,6 +178,8 @@ async function start(): Promise<void> {
   api.exec = (command: object) => bridge.exec(command);
   api.stats = () => ({ objects: view.objectCount, widgets: hud.widgetCount, hud: hud.enabled, screen: gameScreen });
   api.distinctColours = () => view.distinctColours();
+  api.hudTree = () => hud.widgets;
+  api.programs = () => Math.max(view.programId, preview.programId) + 1;
   api.project = (x, y, z) => view.project(x, y, z);
   const overhead = new OverheadMap(view, (c) => bridge.exec(c));
   api.mapFrames = () => overhead.drawn;
@@ -173,6 +189,7 @@ async function start(): Promise<void> {
   let last: number | null = null;
   let running = true;
   let worldHidden = false;
+  let precompiling = false;
   // The sound preferences change rarely (the settings panel); reading them twice a second is enough.
   let prefsReadAt = -Infinity;
   const readPrefs = () => {
@@ -185,6 +202,7 @@ async function start(): Promise<void> {
       const dt = last === null ? 1 / 60 : Math.min(Math.max((t - last) / 1000, 0), worldHidden ? MAX_HIDDEN_DT : MAX_DT);
       last = t;
       const t0 = performance.now();
+      view.beginFrame();
       // Game frames per drawn frame, each of the drawn frame's length: long tests play faster than
       // the wall clock, and every frame still sees the touches as a player's would.
       const speed = Math.min(Math.max(Math.round(api.speed) || 1, 1), 8);
@@ -199,7 +217,8 @@ async function start(): Promise<void> {
       // the core says their answer changed.
       const f = bridge.frame();
       let heard: Answer | null = null;
-      let ui: UiDump | null = null;
+      let changes: UiChanges | null = null;
+      let uiBytes = 0;
       if (f) {
         const looks = new Map<number, SceneObject>();
         if (f.lookChanges > 0) for (const o of bridge.looks() as SceneObject[]) looks.set(o.id, o);
@@ -224,7 +243,10 @@ async function start(): Promise<void> {
         pieces.update(f, uiSpace ?? gameScreen);
         if (hud.enabled && f.uiSerial !== uiSerial) {
           uiSerial = f.uiSerial;
-          ui = bridge.exec({ cmd: 'ui' }) as UiDump;
+          // only what changed since the last time: the HUD keeps the tree
+          const text = bridge.uiChanges();
+          uiBytes = text.length;
+          changes = JSON.parse(text) as UiChanges;
         }
       }
       if (t - prefsReadAt > 500) {
@@ -233,9 +255,9 @@ async function start(): Promise<void> {
       }
       const t2 = performance.now();
       if (heard?.ok) sound.handle(heard.events as AudioEvent[]);
+      const ui: UiDump | null = changes && (hud.apply(changes, gameScreen) ?? { ok: false });
       if (ui) {
         if (ui.ok && Array.isArray(ui.screen) && ui.screen[0] > 0 && ui.screen[1] > 0) uiSpace = [ui.screen[0], ui.screen[1]];
-        hud.update(ui, gameScreen);
         // The loading screen offers no walking: the page's stick waits for play.
         const loader = ui.root?.children?.find((c) => c.name === 'LoadingCanvas' && c.active !== false);
         // Once the game has shown its own, one it hides (a minigame has the screen) stays hidden.
@@ -248,13 +270,25 @@ async function start(): Promise<void> {
         worldHidden = !!background && background.active !== false && (background.alpha ?? 1) >= 0.999 && /^#[0-9a-f]{6}(ff)?$/i.test(background.color ?? '#');
       }
       overhead.draw();
-      if (!worldHidden || api.frames % HIDDEN_DRAW_EVERY === HIDDEN_DRAW_EVERY - 1) view.render();
+      if (!worldHidden || api.frames % HIDDEN_DRAW_EVERY === HIDDEN_DRAW_EVERY - 1) {
+        // At the first drawing every program the game can show starts linking, behind the
+        // loading screen: none is linked in play.
+        if (!precompiling) {
+          precompiling = true;
+          void view.precompile();
+          void preview.precompile();
+        }
+        view.render(worldHidden);
+      }
       preview.draw();
       const t3 = performance.now();
       keep(api.stepMs, t1 - t0);
       keep(api.coreMs, t2 - t0);
       keep(api.renderMs, t3 - t2);
+      keep(api.drawCalls, view.drawCalls);
+      keep(api.uiBytes, uiBytes);
       api.frames++;
+      keep(api.frameMs, performance.now() - t0);
       if (api.firstFrameMs === null) {
         api.firstFrameMs = performance.now();
         performance.mark('mirelot:first-frame');

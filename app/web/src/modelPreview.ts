@@ -3,6 +3,7 @@
 // is shown; the page only draws it.
 import * as THREE from 'three';
 import { buildLook, LookInput } from './looks';
+import { newestProgram, stagingGroup } from './precompile';
 
 // The look as the game's ModelView widget describes it (the dump's fields, kept on the box).
 export interface PreviewLook {
@@ -23,6 +24,33 @@ export class ModelPreview {
   private readonly built = new Map<string, THREE.Object3D>();
   private readonly start = performance.now();
   drawn = 0;
+
+  private staging: THREE.Group | null = null;
+
+  // The newest program's id: it moves whenever a program is linked.
+  get programId(): number {
+    return newestProgram(this.renderer);
+  }
+
+  // Links the programs of every look kind under this view's lights, behind the loading screen,
+  // so a panel with a model opens without a stall. The models stay (they hold the programs).
+  precompile(): Promise<unknown> {
+    const r = this.make();
+    this.staging = stagingGroup();
+    this.scene.add(this.staging);
+    const done = r.compileAsync(this.scene, this.camera);
+    this.scene.remove(this.staging);
+    return done;
+  }
+
+  private make(): THREE.WebGLRenderer {
+    if (!this.renderer) {
+      this.renderer = new THREE.WebGLRenderer({ antialias: true, alpha: true, preserveDrawingBuffer: true });
+      this.renderer.outputColorSpace = THREE.SRGBColorSpace;
+      this.renderer.setClearColor(0x000000, 0);
+    }
+    return this.renderer;
+  }
 
   constructor(private readonly layer: HTMLElement) {
     this.scene.add(new THREE.HemisphereLight(0xffffff, 0x8a7a60, 2.2));
@@ -51,12 +79,7 @@ export class ModelPreview {
 
   private render(look: PreviewLook, box: HTMLDivElement, w: number, h: number): void {
     const dpr = Math.min(window.devicePixelRatio || 1, 2);
-    if (!this.renderer) {
-      this.renderer = new THREE.WebGLRenderer({ antialias: true, alpha: true, preserveDrawingBuffer: true });
-      this.renderer.outputColorSpace = THREE.SRGBColorSpace;
-      this.renderer.setClearColor(0x000000, 0);
-    }
-    const r = this.renderer;
+    const r = this.make();
     const pw = Math.round(w * dpr);
     const ph = Math.round(h * dpr);
     if (r.domElement.width !== pw || r.domElement.height !== ph) r.setSize(pw, ph, false);

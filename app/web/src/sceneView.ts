@@ -9,6 +9,7 @@ import * as THREE from 'three';
 import { Environment } from './environment';
 import { FRAME_HEADER, FrameData, RECORD_WORDS } from './bridge';
 import { Anim, buildLook, mapKinds, plotDecor } from './looks';
+import { fadedMaterial, newestProgram, stagingGroup } from './precompile';
 
 export interface SceneObject {
   id: number;
@@ -84,6 +85,13 @@ export class SceneView {
   private hasPose = false;
   private safe = { left: 0, top: 0, width: 1, height: 1, fullWidth: 1, fullHeight: 1 };
   private overhead: THREE.OrthographicCamera | null = null;
+  // The models that link every program behind the loading screen, drawn there once, then kept
+  // out of the scene (they hold their programs).
+  private staging: THREE.Group | null = null;
+  private stagingDrawn = false;
+  private stagingLinked = false;
+  private precompiling: Promise<void> | null = null;
+  private newestProgram = -1;
 
   // `plain`: one canvas pixel per CSS pixel, no antialiasing, no shadow maps; the page's
   // `?render=plain`, for runs that are not about the look (software WebGL draws it several
@@ -109,6 +117,8 @@ export class SceneView {
     const small = Math.min(screen.width, screen.height) < 700;
     const renderer = new THREE.WebGLRenderer({ canvas: this.canvas, antialias: !plain, powerPreference: 'high-performance' });
     renderer.debug.checkShaderErrors = debug;
+    // counted over the whole page frame (shadow pass, minimap), reset by beginFrame
+    renderer.info.autoReset = false;
     renderer.setPixelRatio(plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
     renderer.shadowMap.enabled = !plain;
     renderer.shadowMap.type = THREE.PCFShadowMap;
@@ -135,6 +145,46 @@ export class SceneView {
       this.camera.setViewOffset(s.width, s.height, -s.left, -s.top, s.fullWidth, s.fullHeight);
     else this.camera.clearViewOffset();
     this.camera.updateProjectionMatrix();
+  }
+
+  beginFrame(): void {
+    if (!this.made) return;
+    this.newestProgram = Math.max(this.newestProgram, newestProgram(this.made.renderer));
+    this.made.renderer.info.reset();
+  }
+
+  // Links every shader program the game's looks can need, over the sea and under it, while the
+  // loading screen hides the world: the programs compile in the background where the browser can
+  // (KHR_parallel_shader_compile); the next drawn frame draws the models once more so the shadow
+  // pass links its own. Resolves once all are ready.
+  precompile(): Promise<void> {
+    if (this.precompiling) return this.precompiling;
+    const { renderer, env } = this.make();
+    const staging = (this.staging = stagingGroup());
+    this.scene.add(staging);
+    env.setUnderwater(true);
+    renderer.compile(this.scene, this.camera);
+    env.setUnderwater(false);
+    this.precompiling = renderer.compileAsync(this.scene, this.camera).then(() => {
+      this.stagingLinked = true;
+    });
+    // drawn only once linked: a frame that drew them now would wait for every link
+    this.scene.remove(staging);
+    return this.precompiling;
+  }
+
+  // Whether every program has been linked (the staging models drawn once, shadows included).
+  get precompiled(): boolean {
+    return this.stagingDrawn;
+  }
+
+  get drawCalls(): number {
+    return this.made?.renderer.info.render.calls ?? 0;
+  }
+
+  // The newest program's id: it moves whenever a program is linked.
+  get programId(): number {
+    return Math.max(this.newestProgram, newestProgram(this.made?.renderer ?? null));
   }
 
   get objectCount(): number {
@@ -258,7 +308,8 @@ export class SceneView {
     }
   }
 
-  render(): void {
+  // `hidden`: the loading screen covers the picture (the precompiled models may be drawn once).
+  render(hidden = false): void {
     const now = performance.now();
     const t = (now - this.clock) / 1000;
     let underwater = false;
@@ -275,6 +326,16 @@ export class SceneView {
     env.setUnderwater(underwater);
     env.update(t, this.focus);
     this.fadeOccluders();
+    const staging = this.staging;
+    if (staging && this.stagingLinked && !this.stagingDrawn && hidden) {
+      staging.position.set(this.focus.x, 0, this.focus.z);
+      this.scene.add(staging);
+      env.setUnderwater(!underwater);
+      renderer.render(this.scene, this.camera);
+      env.setUnderwater(underwater);
+      this.scene.remove(staging);
+      this.stagingDrawn = true;
+    }
     renderer.render(this.scene, this.camera);
   }
 
@@ -330,9 +391,7 @@ export class SceneView {
         if (cur.opacity === opacity || (!see && !mesh.userData.ownFade)) return;
         // materials are shared between looks: a faded building gets its own copies
         if (!mesh.userData.ownFade) {
-          const own = cur.clone();
-          own.userData.wasTransparent = cur.transparent;
-          mesh.material = own;
+          mesh.material = fadedMaterial(cur, opacity);
           mesh.userData.ownFade = true;
         }
         const own = mesh.material as THREE.Material;
