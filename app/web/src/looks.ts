@@ -240,9 +240,10 @@ function board(o: LookInput): Look {
   const key = `board:${style}:${o.text}`;
   const front = mat(key, () => new THREE.MeshStandardMaterial({ map: boardTexture(style, o.text), roughness: 0.9 }));
   const wood = standard(0x8a5a32, { flatShading: true });
-  const board = new THREE.Mesh(geo('boardBox', () => new THREE.BoxGeometry(1.6, 0.8, 0.1)), [wood, wood, wood, wood, front, wood]);
-  board.castShadow = true;
-  root.add(board);
+  // the wooden box, and its picture on a face of its own just before the front: two draw calls
+  const board = mesh(geo('boardBox', () => new THREE.BoxGeometry(1.6, 0.8, 0.1)), wood);
+  const picture = mesh(geo('boardFace', () => new THREE.PlaneGeometry(1.6, 0.8).translate(0, 0, 0.051)), front, false);
+  root.add(board, picture);
   root.add(props('boardPosts', (k) => {
     k.box(0.12, 1.5, 0.12, 0x7a4a26, [-0.65, -0.65, -0.02]);
     k.box(0.12, 1.5, 0.12, 0x7a4a26, [0.65, -0.65, -0.02]);

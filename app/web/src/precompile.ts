@@ -2,6 +2,7 @@
 // program the game can show while the loading screen covers the world: a program linked in play
 // stalls the frame that first draws it for a tenth of a second or more on a slow phone.
 import * as THREE from 'three';
+import { INSTANCED } from './instancer';
 import { buildLook, builders, LookInput } from './looks';
 
 // Shapes a bare-shape kind is drawn with; each material differs (flat shading, two sides).
@@ -52,6 +53,19 @@ export function stagingGroup(): THREE.Group {
     object.position.set((i % 8) * 1.5 - 6, 0.5, Math.floor(i / 8) * 1.5 - 6);
     i++;
     group.add(object);
+    // the kinds drawn many at a time are drawn through instances: their programs differ
+    if (INSTANCED.has(o.look)) {
+      object.updateMatrixWorld(true);
+      object.traverse((c) => {
+        const mesh = c as THREE.Mesh;
+        if (!mesh.isMesh || Array.isArray(mesh.material)) return;
+        const copies = new THREE.InstancedMesh(mesh.geometry, mesh.material, 1);
+        copies.setMatrixAt(0, mesh.matrixWorld);
+        copies.castShadow = mesh.castShadow;
+        copies.receiveShadow = mesh.receiveShadow;
+        group.add(copies);
+      });
+    }
     if (FADING.has(o.look) && o.opacity === 1) {
       const faded = object.clone();
       faded.traverse((c) => {

@@ -8,8 +8,10 @@ import { animateFishing } from './fishingLooks';
 import * as THREE from 'three';
 import { Environment } from './environment';
 import { FRAME_HEADER, FrameData, RECORD_WORDS } from './bridge';
-import { Anim, buildLook, mapKinds, plotDecor } from './looks';
+import { Anim, buildLook, mapKinds, plotDecor, propMaterial } from './looks';
+import { StaticBatch } from './staticBatch';
 import { fadedMaterial, newestProgram, stagingGroup } from './precompile';
+import { INSTANCED, Instancer } from './instancer';
 
 export interface SceneObject {
   id: number;
@@ -57,6 +59,7 @@ interface Entry {
   states: string[]; // the animator's states, when the object has one
   state: string; // the one it is in and for how long (game seconds)
   stateTime: number;
+  decor?: THREE.Mesh; // a plot's grass and flowers, baked into the still scenery once settled
 }
 
 const tmpV = new THREE.Vector3();
@@ -92,6 +95,10 @@ export class SceneView {
   private stagingLinked = false;
   private precompiling: Promise<void> | null = null;
   private newestProgram = -1;
+  // copies of the same model drawn in one call each
+  private readonly instancer: Instancer;
+  // the plots' decoration, one merged mesh
+  private readonly stills: StaticBatch;
 
   // `plain`: one canvas pixel per CSS pixel, no antialiasing, no shadow maps; the page's
   // `?render=plain`, for runs that are not about the look (software WebGL draws it several
@@ -99,6 +106,10 @@ export class SceneView {
   // round trip to the GPU per program.
   constructor(private readonly canvas: HTMLCanvasElement, { plain = false, debug = false } = {}) {
     this.options = { plain, debug };
+    this.instancer = new Instancer(this.scene);
+    this.stills = new StaticBatch(this.scene, propMaterial);
+    // the world matrices are brought up to date once a frame, before the copies are gathered
+    this.scene.matrixWorldAutoUpdate = false;
     // A three-quarter view of the origin until the game's rig gives its pose.
     this.camera = new THREE.PerspectiveCamera(55, 1, 0.3, 500);
     this.camera.position.set(14, 16, 20);
@@ -280,6 +291,7 @@ export class SceneView {
       const decor = plotDecor(o.position[0], o.position[2], o.size[0], o.size[2]);
       decor.position.y = o.offset[1] + o.size[1] / 2;
       e.root.add(decor);
+      e.decor = decor;
     }
     return e;
   }
@@ -326,10 +338,14 @@ export class SceneView {
     env.setUnderwater(underwater);
     env.update(t, this.focus);
     this.fadeOccluders();
+    this.scene.updateMatrixWorld();
+    this.instancer.update(this.roots());
+    this.stills.update(this.decorations());
     const staging = this.staging;
     if (staging && this.stagingLinked && !this.stagingDrawn && hidden) {
       staging.position.set(this.focus.x, 0, this.focus.z);
       this.scene.add(staging);
+      staging.updateMatrixWorld(true);
       env.setUnderwater(!underwater);
       renderer.render(this.scene, this.camera);
       env.setUnderwater(underwater);
@@ -337,6 +353,14 @@ export class SceneView {
       this.stagingDrawn = true;
     }
     renderer.render(this.scene, this.camera);
+  }
+
+  private *roots(): Iterable<THREE.Object3D> {
+    for (const e of this.entries.values()) yield e.root;
+  }
+
+  private *decorations(): Iterable<THREE.Mesh> {
+    for (const e of this.entries.values()) if (e.decor) yield e.decor;
   }
 
   // Draws the scene from the minimap camera at (x, y, z) in the game's axes, looking down with
@@ -434,6 +458,7 @@ export class SceneView {
     root.add(l.object);
     // the minimap's tiles and markers are for the map camera only
     if (mapKinds.has(o.look ?? '')) root.traverse((c) => c.layers.set(MAP_LAYER));
+    if (INSTANCED.has(o.look ?? '')) Instancer.mark(l.object);
     return {
       root,
       part: l.object,
