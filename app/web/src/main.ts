@@ -37,6 +37,8 @@ interface MirelotApi {
   uiBytes: number[];
   // shader programs linked so far (the world's renderer and the HUD model views')
   programs(): number;
+  // the adaptive quality's level now: canvas pixels a CSS pixel and the shadow map's size
+  quality(): { pixelRatio: number; shadowSize: number } | null;
   // the HUD's kept widget tree (built from the core's changes), for checking against `ui`
   hudTree(): UiDump | null;
   camera: string;
@@ -94,6 +96,7 @@ const api: MirelotApi = {
   drawCalls: [],
   uiBytes: [],
   programs: () => 0,
+  quality: () => null,
   hudTree: () => null,
   camera: '',
   project: () => [0, 0],
@@ -119,7 +122,7 @@ async function start(): Promise<void> {
   api.speed = Number(params.get('speed') ?? 1);
   const canvas = el<HTMLCanvasElement>('view');
   const screen = el<HTMLDivElement>('screen');
-  const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug') });
+  const view = new SceneView(canvas, { plain: params.get('render') === 'plain', debug: params.has('debug'), adaptive: params.get('quality') !== 'high' });
   const hud = new Hud(el('hud'), (c) => bridge.exec(c));
   const preview = new ModelPreview(el('hud'));
   const pieces = new FlyingPieces(el('hud'));
@@ -179,6 +182,7 @@ async function start(): Promise<void> {
   api.stats = () => ({ objects: view.objectCount, widgets: hud.widgetCount, hud: hud.enabled, screen: gameScreen });
   api.distinctColours = () => view.distinctColours();
   api.hudTree = () => hud.widgets;
+  api.quality = () => view.qualityLevel;
   api.programs = () => Math.max(view.programId, preview.programId) + 1;
   api.project = (x, y, z) => view.project(x, y, z);
   const overhead = new OverheadMap(view, (c) => bridge.exec(c));
@@ -199,6 +203,8 @@ async function start(): Promise<void> {
   };
   const frame = (t: number) => {
     try {
+      // the picture follows the display's pace once the world shows (not under the loading screen)
+      if (last !== null && !worldHidden) view.pace(t - last);
       const dt = last === null ? 1 / 60 : Math.min(Math.max((t - last) / 1000, 0), worldHidden ? MAX_HIDDEN_DT : MAX_DT);
       last = t;
       const t0 = performance.now();

@@ -10,6 +10,7 @@ import { Environment } from './environment';
 import { FRAME_HEADER, FrameData, RECORD_WORDS } from './bridge';
 import { Anim, buildLook, mapKinds, plotDecor, propMaterial } from './looks';
 import { StaticBatch } from './staticBatch';
+import { AdaptiveQuality, QualityLevel, qualityLevels } from './quality';
 import { fadedMaterial, newestProgram, stagingGroup } from './precompile';
 import { INSTANCED, Instancer } from './instancer';
 
@@ -77,7 +78,8 @@ export class SceneView {
   // Made at the first drawing, not with the view: a WebGL context and the sea and sky cost tens of
   // milliseconds (hundreds on a busy phone) that the first frames, under the loading screen, need not wait for.
   private made: { renderer: THREE.WebGLRenderer; env: Environment } | null = null;
-  private readonly options: { plain: boolean; debug: boolean };
+  private readonly options: { plain: boolean; debug: boolean; adaptive: boolean };
+  private quality: AdaptiveQuality | null = null;
   private size: [number, number] = [1, 1];
   private readonly entries = new Map<number, Entry>();
   private generation = 0;
@@ -103,9 +105,10 @@ export class SceneView {
   // `plain`: one canvas pixel per CSS pixel, no antialiasing, no shadow maps; the page's
   // `?render=plain`, for runs that are not about the look (software WebGL draws it several
   // times faster). `debug` (`?debug`): three.js checks every shader it compiles, which costs a
-  // round trip to the GPU per program.
-  constructor(private readonly canvas: HTMLCanvasElement, { plain = false, debug = false } = {}) {
-    this.options = { plain, debug };
+  // round trip to the GPU per program. `adaptive` (off with `?quality=high`): fewer pixels and
+  // a smaller shadow map while the frames come late.
+  constructor(private readonly canvas: HTMLCanvasElement, { plain = false, debug = false, adaptive = true } = {}) {
+    this.options = { plain, debug, adaptive };
     this.instancer = new Instancer(this.scene);
     this.stills = new StaticBatch(this.scene, propMaterial);
     // the world matrices are brought up to date once a frame, before the copies are gathered
@@ -124,20 +127,23 @@ export class SceneView {
 
   private make(): { renderer: THREE.WebGLRenderer; env: Environment } {
     if (this.made) return this.made;
-    const { plain, debug } = this.options;
+    const { plain, debug, adaptive } = this.options;
     const small = Math.min(screen.width, screen.height) < 700;
+    const ratio = plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5);
+    const shadowSize = small ? 1024 : 2048;
+    if (adaptive && !plain) this.quality = new AdaptiveQuality(qualityLevels(ratio, shadowSize));
     const renderer = new THREE.WebGLRenderer({ canvas: this.canvas, antialias: !plain, powerPreference: 'high-performance' });
     renderer.debug.checkShaderErrors = debug;
     // counted over the whole page frame (shadow pass, minimap), reset by beginFrame
     renderer.info.autoReset = false;
-    renderer.setPixelRatio(plain ? 1 : Math.min(window.devicePixelRatio || 1, small ? 2 : 1.5));
+    renderer.setPixelRatio(ratio);
     renderer.shadowMap.enabled = !plain;
     renderer.shadowMap.type = THREE.PCFShadowMap;
     renderer.outputColorSpace = THREE.SRGBColorSpace;
     renderer.toneMapping = THREE.ACESFilmicToneMapping;
     renderer.toneMappingExposure = 1.05;
     renderer.setSize(this.size[0], this.size[1], false);
-    this.made = { renderer, env: new Environment(this.scene, small ? 1024 : 2048) };
+    this.made = { renderer, env: new Environment(this.scene, shadowSize) };
     return this.made;
   }
 
@@ -156,6 +162,29 @@ export class SceneView {
       this.camera.setViewOffset(s.width, s.height, -s.left, -s.top, s.fullWidth, s.fullHeight);
     else this.camera.clearViewOffset();
     this.camera.updateProjectionMatrix();
+  }
+
+  // The interval since the display's last frame (ms), for the adaptive quality.
+  pace(ms: number): void {
+    const level = this.made && this.quality?.sample(ms);
+    if (level) this.applyQuality(level);
+  }
+
+  // The level the picture is drawn at now.
+  get qualityLevel(): QualityLevel | null {
+    return this.quality ? this.quality.levels[this.quality.level] : null;
+  }
+
+  private applyQuality(level: QualityLevel): void {
+    const { renderer, env } = this.make();
+    renderer.setPixelRatio(level.pixelRatio);
+    renderer.setSize(this.size[0], this.size[1], false);
+    const shadow = env.sun.shadow;
+    if (shadow.mapSize.x !== level.shadowSize) {
+      shadow.mapSize.set(level.shadowSize, level.shadowSize);
+      shadow.map?.dispose();
+      shadow.map = null;
+    }
   }
 
   beginFrame(): void {
