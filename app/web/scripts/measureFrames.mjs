@@ -113,7 +113,8 @@ try {
       const walking = summary(`x${rate} walking`, await lastFrames(page, frames));
       const later = await page.evaluate(() => window.mirelot.programs());
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-      results.push({ rate, atStartCard, linkedAfter: later - atStartCard, phases: [market, walking] });
+      const quality = await page.evaluate(() => window.mirelot.quality());
+      results.push({ rate, atStartCard, linkedAfter: later - atStartCard, phases: [market, walking], quality });
     } finally {
       await context.close();
     }
@@ -125,20 +126,20 @@ try {
 
 console.log(`root ${root}, ${frames} frames a phase, 390x844 at device scale 3`);
 for (const r of results) {
-  console.log(`x${r.rate}: programs at the start card ${r.atStartCard}, linked after it ${r.linkedAfter}`);
+  const q = r.quality ? `, drawn at last at ${r.quality.pixelRatio} pixels a CSS pixel with a ${r.quality.shadowSize} shadow map` : '';
+  console.log(`x${r.rate}: programs at the start card ${r.atStartCard}, linked after it ${r.linkedAfter}${q}`);
   for (const p of r.phases)
     console.log(
       `  ${p.name}: frame mean ${p.meanMs.toFixed(2)} ms, p95 ${p.p95Ms.toFixed(2)}, max ${p.maxMs.toFixed(1)}, over 16.7 ms ${p.overBudget} (${p.overShare.toFixed(1)} %), ` +
         `draw calls p50 ${p.drawCallsP50} max ${p.drawCallsMax}, ui bytes a frame ${p.uiBytesPerFrame.toFixed(0)}`,
     );
 }
-// The lines bench/all reads.
+// The lines bench/all reads: the worst phase of each rate, and over both rates where one goal holds for both.
+const worst = (pick, list = results) => Math.max(...list.flatMap((r) => r.phases.map(pick)));
 for (const r of results) {
-  const all = r.phases;
-  console.log(`figure x${r.rate} frame mean ms: ${Math.max(...all.map((p) => p.meanMs)).toFixed(2)}`);
-  console.log(`figure x${r.rate} frames over 16.7 ms percent: ${Math.max(...all.map((p) => p.overShare)).toFixed(2)}`);
-  console.log(`figure x${r.rate} programs linked after the start card: ${r.linkedAfter}`);
-  console.log(`figure x${r.rate} draw calls p50: ${Math.max(...all.map((p) => p.drawCallsP50))}`);
-  console.log(`figure x${r.rate} ui bytes a frame selling: ${all[0].uiBytesPerFrame.toFixed(0)}`);
+  console.log(`figure x${r.rate} frame mean ms: ${worst((p) => p.meanMs, [r]).toFixed(2)}`);
+  console.log(`figure x${r.rate} frames over 16.7 ms percent: ${worst((p) => p.overShare, [r]).toFixed(2)}`);
 }
-
+console.log(`figure programs linked after the start card: ${Math.max(...results.map((r) => r.linkedAfter))}`);
+console.log(`figure draw calls p50: ${worst((p) => p.drawCallsP50)}`);
+console.log(`figure ui bytes a frame selling: ${Math.max(...results.map((r) => r.phases[0].uiBytesPerFrame)).toFixed(0)}`);
