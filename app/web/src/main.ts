@@ -276,15 +276,16 @@ async function start(): Promise<void> {
         worldHidden = !!background && background.active !== false && (background.alpha ?? 1) >= 0.999 && /^#[0-9a-f]{6}(ff)?$/i.test(background.color ?? '#');
       }
       overhead.draw();
+      view.precompileStep(worldHidden);
       if (!worldHidden || api.frames % HIDDEN_DRAW_EVERY === HIDDEN_DRAW_EVERY - 1) {
-        // At the first drawing every program the game can show starts linking, behind the
-        // loading screen: none is linked in play.
+        view.render();
+        // After the first drawing (whose own programs it waits for) every program the game can
+        // show starts linking, behind the loading screen: none is linked in play.
         if (!precompiling) {
           precompiling = true;
-          void view.precompile();
-          void preview.precompile();
+          view.startPrecompile();
+          preview.precompile();
         }
-        view.render(worldHidden);
       }
       preview.draw();
       const t3 = performance.now();

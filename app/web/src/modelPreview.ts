@@ -16,6 +16,8 @@ export interface PreviewLook {
 }
 
 const TURN_PER_SECOND = 0.6; // radians
+// The look kinds the game's model views show: outfits, the pet, the event's boss.
+const PREVIEWED: ReadonlySet<string> = new Set(['player', 'fairy', 'slimeBoss']);
 
 export class ModelPreview {
   private renderer: THREE.WebGLRenderer | null = null;
@@ -32,15 +34,13 @@ export class ModelPreview {
     return newestProgram(this.renderer);
   }
 
-  // Links the programs of every look kind under this view's lights, behind the loading screen,
-  // so a panel with a model opens without a stall. The models stay (they hold the programs).
-  precompile(): Promise<unknown> {
+  // Hands the programs of the kinds the game shows in model views (under this view's lights) to
+  // the GPU behind the loading screen, so a panel with a model opens without a stall. The models
+  // stay (they hold the programs).
+  precompile(): void {
     const r = this.make();
-    this.staging = stagingGroup();
-    this.scene.add(this.staging);
-    const done = r.compileAsync(this.scene, this.camera);
-    this.scene.remove(this.staging);
-    return done;
+    this.staging = stagingGroup(PREVIEWED);
+    r.compile(this.staging, this.camera, this.scene);
   }
 
   private make(): THREE.WebGLRenderer {

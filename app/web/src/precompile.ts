@@ -39,12 +39,13 @@ export function fadedMaterial(m: THREE.Material, opacity: number): THREE.Materia
 // Every variant built once, side by side in a few metres (inside the sun's shadow box, so the
 // shadow pass links its programs too). Kept for the page's life: each holds its programs, which
 // three.js would otherwise release when the last object using one goes.
-export function stagingGroup(): THREE.Group {
+export function stagingGroup(only?: ReadonlySet<string>): THREE.Group {
   const group = new THREE.Group();
   group.name = 'precompile';
   const seen = new Set<string>();
   let i = 0;
   for (const o of stagingInputs()) {
+    if (only && !only.has(o.look)) continue;
     const object = buildLook(o).object;
     // many variants share their materials: one of each is enough
     const key = materialsOf(object).map((m) => m.uuid).join(',');
@@ -75,7 +76,6 @@ export function stagingGroup(): THREE.Group {
       group.add(faded);
     }
   }
-  group.traverse((c) => (c.frustumCulled = false));
   return group;
 }
 

@@ -93,9 +93,8 @@ export class SceneView {
   // The models that link every program behind the loading screen, drawn there once, then kept
   // out of the scene (they hold their programs).
   private staging: THREE.Group | null = null;
-  private stagingDrawn = false;
-  private stagingLinked = false;
-  private precompiling: Promise<void> | null = null;
+  private shadowsLinked = false;
+  private blind: THREE.PerspectiveCamera | null = null;
   private newestProgram = -1;
   // copies of the same model drawn in one call each
   private readonly instancer: Instancer;
@@ -193,29 +192,47 @@ export class SceneView {
     this.made.renderer.info.reset();
   }
 
-  // Links every shader program the game's looks can need, over the sea and under it, while the
-  // loading screen hides the world: the programs compile in the background where the browser can
-  // (KHR_parallel_shader_compile); the next drawn frame draws the models once more so the shadow
-  // pass links its own. Resolves once all are ready.
-  precompile(): Promise<void> {
-    if (this.precompiling) return this.precompiling;
-    const { renderer, env } = this.make();
-    const staging = (this.staging = stagingGroup());
-    this.scene.add(staging);
+  // Hands every shader program the game's looks can need, over the sea and under it, to the GPU
+  // to compile and link, at the world's first drawing while the loading screen hides it; the
+  // shadow pass's own follow at the next frame (linkShadows). Nothing waits for a link meanwhile
+  // (a frame that waits is the stall this avoids): a program's first use in play finds it linked.
+  startPrecompile(): void {
+    if (this.staging || !this.made) return;
+    const { renderer, env } = this.made;
+    this.staging = stagingGroup();
+    renderer.compile(this.staging, this.camera, this.scene);
     env.setUnderwater(true);
     renderer.compile(this.scene, this.camera);
     env.setUnderwater(false);
-    this.precompiling = renderer.compileAsync(this.scene, this.camera).then(() => {
-      this.stagingLinked = true;
-    });
-    // drawn only once linked: a frame that drew them now would wait for every link
-    this.scene.remove(staging);
-    return this.precompiling;
   }
 
-  // Whether every program has been linked (the staging models drawn once, shadows included).
+  // Behind the loading screen (`hidden`), the frame after startPrecompile: the shadow pass's programs.
+  precompileStep(hidden: boolean): void {
+    if (this.staging && !this.shadowsLinked && hidden) this.linkShadows();
+  }
+
+  // Whether every program has been handed over, the shadow pass's included.
   get precompiled(): boolean {
-    return this.stagingDrawn;
+    return this.shadowsLinked;
+  }
+
+  // The shadow pass's own programs: the models drawn once where the sun's shadow box is, from a
+  // camera that sees none of them, so only their shadows are drawn (and nothing shows: the
+  // frame's real drawing follows at once).
+  private linkShadows(): void {
+    const { renderer, env } = this.make();
+    env.update((performance.now() - this.clock) / 1000, this.focus);
+    const staging = this.staging!;
+    staging.position.set(this.focus.x, 0, this.focus.z);
+    this.scene.add(staging);
+    staging.updateMatrixWorld(true);
+    const blind = (this.blind ??= new THREE.PerspectiveCamera(1, 1, 0.1, 0.2));
+    blind.position.set(this.focus.x, 400, this.focus.z);
+    blind.lookAt(this.focus.x, 800, this.focus.z);
+    blind.updateMatrixWorld();
+    renderer.render(this.scene, blind);
+    this.scene.remove(staging);
+    this.shadowsLinked = true;
   }
 
   get drawCalls(): number {
@@ -349,8 +366,7 @@ export class SceneView {
     }
   }
 
-  // `hidden`: the loading screen covers the picture (the precompiled models may be drawn once).
-  render(hidden = false): void {
+  render(): void {
     const now = performance.now();
     const t = (now - this.clock) / 1000;
     let underwater = false;
@@ -370,17 +386,8 @@ export class SceneView {
     this.scene.updateMatrixWorld();
     this.instancer.update(this.roots());
     this.stills.update(this.decorations());
-    const staging = this.staging;
-    if (staging && this.stagingLinked && !this.stagingDrawn && hidden) {
-      staging.position.set(this.focus.x, 0, this.focus.z);
-      this.scene.add(staging);
-      staging.updateMatrixWorld(true);
-      env.setUnderwater(!underwater);
-      renderer.render(this.scene, this.camera);
-      env.setUnderwater(underwater);
-      this.scene.remove(staging);
-      this.stagingDrawn = true;
-    }
+    // (not hidden: nothing of it shows either, this frame's drawing follows at once)
+    if (this.staging && !this.shadowsLinked) this.linkShadows();
     renderer.render(this.scene, this.camera);
   }
 
