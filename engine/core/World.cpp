@@ -14,7 +14,12 @@
 namespace eng {
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first; the current one is the last, or the one being destroyed.
+std::vector<World*>& Live() {
+  static std::vector<World*> live;
+  return live;
 }
+}  // namespace
 
 World::World()
     : clock_(std::make_shared<SystemClock>()),
@@ -25,7 +30,7 @@ World::World()
       audio_(std::make_unique<AudioSystem>()),
       mainThread_(std::make_shared<MainThreadQueue>()),
       services_(std::make_unique<Services>(*this)) {
-  previous_ = g_current;
+  Live().push_back(this);
   g_current = this;
   slots_.push_back({});  // index 0 is never handed out
   // Offline until a shell installs a real client and the service address.
@@ -44,7 +49,9 @@ World::~World() {
   for (auto* o : roots) DestroyNow(o);
   ui_.reset();
   physics_.reset();
-  g_current = previous_;
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  g_current = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() { return *g_current; }

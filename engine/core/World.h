@@ -72,6 +72,8 @@ class World {
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
+  // The newest world still alive: worlds may end in any order (a test's next session is made
+  // before the last one is dropped), and the current one is never one that has ended.
   static World& Current();
   static bool HasCurrent();
 
@@ -274,7 +276,6 @@ class World {
   std::shared_ptr<MainThreadQueue> mainThread_;
   // Objects are destroyed in the destructor's body, so their OnDestroy hooks still find the registry.
   std::unique_ptr<Services> services_;
-  World* previous_ = nullptr;
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/EggStock.h"
 #include "game/core/GameEnums.h"
 #include "game/core/GameRecord.h"
 #include "game/core/Singleton.h"
@@ -30,6 +31,8 @@ class GameManager : public SingletonBindAlive<GameManager>, public GameRecord {
 
   // Every change of coins, rock and bricks goes through the wallet.
   Wallet wallet{*this};
+  // Every change of the eggs the player holds goes through its stock.
+  EggStock eggs{*this};
   // The record's fields and the running game's own, listed once: `get`, `set` and the state view
   // read this table.
   static const std::vector<fields::Field<GameManager>>& Fields();

@@ -7,7 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/retention/LoginReward.h"
+#include "game/seams/LoginRewards.h"
 
 using eng::Preferences;
 
@@ -75,7 +75,7 @@ void TimeManager::StartCheckLoginReward() {
   }
   gameManager->isLoginRewardOnCooldown = onCooldown;
   loginRewardOnCooldown = onCooldown;
-  if (auto* login = eng::FindService<LoginReward>()) login->CheckCanShowLoginReward();
+  eng::Service<LoginRewards>().CheckCanShowLoginReward();
 }
 
 void TimeManager::Update() {

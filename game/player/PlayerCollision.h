@@ -17,6 +17,9 @@ class PlayerCollision : public eng::Component, public PlayerView {
   void Walk() override;
   void ShowJoystick(bool shown) override;
   void ShowModel(bool shown) override;
+  Farm* Corral() const override { return farm.get(); }
+  eng::GameObject* Market() const override { return shopTransform.get(); }
+  void SetMarket(eng::GameObject* market) override { shopTransform.Reset(market); }
   int landLayer = 8;
   int farmLayer = 10;
   bool isBuyingLandByCoin = false;

@@ -6,7 +6,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/PoolManager.h"
 #include "game/ranch/Plort.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 #include "game/seams/GameAudio.h"
 
 void FlyingBarnPlort::Awake() { rigid = gameObject().GetComponent<eng::Rigidbody>(); }
@@ -44,9 +44,9 @@ void FlyingBarnPlort::FixedUpdate() {
 }
 
 bool BarnPlort::Target(eng::Vec3& out) const {
-  auto* player = eng::FindService<PlayerCollision>();
-  if (!player) return false;
-  out = player->transform().position() + eng::Vec3{0, 1, 0};
+  PlayerView& player = eng::Service<PlayerView>();
+  if (!player.Present()) return false;
+  out = player.Position() + eng::Vec3{0, 1, 0};
   return true;
 }
 

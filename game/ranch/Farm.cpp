@@ -409,12 +409,9 @@ void Farm::OnRain() {
   switch (state()) {
     case FarmState::NoEgg:
       if (IsEventKind(farmInfo->slimeType)) {
-        if (!gameManager) return;
-        auto& eggs = gameManager->eggCount[static_cast<size_t>(farmInfo->slimeType)];
-        if (eggs < 1) return;
+        if (!gameManager || !gameManager->eggs.Take(farmInfo->slimeType)) return;
         AddEgg();
         ShowCloud(true);
-        eggs -= 1;
       } else {
         AddEgg();
         ShowCloud(true);

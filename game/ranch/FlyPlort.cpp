@@ -4,7 +4,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 #include "game/seams/GameAudio.h"
 #include "game/seams/Missions.h"
 
@@ -26,10 +26,9 @@ void FlyPlort::OnDisable() {
 void FlyPlort::StartFlight() {
   for (auto& t : tweens_) t.Kill();
   tweens_.clear();
-  PlayerCollision* pc = gameController && gameController->playerCollision ? gameController->playerCollision.get()
-                                                                          : gameObject().world().FindObjectOfType<PlayerCollision>();
-  if (!pc || !pc->shopTransform) return;
-  eng::Vec3 to = pc->shopTransform->transform.position();
+  eng::GameObject* market = eng::Service<PlayerView>().Market();
+  if (!market) return;
+  eng::Vec3 to = market->transform.position();
   auto& rnd = eng::GlobalRandom();
   auto ease = [&] {
     return easeTypes.empty() ? eng::EaseType::Linear

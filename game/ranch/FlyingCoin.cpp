@@ -6,8 +6,6 @@
 #include "game/seams/HudCounters.h"
 #include "engine/ui/Widget.h"
 
-int FlyingCoin::Divisor(CoinType type) { return type == CoinType::DailyReward ? 25 : 55; }
-
 // Spawning wakes a piece before its owner has set it up (start, end, kind, payer), so it takes
 // its path and its value on its first frame instead.
 void FlyingCoin::OnEnable() { flying_ = false; begun_ = false; }
@@ -28,7 +26,7 @@ void FlyingCoin::Begin() {
   if (!isLastCoin && coin == 0) {
     auto* payer = dynamic_cast<CoinShowerOwner*>(owner.get());
     float total = payer ? payer->ShowerTotal() : (type == CoinType::Gift && hud ? hud->GiftCoins() : 0.f);
-    coin = eng::fmt::RoundHalfEvenF(total / float(Divisor(type)));
+    coin = eng::fmt::RoundHalfEvenF(total / float(CoinShowerDivisor(type)));
   }
 }
 

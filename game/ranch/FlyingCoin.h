@@ -3,15 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
-
-
-enum class CoinType : int { Gift = 0, DailyReward = 1, SlimeKing = 2, Mission = 3 };
-
-// Where a shower's pieces take their total from; owners that are not built yet answer 0.
-struct CoinShowerOwner {
-  virtual ~CoinShowerOwner() = default;
-  virtual float ShowerTotal() const = 0;
-};
+#include "game/seams/CoinShower.h"
 
 // A coin flying across the screen into the HUD coin counter; the counter rises when it lands.
 // Positions are screen pixels of the HUD.
@@ -28,7 +20,6 @@ class FlyingCoin : public eng::Component {
   eng::Handle<eng::Component> owner;
   std::vector<eng::EaseType> easeTypes;
 
-  static int Divisor(CoinType type);
   // On its way: it has its path and has not landed.
   bool Flying() const { return flying_ && gameObject().activeInHierarchy(); }
   void OnEnable() override;

@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
 #include "game/seams/TrackingEvent.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 #include "game/core/GameController.h"
 #include "game/ranch/LastFlyPlort.h"
 #include "game/seams/HudCounters.h"
@@ -47,15 +47,15 @@ void Shop::OnTriggerExit(eng::Collider& other) { ExitVolume(other.gameObject());
 
 void Shop::EnterVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
-  if (PlayerCollision* pc = eng::FindService<PlayerCollision>()) pc->shopTransform.Reset(&gameObject());
+  eng::Service<PlayerView>().SetMarket(&gameObject());
   Selling();
 }
 
 void Shop::ExitVolume(eng::GameObject& other) {
   if (other.layer != playerLayer) return;
   isSelling = false;
-  if (PlayerCollision* pc = eng::FindService<PlayerCollision>())
-    if (pc->shopTransform == &gameObject()) pc->shopTransform.Reset();
+  PlayerView& player = eng::Service<PlayerView>();
+  if (player.Market() == &gameObject()) player.SetMarket(nullptr);
   eng::Service<HudActions>().CheckShowEventAndMission();
 }
 

@@ -14,7 +14,7 @@
 #include "game/player/CharacterBoy.h"
 #include "game/ranch/Barn.h"
 #include "game/ranch/Farm.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 #include "game/seams/GameAudio.h"
 #include "engine/math/FloatMath.h"
 
@@ -233,8 +233,8 @@ void Worker::BackToBarn() {
 void Worker::StandAndShowFull() {
   workerState = WorkerState::Full;
   StopActing();
-  auto* player = eng::FindService<PlayerCollision>();
-  if (fullCanvas && player && eng::Distance(player->transform().position(), transform().position()) < 6)
+  PlayerView& player = eng::Service<PlayerView>();
+  if (fullCanvas && player.Present() && eng::Distance(player.Position(), transform().position()) < 6)
     fullCanvas->SetActive(true);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "game/core/PoolManager.h"
 #include "game/core/Wallet.h"
+#include "game/ranch/FlyingCoin.h"
 #include "game/ranch/FlyingCoin3D.h"
 #include "game/ranch/FlyingRockUI.h"
 #include "game/ranch/RockPlort.h"

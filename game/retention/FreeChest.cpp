@@ -155,7 +155,7 @@ eng::Sequence FreeChest::Payout() {
     eng::ui::Widget* p = coinStartPoint ? coinStartPoint : chestImage;
     return p ? p->ScreenRect().Center() : eng::Vec2{};
   };
-  ShowerSplit split = SplitShower(rewardCoinsCount, kCoinPieces, FlyingCoin::Divisor(CoinType::DailyReward));
+  ShowerSplit split = SplitShower(rewardCoinsCount, kCoinPieces, CoinShowerDivisor(CoinType::DailyReward));
   // A piece each 0.05 s of play, several in a long frame.
   const eng::Time& time = gameObject().world().time;
   eng::Pace pace(0.05, time.time, true);

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/PanelComponent.h"
-#include "game/ranch/FlyingCoin.h"
+#include "game/seams/CoinShower.h"
 
 
 // The free chest on the shop's chest page: a rewarded video pays coins that grow with the

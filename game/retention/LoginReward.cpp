@@ -33,7 +33,10 @@ bool OnCooldown() {
 }
 }  // namespace
 
-void LoginReward::Awake() { gameObject().world().services().Provide<LoginReward>(*this); }
+void LoginReward::Awake() {
+  gameObject().world().services().Provide<LoginReward>(*this);
+  gameObject().world().services().Provide<LoginRewards>(*this);
+}
 
 void LoginReward::Start() {
   Events::RegisterListener(EventID::OnLoginRewardReady, this, [this](const std::any&) { LoadUI(); });

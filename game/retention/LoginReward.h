@@ -4,7 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Widget.h"
-#include "game/ranch/FlyingCoin.h"
+#include "game/seams/CoinShower.h"
+#include "game/seams/LoginRewards.h"
 
 namespace eng::ui {
 class Widget;
@@ -14,7 +15,7 @@ class GameController;
 // The daily login-reward ladder: rung `currentReward` is claimable once the cooldown of the
 // previous claim has run (TimeManager keeps it); coins fly from the player, gems are rock plorts,
 // the costume rung gives outfits 1 and 2. After the last rung the feature leaves the HUD.
-class LoginReward : public eng::Component, public CoinShowerOwner {
+class LoginReward : public eng::Component, public CoinShowerOwner, public LoginRewards {
  public:
   using W = eng::ui::WidgetHandle<eng::ui::Widget>;
   static constexpr const char* kPanelShowed = "LoginRewardPanelShowed";
@@ -37,7 +38,7 @@ class LoginReward : public eng::Component, public CoinShowerOwner {
   bool IsOpen() const;
   // After the login check at scene start: the button shows while rungs remain after the tutorial,
   // and the panel opens by itself when the next rung is ready.
-  void CheckCanShowLoginReward();
+  void CheckCanShowLoginReward() override;
   // After a claim: the button stays only while rungs remain.
   void CheckLoginRewardIsMax();
   static bool Ready();

@@ -144,7 +144,7 @@ eng::Sequence MissionPanelUI::Payout(int i, bool credited) {
   // The coins leave from the gift box for as long as it is there.
   W box = At(giftBoxs, i);
   auto from = [box] { return box ? box->ScreenRect().Center() : eng::Vec2{}; };
-  ShowerSplit split = SplitShower(coinsReward, kCoinPieces, FlyingCoin::Divisor(CoinType::Mission));
+  ShowerSplit split = SplitShower(coinsReward, kCoinPieces, CoinShowerDivisor(CoinType::Mission));
   // A piece each 0.05 s of play, several in a long frame.
   const eng::Time& time = gameObject().world().time;
   eng::Pace pace(0.05, time.time, true);

@@ -7,7 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PanelComponent.h"
-#include "game/ranch/FlyingCoin.h"
+#include "game/seams/CoinShower.h"
 
 class MissionController;
 

@@ -21,6 +21,7 @@
 #include "game/player/PlayerController.h"
 #include "game/ranch/CheckPlayerNearShop.h"
 #include "game/ranch/Farm.h"
+#include "game/ranch/Hatchery.h"
 #include "game/ranch/Land.h"
 #include "game/ranch/Shop.h"
 #include "game/ranch/ToolShop.h"
@@ -308,6 +309,7 @@ void BuildPlayScene(eng::World& w, const json& layout) {
 
   auto* gcObj = w.CreateObject("GameController", &island->transform);
   auto* gc = gcObj->AddComponent<GameController>();
+  gcObj->AddComponent<Hatchery>();
   if (tuning.is_object()) gc->ApplyTuning(tuning);
   RanchPrefabs::AttachTemplates(*gc);
   AttachMinigameTemplates(*gc);

@@ -59,4 +59,11 @@ class HudActions {
   virtual void HideConfirmReroll() {}
   // The last coin of a shower landed or the player left a market: the event and mission buttons.
   virtual void CheckShowEventAndMission() {}
+  // The hatch's screen: the hold-to-hatch panel (the counters hidden under it), the pop-up that
+  // says the player has no egg of a kind, a reroll's outcome, and the HUD as it comes back after
+  // the hatch (an event egg's keeps the event's corner).
+  virtual void ShowHatchPanel(bool shown) {}
+  virtual void ShowPopUpNotEnoughEgg() {}
+  virtual void ShowRerollOutcome(bool success) {}
+  virtual void ShowAfterHatch(bool eventEgg) {}
 };

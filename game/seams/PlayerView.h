@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/math/Vec.h"
 
+class Farm;
+namespace eng {
+class GameObject;
+}
+
 // The player as other Parts see it: where it stands. The player's trigger handler serves it;
 // without a player nothing is near.
 class PlayerView {
@@ -13,6 +18,12 @@ class PlayerView {
   virtual void ShowJoystick(bool shown) {}
   // The character's model, hidden while a minigame has the screen.
   virtual void ShowModel(bool shown) {}
+  // The corral the player stands in, or null.
+  virtual Farm* Corral() const { return nullptr; }
+  // The market the player stands at (its object), which sale plorts fly to; set and cleared by
+  // the market as the player comes and goes.
+  virtual eng::GameObject* Market() const { return nullptr; }
+  virtual void SetMarket(eng::GameObject* market) {}
 };
 
 // The player's position when one is there and within `range` of `where`.

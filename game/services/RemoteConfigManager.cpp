@@ -179,7 +179,10 @@ void RemoteConfigManager::SetUpConfigData() {
   GameManager* gm = gameManager ? gameManager : GameManager::Instance();
   if (!gm) return;
   auto wipe = [gm] {
-    for (size_t id = 11; id <= 14; ++id) gm->eggCount[id] = gm->plortCount[id] = 0;
+    for (int id = 11; id <= 14; ++id) {
+      gm->eggs.Clear(id);
+      gm->plortCount[size_t(id)] = 0;
+    }
     gm->wallet.Set(Currency::Brick, 0);
   };
   std::optional<eng::DateTime> first = eng::fmt::ParseRoundTrip(firstDay);

@@ -20,6 +20,7 @@
 #include "game/core/GameController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
+#include "game/seams/Hatching.h"
 #include "game/seams/HudPanels.h"
 #include "game/seams/MinigamePanels.h"
 #include "game/seams/NavigationPanels.h"
@@ -78,12 +79,6 @@ std::vector<std::string> PlayCanvas::WaitingPanels() const {
 void PlayCanvas::RegisterListeners() {
   if (listening_) return;
   listening_ = true;
-  Events::RegisterListener(EventID::OnEggHatchedFromReroll, this, [this](const std::any& p) {
-    const bool* ok = std::any_cast<bool>(&p);
-    OnEggHatchedFromReroll(ok && *ok);
-  });
-  Events::RegisterListener(EventID::OnEggHatched, this, [this](const std::any&) { OnEggHatched(); });
-  Events::RegisterListener(EventID::OnEventEggHatched, this, [this](const std::any&) { OnEventEggHatched(); });
   Events::RegisterListener(EventID::OnCoinChange, this, [this](const std::any&) { OnCoinChange(); });
   Events::RegisterListener(EventID::OnPlayerLevelChange, this, [this](const std::any&) { OnPlayerLevelChange(); });
   Events::RegisterListener(EventID::OnSlimeCountChange, this, [this](const std::any&) { OnSlimeCountChange(); });
@@ -94,8 +89,7 @@ void PlayCanvas::RegisterListeners() {
 void PlayCanvas::OnDestroy() {
   // The banner belongs to play; it does not stay up over the next scene.
   if (isBannerShowed) eng::Service<AdService>().RemoveBanner();
-  for (EventID id : {EventID::OnEggHatchedFromReroll, EventID::OnEggHatched, EventID::OnEventEggHatched, EventID::OnCoinChange,
-                     EventID::OnPlayerLevelChange, EventID::OnSlimeCountChange, EventID::OnRockChange, EventID::OnBrickChange})
+  for (EventID id : {EventID::OnCoinChange, EventID::OnPlayerLevelChange, EventID::OnSlimeCountChange, EventID::OnRockChange, EventID::OnBrickChange})
     Events::RemoveListener(id, this);
 }
 
@@ -288,10 +282,7 @@ void PlayCanvas::HideNumeral() {
 
 // ---------------------------------------------------------------- action buttons
 
-Farm* PlayCanvas::CurrentFarm() const {
-  PlayerCollision* pc = eng::FindService<PlayerCollision>();
-  return pc && pc->farm ? pc->farm.get() : nullptr;
-}
+Farm* PlayCanvas::CurrentFarm() const { return eng::Service<PlayerView>().Corral(); }
 
 void PlayCanvas::HideAllButton() {
   for (W w : {shotButton, stopFeedButton, vacuumButton, placeEggButton, hatchEggButton, rerollEggButton, hatchAirEggButton,
@@ -372,50 +363,18 @@ void PlayCanvas::PlaceEgg() {
   TrackingEvent::LogEventEgg();
 }
 
-void PlayCanvas::PlaceEventEgg(int slimeType) {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || slimeType < 0 || slimeType >= kSlimeKinds) return;
-  if (gm->eggCount[size_t(slimeType)] <= 0) {
-    ShowPopUpNotEnoughEgg();
-    return;
-  }
-  gm->eggCount[size_t(slimeType)] -= 1;
-  if (PlayerController* p = eng::FindService<PlayerController>()) p->PlaceEgg();
-  TrackingEvent::LogEventPlaceEventEgg(slimeType);
-}
-
-void PlayCanvas::BeginHatch(bool rerollEgg) {
-  GameManager* gm = GameManager::Instance();
-  Farm* farm = CurrentFarm();
-  if (PlayerController* p = eng::FindService<PlayerController>())
-    if (p->characterBoy) p->characterBoy->gameObject().SetActive(false);
-  if (auto* gc = GameController::Existing(); gc && farm && gc->followEgg) gc->followEgg->transform.SetPosition(farm->transform().position());
-  if (gm) gm->gameState = GameState::Hatch;
-  SetShown(hatchPanel, true);
-  HideNumeral();
-  if (CameraController* cam = eng::FindService<CameraController>()) cam->HatchCamera();
-  if (farm) {
-    if (rerollEgg) farm->SpawnRerollEgg();
-    else farm->SpawnFirstEgg();
-  }
-}
+void PlayCanvas::PlaceEventEgg(int slimeType) { eng::Service<Hatching>().PlaceEventEgg(slimeType); }
 
 void PlayCanvas::Hatch() {
   SetShown(hatchEggButton, false);
-  BeginHatch(false);
-  if (TutorialGuide* guide = eng::FindService<TutorialGuide>()) guide->Hide();
-  TrackingEvent::LogEventEgg();
+  eng::Service<Hatching>().Hatch();
 }
 
-void PlayCanvas::HatchEventEgg(int slimeType) {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || slimeType < 0 || slimeType >= kSlimeKinds) return;
-  if (gm->eggCount[size_t(slimeType)] <= 0) {
-    ShowPopUpNotEnoughEgg();
-    return;
-  }
-  gm->eggCount[size_t(slimeType)] -= 1;
-  BeginHatch(false);
+void PlayCanvas::HatchEventEgg(int slimeType) { eng::Service<Hatching>().HatchEventEgg(slimeType); }
+
+void PlayCanvas::ShowHatchPanel(bool shown) {
+  SetShown(hatchPanel, shown);
+  if (shown) HideNumeral();
 }
 
 void PlayCanvas::ShowConfirmReroll() {
@@ -450,9 +409,7 @@ void PlayCanvas::HideConfirmReroll() {
 
 void PlayCanvas::Reroll() {
   SetShown(rerollPanel, false);
-  BeginHatch(true);
-  TrackingEvent::LogEventEgg();
-  TrackingEvent::LogEventReroll();
+  eng::Service<Hatching>().HatchRerolled();
 }
 
 void PlayCanvas::ShowTutorialRerollPanel() {
@@ -462,50 +419,18 @@ void PlayCanvas::ShowTutorialRerollPanel() {
   });
 }
 
-// ---------------------------------------------------------------- hatch endings
+// ---------------------------------------------------------------- after a hatch
 
-void PlayCanvas::OnEggHatched() {
-  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
-  SetShown(hatchPanel, false);
-  StartSequence(HatchEnding(0, false));
-}
+void PlayCanvas::ShowRerollOutcome(bool success) { StartSequence(PopUp(success ? congraz : fail, nullptr, 3, 1)); }
 
-void PlayCanvas::OnEggHatchedFromReroll(bool success) {
-  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
-  SetShown(hatchPanel, false);
-  StartSequence(HatchEnding(1, success));
-}
-
-void PlayCanvas::OnEventEggHatched() {
-  if (GameManager* gm = GameManager::Instance()) gm->gameState = GameState::Playing;
-  SetShown(hatchPanel, false);
-  StartSequence(HatchEnding(2, false));
-}
-
-// kind: 0 ordinary, 1 reroll, 2 event egg.
-eng::Sequence PlayCanvas::HatchEnding(int kind, bool success) {
-  if (kind == 1) {
-    StartSequence(PopUp(success ? congraz : fail, nullptr, 3, 1));
-    co_await eng::Wait(1.0);
-  }
-  eng::Service<HudPanels>().HoldRainPrompt(3);
-  co_await eng::Wait(1.0);
-  if (PlayerController* p = eng::FindService<PlayerController>())
-    if (p->characterBoy) p->characterBoy->gameObject().SetActive(true);
-  if (CameraController* cam = eng::FindService<CameraController>()) cam->NormalCamera();
-  co_await eng::NextFrame();
-  if (Farm* farm = CurrentFarm()) {
-    farm->AfterEggHatched();
-    if (farm->slimeInfo) ShowNotice("You got a " + farm->slimeInfo->sname + " slime!");
-  }
-  if (kind == 2) {
+void PlayCanvas::ShowAfterHatch(bool eventEgg) {
+  if (eventEgg) {
     SetShown(topLeft, true);
     SetShown(topRightEvent, true);
     ShowShopButton(true);
   } else {
     ShowNumeral();
   }
-  ShowButton(kOneSlime);
 }
 
 // ---------------------------------------------------------------- pop-ups

@@ -114,10 +114,10 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   void Reroll() override;
   void ShowTutorialRerollPanel() override;
 
-  // Hatch endings.
-  void OnEggHatched();
-  void OnEggHatchedFromReroll(bool success);
-  void OnEventEggHatched();
+  // The hatch's screen; the hatch itself is the corral's (Hatching).
+  void ShowHatchPanel(bool shown) override;
+  void ShowRerollOutcome(bool success) override;
+  void ShowAfterHatch(bool eventEgg) override;
 
   void ShowPopUpNotEnough() override;
   void ShowPopUpNotEnoughGems() override { ShowPopUpNotEnough(); }
@@ -125,7 +125,7 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   // With the corral buttons go the walking stick and the buttons that open other screens (the
   // map, the settings, the missions...): a minigame has the screen. Shown again: those it hid.
   void ShowPlayButtons(bool shown) override;
-  void ShowPopUpNotEnoughEgg();
+  void ShowPopUpNotEnoughEgg() override;
 
   // Flying currency and the panels other screens own. A piece whose reward was credited at its
   // claim (`credited`) only lets the counter catch up when it lands.
@@ -172,8 +172,6 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   template <typename F>
   void ForEachShownPanel(F&& f) const;
   Farm* CurrentFarm() const;
-  void BeginHatch(bool rerollEgg);
-  eng::Sequence HatchEnding(int kind, bool success);
   eng::Sequence PopUp(W image, W text, float showTime, float fadeTime);
   void ShowAddEggButtons(Farm& farm);
   void RegisterListeners();

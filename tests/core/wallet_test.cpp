@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,6 +95,35 @@ TEST_F(WalletTest, AnInstalmentTakesWhatThereIsAndNeverGoesBelowNothing) {
   EXPECT_FLOAT_EQ(gm->wallet.Take(Currency::Rock, 3), 1);
   EXPECT_EQ(gm->playerRock, 0);
   EXPECT_FLOAT_EQ(gm->playerAllCoin, 0) << "instalments are not earnings";
+}
+
+}  // namespace
+
+namespace {
+
+// The event's eggs change only through the stock: none taken below zero, none for a kind the
+// record has no place for, a count that never wraps.
+TEST(EggStock, TakesOnlyWhatIsHeldAndKeepsToTheRecordsKinds) {
+  eng::World world;
+  GameManager* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  EggStock& eggs = gm->eggs;
+  EXPECT_FALSE(eggs.Take(12));
+  EXPECT_EQ(gm->eggCount[12], 0);
+  eggs.Add(12, 2);
+  EXPECT_TRUE(eggs.Take(12));
+  EXPECT_EQ(eggs.Count(12), 1);
+  for (int kind : {-1, kSlimeKinds, 1000}) {
+    eggs.Add(kind);
+    EXPECT_FALSE(eggs.Take(kind)) << kind;
+    EXPECT_EQ(eggs.Count(kind), 0) << kind;
+  }
+  eggs.Add(12, -5);
+  EXPECT_EQ(eggs.Count(12), 1);
+  gm->eggCount[13] = INT32_MAX - 1;
+  eggs.Add(13, 5);
+  EXPECT_EQ(eggs.Count(13), INT32_MAX);
+  eggs.Clear(13);
+  EXPECT_EQ(eggs.Count(13), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,29 @@ struct Waiter : Component {
   }
 };
 }  // namespace
+
+// A test makes its next session before it drops the last one: whatever order worlds end in, the
+// current world is the newest one still alive, never one that has ended.
+TEST(World, TheCurrentWorldIsTheNewestAliveWhateverOrderWorldsEndIn) {
+  auto first = std::make_unique<World>();
+  auto second = std::make_unique<World>();
+  EXPECT_EQ(&World::Current(), second.get());
+  first.reset();
+  ASSERT_TRUE(World::HasCurrent());
+  EXPECT_EQ(&World::Current(), second.get());
+  auto third = std::make_unique<World>();
+  second.reset();
+  EXPECT_EQ(&World::Current(), third.get());
+  third.reset();
+  EXPECT_FALSE(World::HasCurrent());
+
+  auto outer = std::make_unique<World>();
+  {
+    World inner;
+    EXPECT_EQ(&World::Current(), &inner);
+  }
+  EXPECT_EQ(&World::Current(), outer.get());
+}
 
 TEST(World, FrameOrderRunsStartsFixedStepsUpdateLateUpdateThenDestroys) {
   World w;

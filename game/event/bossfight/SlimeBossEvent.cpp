@@ -131,7 +131,7 @@ void SlimeBossEvent::DropEggs() {
     const int j = DrawEggIndex(weights, static_cast<int>(slimeInfos.size()), r);
     if (j < 0 || size_t(j) >= slimeInfos.size()) continue;
     const int kind = slimeInfos[size_t(j)].sId;
-    if (gm && kind >= 0 && kind < kSlimeKinds) gm->eggCount[size_t(kind)] += 1;
+    if (gm) gm->eggs.Add(kind);
     eng::Preferences::SetInt(c->eggDropKeys[i], j);
     if (size_t(j) < eggModels.size())
       SpawnInArena(eggModels[size_t(j)], *this, transform().position() + eng::Vec3{float(i) - 1, 1, 0});
