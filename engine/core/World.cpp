@@ -15,9 +15,11 @@ namespace eng {
 namespace {
 World* g_current = nullptr;
 // Every live world, oldest first; the current one is the last, or the one being destroyed.
+// Never destroyed: a world held by a static (a fuzz target's session) ends after function
+// statics are gone.
 std::vector<World*>& Live() {
-  static std::vector<World*> live;
-  return live;
+  static auto* live = new std::vector<World*>;
+  return *live;
 }
 }  // namespace
 

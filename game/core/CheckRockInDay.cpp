@@ -7,7 +7,7 @@
 #include "engine/format/DateTimeText.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 
 using eng::Preferences;
 

@@ -9,7 +9,7 @@
 #include "game/core/PoolManager.h"
 #include "game/core/CheckRockInDay.h"
 #include "game/ranch/Farm.h"
-#include "game/persistence/TimeManager.h"
+#include "game/seams/Cooldowns.h"
 #include "game/player/CameraController.h"
 #include "game/seams/Pet.h"
 #include "game/ranch/GiftSlime.h"
@@ -60,8 +60,6 @@ void GameController::Start() {
     for (auto& h : farms) known = known || h.get() == f;
     if (!known) farms.emplace_back(f);
   }
-  if (!cameraController)
-    if (auto* cams = eng::FindService<CameraController>()) cameraController.Reset(cams);
   if (cameraController) {
     fireflyGun = cameraController->gun;
     fireflyGunCarrotSpawner = cameraController->gunSpawner;
@@ -89,7 +87,7 @@ void GameController::Start() {
   if (christmasTree) christmasTree->SetActive(gameManager && gameManager->christmasTreeBuilded);
   int rewards = static_cast<int>(game::RewardData::Instance().rewardInfos.size());
   if (gameManager && gameManager->currentReward < rewards)
-    if (auto* clock = TimeManager::Existing()) clock->StartCheckLoginReward();
+    eng::Service<Cooldowns>().StartCheckLoginReward();
   remote.SetUpConfigData();
   width = gameObject().world().input.screenSize.x;
 }
@@ -325,4 +323,15 @@ eng::Sequence GameController::ChristmasTreeSequence() {
   co_await eng::Wait(1.0);
   if (gameManager) gameManager->christmasTreeBuilded = true;
   Panels().ShowChristmasCoin();
+}
+
+bool TutorialGuidePresent() {
+  if (eng::FindService<TutorialGuide>()) return true;
+  auto* gc = eng::World::HasCurrent() && GameController::HasInstance() ? GameController::Instance() : nullptr;
+  return gc && static_cast<bool>(gc->indicator);
+}
+
+bool TutorialReached(TutorialState step) {
+  GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+  return gm && gm->tutorialState >= static_cast<int>(step);
 }

@@ -9,6 +9,7 @@
 #include "game/core/GameEnums.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
+#include "game/seams/TutorialGuide.h"
 
 class PlayCanvas;
 class CameraController;
@@ -136,6 +137,13 @@ class GameController : public SingletonBind<GameController> {
   void PlacePlayer(const eng::Handle<eng::GameObject>& at);
   bool tapKeyHeld_ = false;  // the space bar, which taps the rock slime on a desktop
 };
+
+// A guide leads the game: one serves the seam, or the world controller still holds its object.
+bool TutorialGuidePresent();
+
+// The saved step has reached `step` (features that open late in the tutorial, or after it, ask
+// this; a game whose guide was skipped at start stands at GoToBarn or Done).
+bool TutorialReached(TutorialState step);
 
 // Points `held` at the running world controller when it holds no live one: objects that outlive
 // a scene (pooled ones under the persistent pool root) call this when they wake again.

@@ -5,7 +5,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
-#include "game/core/GameDefine.h"
+#include "game/seams/GameDefine.h"
 #include "game/core/GameFloat.h"
 #include "game/seams/AdService.h"
 #include "game/seams/NavigationPanels.h"
@@ -48,7 +48,7 @@ void GameManager::ProgressionStep() {
     playerLevel = n + 1;
     Events::PostEvent(EventID::OnPlayerLevelChange);
     TrackingEvent::LogEventPlayerLevel(playerLevel);
-    AttributionManager::LevelAchieved(playerLevel, playerAllCoin);
+    AttributionManager::LevelAchieved(playerLevel, FloatJson(playerAllCoin));
     PublisherAnalytics::SetPlayerLevel(playerLevel);
     if (playerLevel == 4)
       if (gameController) eng::Service<NavigationPanels>().ShowRatePanel(false);

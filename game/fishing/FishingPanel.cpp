@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/EventDispatcher.h"
-#include "game/core/GameDefine.h"
+#include "game/seams/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
 #include "game/seams/CameraShots.h"

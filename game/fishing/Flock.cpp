@@ -13,7 +13,7 @@
 #include "game/fishing/FlockUnit.h"
 #include "game/fishing/Hook.h"
 #include "game/seams/Fishing.h"
-#include "game/seams/PaidPickup.h"
+#include "game/core/PaidPickup.h"
 
 void Flock::Start() {
   // The school alone hears the catch and tells its fish first, so the fish on the hook is caught

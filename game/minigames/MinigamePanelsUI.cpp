@@ -7,7 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
-#include "game/core/GameDefine.h"
+#include "game/seams/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
 #include "game/seams/CameraShots.h"

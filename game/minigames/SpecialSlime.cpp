@@ -8,7 +8,7 @@
 #include "engine/random/Random.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/seams/PaidPickup.h"
+#include "game/core/PaidPickup.h"
 #include "game/seams/PlayerView.h"
 #include "game/seams/TutorialGuide.h"
 

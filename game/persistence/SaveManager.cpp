@@ -8,7 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/FileManager.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 #include "game/persistence/SavedRecords.h"
 #include "game/persistence/SaveTransfer.h"
 

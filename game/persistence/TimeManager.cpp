@@ -20,6 +20,7 @@ std::optional<eng::DateTime> ParseMoment(const std::string& text, const eng::Dat
 }  // namespace
 
 void TimeManager::OnSingletonCreated() {
+  gameObject().world().services().Provide<Cooldowns>(*this);
   gameManager = GameManager::Instance();
   rewardData = &game::RewardData::Instance();
   if (auto text = content::Asset("Tuning")) {

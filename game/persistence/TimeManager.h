@@ -6,13 +6,14 @@
 #include "engine/core/DateTime.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/Singleton.h"
+#include "game/seams/Cooldowns.h"
 
 class GameManager;
 
 // The wall-clock cooldowns (free chest, login reward) and the time the game was away.
 // `now` is the game's own clock: the device clock at start and on resume, moved by real frame
 // time in between.
-class TimeManager : public SingletonBindAlive<TimeManager> {
+class TimeManager : public SingletonBindAlive<TimeManager>, public Cooldowns {
  public:
   static constexpr const char* LAST_CLAIM_FREE_CHEST_TIME = "LastClaimFreeChestTime";
   static constexpr const char* LAST_PLAY_TIME = "LastPlayTime";
@@ -30,20 +31,21 @@ class TimeManager : public SingletonBindAlive<TimeManager> {
   GameManager* gameManager = nullptr;
   game::RewardData* rewardData = nullptr;
 
-  void StartCheckLoginReward();
-  void SetClaimFreeChestTime();
-  void SetReceiveLoginRewardTime();
-  std::string FreeChestTimeLeft() const;
-  std::string LoginRewardTimeLeft() const;
+  void StartCheckLoginReward() override;
+  void SetClaimFreeChestTime() override;
+  void SetReceiveLoginRewardTime() override;
+  std::string FreeChestTimeLeft() const override;
+  std::string LoginRewardTimeLeft() const override;
   double FreeChestSecondsLeft() const;
   double LoginRewardSecondsLeft() const;
-  bool IsFreeChestOnCooldown() const { return freeChestOnCooldown; }
+  bool IsFreeChestOnCooldown() const override { return freeChestOnCooldown; }
   bool IsLoginRewardOnCooldown() const { return loginRewardOnCooldown; }
   // Seconds since the game was last quit; 0 when it never was.
   double UnPlayTime();
   // The time away for one barn's offline production: UnPlayTime the first time that barn asks
   // in this run, 0 afterwards, so a play scene loaded again does not pay the same absence twice.
   double UnpaidAwayTime(int barnID);
+  double BarnAwayTime(int barnID) override { return isInitialized ? UnpaidAwayTime(barnID) : 0; }
   static std::string GetFormattedTime(double seconds);
   // Waiting time of the login reward to be received next, in days.
   int NextLoginRewardDays() const;

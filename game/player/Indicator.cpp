@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 #include "game/player/GuidePointer.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"

@@ -11,7 +11,6 @@
 #include "game/player/PlayerController.h"
 #include "game/core/GameController.h"
 #include "game/player/CameraController.h"
-#include "game/ranch/HatchableEgg.h"
 #include "game/seams/TutorialGuide.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/Land.h"
@@ -36,16 +35,11 @@ void PlayerCollision::Awake() {
   gameObject().world().services().Provide<PlayerView>(*this);
 }
 
-Farm* PlayerFarm() {
-  auto* c = eng::FindService<PlayerCollision>();
-  return c ? c->farm.get() : nullptr;
-}
-
 void PlayerCollision::Walk() {
   if (playerController) playerController->Walk();
 }
 void PlayerCollision::ShowJoystick(bool shown) {
-  if (auto* p = eng::FindService<PlayerController>()) p->ShowJoystick(shown);
+  if (auto* p = gameObject().GetComponent<PlayerController>()) p->ShowJoystick(shown);
 }
 
 void PlayerCollision::OnTriggerEnter(eng::Collider& other) { EnterVolume(other.gameObject()); }
@@ -195,6 +189,11 @@ void PlayerCollision::RockDrain() {
     StopGetLandByRock();
   }
   Events::PostEvent(EventID::OnRockChange);
+}
+
+bool PlayerCollision::ModelShown() const {
+  const PlayerController* p = gameObject().GetComponent<PlayerController>();
+  return p && p->characterBoy && p->characterBoy->gameObject().activeInHierarchy();
 }
 
 void PlayerCollision::ShowModel(bool shown) {

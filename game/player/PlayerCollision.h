@@ -17,6 +17,7 @@ class PlayerCollision : public eng::Component, public PlayerView {
   void Walk() override;
   void ShowJoystick(bool shown) override;
   void ShowModel(bool shown) override;
+  bool ModelShown() const override;
   Farm* Corral() const override { return farm.get(); }
   eng::GameObject* Market() const override { return shopTransform.get(); }
   void SetMarket(eng::GameObject* market) override { shopTransform.Reset(market); }
@@ -55,4 +56,3 @@ class PlayerCollision : public eng::Component, public PlayerView {
 };
 
 // The corral the player stands in, or null.
-Farm* PlayerFarm();

@@ -19,10 +19,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/core/GameController.h"
 #include "game/player/CameraController.h"
-#include "game/ranch/Farm.h"
-#include "game/ranch/HatchableEgg.h"
 #include "game/seams/GameAudio.h"
-#include "game/ui/PlayCanvas.h"
 #include "engine/math/FloatMath.h"
 
 namespace {
@@ -236,10 +233,6 @@ void PlayerController::Toss() {
 void PlayerController::TossCarrot() {
   StartSequence(TossSequence());
   Sounds().PlaySfx(kPlantCarrot[eng::GlobalRandom().Range(0, 3)]);
-}
-
-void PlayerController::PlaceEgg() {
-  if (playerCollision && playerCollision->farm) playerCollision->farm->AddEgg();
 }
 
 void PlayerController::SpawnCarrot(eng::Vec3 position, eng::Quat rotation) {

@@ -74,7 +74,6 @@ class PlayerController : public eng::Component, public FishingAngler {
   void Shot();
   void Toss();
   void TossCarrot();
-  void PlaceEgg();
 
   // --- FishingAngler ---
   bool Present() const override { return true; }

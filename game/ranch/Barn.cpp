@@ -14,7 +14,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/persistence/TimeManager.h"
+#include "game/seams/Cooldowns.h"
 #include "game/ranch/BarnPlort.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Worker.h"
@@ -199,9 +199,7 @@ void Barn::ApplyBoard() {
 void Barn::LoadWorker() {
   if (workersLoaded_ || !barnInfo) return;
   workersLoaded_ = true;
-  double away = 0;
-  if (TimeManager::HasInstance())
-    if (TimeManager* tm = TimeManager::Instance(); tm && tm->isInitialized) away = tm->UnpaidAwayTime(barnInfo->barnID);
+  const double away = eng::Service<Cooldowns>().BarnAwayTime(barnInfo->barnID);
   // A clock set back while the game was closed gives a negative time away: nothing was made.
   long long minutes = away > 0 ? static_cast<long long>(std::floor(away / 60)) : 0;
   for (size_t i = 0; i < workers.size() && i < slimeInfos.size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
-#include "game/seams/PaidPickup.h"
+#include "game/core/PaidPickup.h"
 
 namespace eng {
 class Rigidbody;

@@ -41,9 +41,13 @@ void Hatchery::OnDestroy() {
     Events::RemoveListener(id, this);
 }
 
+void Hatchery::PlaceEgg() {
+  if (Farm* farm = PlayerCorral()) farm->AddEgg();
+}
+
 void Hatchery::PlaceEventEgg(int kind) {
   if (!TakeEventEgg(kind)) return;
-  if (Farm* farm = PlayerCorral()) farm->AddEgg();
+  PlaceEgg();
   TrackingEvent::LogEventPlaceEventEgg(kind);
 }
 

@@ -11,6 +11,7 @@ class Farm;
 // HUD's buttons start it through Hatching; the screen's part goes through HudActions.
 class Hatchery : public eng::Component, public Hatching {
  public:
+  void PlaceEgg() override;
   void PlaceEventEgg(int kind) override;
   void Hatch() override;
   void HatchEventEgg(int kind) override;

@@ -9,13 +9,10 @@
 #include "game/core/PoolManager.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/core/GameController.h"
-#include "game/player/CameraController.h"
-#include "game/player/PlayerCollision.h"
-#include "game/player/PlayerController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/seams/TutorialGuide.h"
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 #include "game/seams/HudCounters.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/ranch/Farm.h"
 #include "game/seams/GameAudio.h"
-#include "game/player/PlayerCollision.h"
+#include "game/seams/PlayerView.h"
 #include "game/ranch/Slime.h"
 #include "engine/math/FloatMath.h"
 
@@ -66,7 +66,7 @@ void Plort::OnTriggerEnter(eng::Collider& other) {
       f->AddPlort();
     }
   }
-  if (layer == tornadoLayer && farm && PlayerFarm() == farm.get()) harvestPoint.Reset(&o);
+  if (layer == tornadoLayer && farm && eng::Service<PlayerView>().Corral() == farm.get()) harvestPoint.Reset(&o);
   if (layer == tornadoWorkerLayer) harvestPoint.Reset(&o);
   if (layer == harvestLayer && farm) {
     Sounds().PlaySfx("collectPop");

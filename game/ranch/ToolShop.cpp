@@ -2,9 +2,6 @@
 
 #include "engine/physics/Collider.h"
 #include "game/core/GameController.h"
-#include "game/player/CameraController.h"
-#include "game/player/PlayerCollision.h"
-#include "game/player/PlayerController.h"
 #include "game/ranch/Farm.h"
 #include "game/ranch/HatchableEgg.h"
 #include "game/seams/HudCounters.h"

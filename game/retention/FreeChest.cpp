@@ -8,8 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
-#include "game/persistence/TimeManager.h"
-#include "game/retention/CoinShowers.h"
+#include "game/seams/Cooldowns.h"
+#include "game/ranch/CoinShowers.h"
 #include "game/seams/AdService.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/NavigationPanels.h"
@@ -20,10 +20,7 @@ using eng::ui::SetSprite;
 using eng::ui::SetText;
 
 namespace {
-bool ChestOnCooldown() {
-  auto* tm = TimeManager::Existing();
-  return tm && tm->IsFreeChestOnCooldown();
-}
+bool ChestOnCooldown() { return eng::Service<Cooldowns>().IsFreeChestOnCooldown(); }
 // As the HUD counter shows them: a reward still flying is not counted yet.
 void ShowPlayerCoins(eng::ui::Widget* text, const HudCounters* hud) {
   GameManager* gm = GameManager::Instance();
@@ -102,7 +99,7 @@ void FreeChest::ShowAvailable() {
 
 void FreeChest::FixedUpdate() {
   if (!IsOpen() || !ChestOnCooldown()) return;
-  if (auto* tm = TimeManager::Existing()) SetText(countDownText, tm->FreeChestTimeLeft());
+  SetText(countDownText, eng::Service<Cooldowns>().FreeChestTimeLeft());
 }
 
 void FreeChest::ClaimFreeChest() {
@@ -136,7 +133,7 @@ void FreeChest::GiveCoinRewards() {
 void FreeChest::Reward() {
   // A second completion for the same video finds the cooldown running and pays nothing.
   if (ChestOnCooldown() || paying_) return;
-  if (auto* tm = TimeManager::Existing()) tm->SetClaimFreeChestTime();
+  eng::Service<Cooldowns>().SetClaimFreeChestTime();
   SetShown(claimButton, false);
   SetShown(claimedButton, true);
   SetSprite(chestImage, emptyOpenedChestSprite);

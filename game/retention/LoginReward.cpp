@@ -14,10 +14,10 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolManager.h"
-#include "game/persistence/TimeManager.h"
+#include "game/seams/Cooldowns.h"
 #include "game/seams/PanelQueue.h"
 #include "game/seams/Pet.h"
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/seams/LookKind.h"
 #include "game/seams/HudCounters.h"
@@ -114,8 +114,8 @@ void LoginReward::LoadUI() {
 
 void LoginReward::FixedUpdate() {
   if (!IsOpen()) return;
-  auto* tm = TimeManager::Existing();
-  SetText(statusText, OnCooldown() && tm ? "Ready in: " + tm->LoginRewardTimeLeft() : "");
+  Cooldowns* clock = eng::FindService<Cooldowns>();
+  SetText(statusText, OnCooldown() && clock ? "Ready in: " + clock->LoginRewardTimeLeft() : "");
 }
 
 void LoginReward::Receive() {
@@ -150,7 +150,7 @@ void LoginReward::Receive() {
   }
   gm->currentReward += 1;
   Events::PostEvent(EventID::OnLoginRewardReceived);
-  if (auto* tm = TimeManager::Existing()) tm->SetReceiveLoginRewardTime();
+  eng::Service<Cooldowns>().SetReceiveLoginRewardTime();
   LoadUI();
   CheckLoginRewardIsMax();
   TrackingEvent::LogEventReceiveLoginReward(gm->currentReward - 1);

@@ -9,7 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 #include "game/retention/MissionController.h"
 #include "game/seams/PanelQueue.h"
 #include "game/seams/RemoteConfig.h"

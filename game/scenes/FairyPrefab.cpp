@@ -11,7 +11,6 @@ void BuildFairy(eng::World& w, eng::GameObject& island, GameController& gc, eng:
   auto* o = w.CreateObject("FairyFollwer", &island.transform);
   o->transform.localPosition = player.transform.localPosition + eng::Vec3{-1.5f, 0, -1.5f};
   auto* fairy = o->AddComponent<FairyFollwer>();
-  fairy->player.Reset(player.GetComponent<PlayerController>());
   fairy->slowSpeed = RanchPrefabs::Tune("FairyFollwer", "slowSpeed", 4);
   fairy->fastSpeed = RanchPrefabs::Tune("FairyFollwer", "fastSpeed", 9);
   fairy->minRange = RanchPrefabs::Tune("FairyFollwer", "minRange", 2);

@@ -5,6 +5,8 @@
 class Hatching {
  public:
   virtual ~Hatching() = default;
+  // An egg into the corral the player stands in.
+  virtual void PlaceEgg() {}
   // An event kind's egg into the corral the player stands in: it takes one of the player's
   // eggs of that kind, or says there is none.
   virtual void PlaceEventEgg(int kind) {}

@@ -18,6 +18,8 @@ class PlayerView {
   virtual void ShowJoystick(bool shown) {}
   // The character's model, hidden while a minigame has the screen.
   virtual void ShowModel(bool shown) {}
+  // The character's model is there and shown.
+  virtual bool ModelShown() const { return false; }
   // The corral the player stands in, or null.
   virtual Farm* Corral() const { return nullptr; }
   // The market the player stands at (its object), which sale plorts fly to; set and cleared by

@@ -7,8 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "game/core/GameFloat.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 
 using nlohmann::json;
 
@@ -185,9 +184,9 @@ void TrackingEvent::SaveCountry(const std::string& text) {
   device().country = text;
 }
 
-void AttributionManager::LevelAchieved(int level, float allCoin) {
+void AttributionManager::LevelAchieved(int level, const json& score) {
   SendAnalytics({"level_achieved",
-                 json::array({Param("af_level", level), Param("af_score", FloatJson(allCoin)),
+                 json::array({Param("af_level", level), Param("af_score", score),
                               Param("af_customer_user_id", TrackingEvent::device().deviceID)}),
                  "attribution"});
 }

@@ -94,7 +94,8 @@ class TrackingEvent {
 // The attribution SDK wrapper and the publisher's analytics kit, as far as the game calls them.
 class AttributionManager {
  public:
-  static void LevelAchieved(int level, float allCoin);
+  // `score`: the lifetime coins as the record writes them.
+  static void LevelAchieved(int level, const nlohmann::json& score);
   static void onShowRewardVideo();
   static void onTutorialComplete(bool success, const std::string& tutorialId);
 };

@@ -1,9 +1,5 @@
 #include "game/seams/TutorialGuide.h"
 
-#include "engine/core/World.h"
-#include "game/core/GameController.h"
-#include "game/core/GameManager.h"
-
 const char* TutorialStateName(TutorialState s) {
   switch (s) {
     case TutorialState::OpenShop: return "OpenShop";
@@ -18,15 +14,4 @@ const char* TutorialStateName(TutorialState s) {
     case TutorialState::Done: return "Done";
   }
   return "";
-}
-
-bool TutorialGuidePresent() {
-  if (eng::FindService<TutorialGuide>()) return true;
-  auto* gc = eng::World::HasCurrent() && GameController::HasInstance() ? GameController::Instance() : nullptr;
-  return gc && static_cast<bool>(gc->indicator);
-}
-
-bool TutorialReached(TutorialState step) {
-  GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-  return gm && gm->tutorialState >= static_cast<int>(step);
 }

@@ -38,10 +38,3 @@ class TutorialGuide {
   // The shop marker was reached.
   virtual void GoToLand() {}
 };
-
-// A guide leads the game: one serves the seam, or the world controller still holds its object.
-bool TutorialGuidePresent();
-
-// The saved step has reached `step` (features that open late in the tutorial, or after it, ask
-// this; a game whose guide was skipped at start stands at GoToBarn or Done).
-bool TutorialReached(TutorialState step);

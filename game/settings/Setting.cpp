@@ -10,7 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/tween/WidgetTweens.h"
 #include "game/core/GameManager.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 #include "game/seams/NavigationPanels.h"
 #include "game/seams/SaveFiles.h"
 #include "game/settings/CloudBackupManager.h"

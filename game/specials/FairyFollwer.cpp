@@ -4,15 +4,11 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Renderable.h"
-#include "game/core/GameController.h"
-#include "game/player/CharacterBoy.h"
-#include "game/player/PlayerController.h"
+#include "game/seams/PlayerView.h"
 
 void FairyFollwer::Awake() {
   gameObject().world().services().Provide<Pet>(*this);
   speed = slowSpeed;
-  if (!player && GameController::HasInstance())
-    if (GameController* gc = GameController::Instance(); gc && gc->playerController) player = gc->playerController;
 }
 
 void FairyFollwer::ShowPink() {
@@ -23,17 +19,12 @@ const eng::Renderable* FairyFollwer::Look() const {
   return fairyPink ? fairyPink->GetComponent<eng::Renderable>() : nullptr;
 }
 
-bool FairyFollwer::PlayerModelShown() const {
-  PlayerController* p = player.get();
-  return p && p->characterBoy && p->characterBoy->gameObject().activeInHierarchy();
-}
-
 void FairyFollwer::Update() {
-  PlayerController* p = player.get();
-  if (!p) return;
+  const PlayerView& player = eng::Service<PlayerView>();
+  if (!player.Present()) return;
   float dt = gameObject().world().time.deltaTime;
   eng::Transform& t = transform();
-  eng::Vec3 target = p->transform().position();
+  eng::Vec3 target = player.Position();
   // Far behind (a portal, a teleport): jump to the player at once.
   if (eng::Distance(t.position(), target) > 30) t.SetPosition(target);
   float d = eng::Distance(t.position(), target);
@@ -48,7 +39,7 @@ void FairyFollwer::Update() {
   eng::Vec3 look = target - t.position();
   if (look.SqrLength() > 1e-6f) t.SetRotation(eng::Quat::LookRotation(look.Normalized()));
   if (fairyModel) {
-    bool shown = PlayerModelShown();
+    bool shown = player.ModelShown();
     if (fairyModel->activeSelf() && !shown) fairyModel->SetActive(false);
     else if (!fairyModel->activeSelf() && shown) fairyModel->SetActive(true);
   }

@@ -2,13 +2,10 @@
 #include "engine/core/Object.h"
 #include "game/seams/Pet.h"
 
-class PlayerController;
-
 // The pet fairy: flies after the player, cruising when near and catching up when far, and hides
 // whenever the player's character model is hidden.
 class FairyFollwer : public eng::Component, public Pet {
  public:
-  eng::Handle<PlayerController> player;
   float slowSpeed = 4;
   float fastSpeed = 9;
   float speed = 4;
@@ -24,8 +21,4 @@ class FairyFollwer : public eng::Component, public Pet {
 
   void Awake() override;
   void Update() override;
-
- private:
-  // The player's character model is there and shown.
-  bool PlayerModelShown() const;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Preferences.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 
 namespace {
 eng::AudioSystem& Channels(eng::Component& c) { return c.gameObject().world().audio(); }

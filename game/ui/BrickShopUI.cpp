@@ -9,7 +9,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 #include "game/seams/GameAudio.h"
 #include "game/seams/NavigationPanels.h"
 #include "game/seams/RemoteConfig.h"

@@ -45,8 +45,6 @@ class HudPanelQueue : public eng::Component, public PanelQueue {
 
   void Awake() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
 
  private:
   struct Up {

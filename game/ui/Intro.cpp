@@ -7,7 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameEnums.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 #include "game/seams/AdService.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/seams/TrackingEvent.h"

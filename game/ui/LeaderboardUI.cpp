@@ -8,7 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/event/leaderboard/LeaderboardManager.h"
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 #include "game/seams/TrackingEvent.h"
 #include "game/ui/PlayCanvas.h"
 

@@ -358,7 +358,7 @@ void PlayCanvas::Vacuum() {
 }
 
 void PlayCanvas::PlaceEgg() {
-  if (PlayerController* p = eng::FindService<PlayerController>()) p->PlaceEgg();
+  eng::Service<Hatching>().PlaceEgg();
   SetShown(placeEggButton, false);
   TrackingEvent::LogEventEgg();
 }

@@ -2,6 +2,8 @@
 // whole, checked against its range and refused with an answer that says what it takes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,19 +29,28 @@ struct InputCase {
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.command; }
 
-struct CommandInput : ::testing::TestWithParam<InputCase> {
-};
-
-// In the play scene, so that walk_to and teleport have a player to move.
+// In the play scene, so that walk_to and teleport have a player to move: one session for a
+// suite's cases, ended with the suite so that no later test finds its world still current.
+std::unique_ptr<Session>& HeldSession() {
+  static std::unique_ptr<Session> s;
+  return s;
+}
 Session& PlayingSession() {
-  static Session* s = [] {
-    auto* session = new Session(Session::Options{});
-    session->Exec(WaitForPlayScene());
-    session->Exec({{"cmd", "tap"}});
-    return session;
-  }();
+  std::unique_ptr<Session>& s = HeldSession();
+  if (!s) {
+    s = std::make_unique<Session>(Session::Options{});
+    s->Exec(WaitForPlayScene());
+    s->Exec({{"cmd", "tap"}});
+  }
   return *s;
 }
+template <class Base>
+struct OnePlayingSession : Base {
+  static void TearDownTestSuite() { HeldSession().reset(); }
+};
+
+struct CommandInput : OnePlayingSession<::testing::TestWithParam<InputCase>> {};
+struct CommandInputEcho : OnePlayingSession<::testing::Test> {};
 
 const InputCase kCommandCases[] = {
     {R"({"cmd":"walk_to","x":1,"z":1,"timeout":1e12})", false, "'timeout' must be a whole number 0..864000"},
@@ -90,7 +101,7 @@ TEST_P(CommandInput, IsCheckedBeforeItRuns) {
   }
 }
 
-TEST(CommandInputEcho, LongNamesAreShortenedInTheAnswer) {
+TEST_F(CommandInputEcho, LongNamesAreShortenedInTheAnswer) {
   const std::string longName(5000, 'q');
   for (json command : {json{{"cmd", longName}}, json{{"cmd", "frames"}, {"n", 1}, {longName, 1}},
                        json{{"cmd", "get"}, {"path", "GameManager." + longName}},

@@ -10,6 +10,7 @@
 #include "app/common/Session.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/core/GameController.h"
 #include "game/player/Indicator.h"
 #include "game/ranch/BarnUpgradeUI.h"
 #include "game/ranch/Land.h"

@@ -1,7 +1,7 @@
 // How a reward is cut into the flying pieces of its shower.
 #include <gtest/gtest.h>
 
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 
 TEST(CoinShower, PiecesAndTheLastOneAddUpToTheRewardAndNoneIsNegative) {
   struct Case {

@@ -23,7 +23,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameManager.h"
 #include "game/core/CheckRockInDay.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 #include "game/seams/AdService.h"
 #include "game/services/Vast.h"
 #include "tests/loader_wait.h"

@@ -21,7 +21,7 @@
 #include "game/core/ContentCatalogues.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/seams/PreferenceKeys.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/services/RemoteFlagsManager.h"
 #include "tests/services/run_mirelot.h"

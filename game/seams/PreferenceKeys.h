@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/GameDefine.h"
+#include "game/seams/GameDefine.h"
 
 // Every key the game keeps in the preferences store. Reading a key never written gives the
 // default of the read (0, 0.0, empty text) unless noted.

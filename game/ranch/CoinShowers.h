@@ -1,10 +1,9 @@
 #pragma once
 #include "engine/core/Prefab.h"
 #include "engine/math/Vec.h"
-#include "game/seams/CoinShower.h"
+#include "game/ranch/FlyingCoin.h"
 
 class HudCounters;
-class FlyingCoin;
 
 // A reward paid as up to `count` equal pieces of total / divisor (rounded half to even) and one
 // last piece carrying the rest, so that the pieces add up to the total exactly. A small total

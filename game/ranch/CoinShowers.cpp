@@ -1,4 +1,4 @@
-#include "game/retention/CoinShowers.h"
+#include "game/ranch/CoinShowers.h"
 
 #include <algorithm>
 #include <cmath>

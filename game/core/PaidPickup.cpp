@@ -1,4 +1,4 @@
-#include "game/seams/PaidPickup.h"
+#include "game/core/PaidPickup.h"
 
 #include "engine/core/World.h"
 #include "game/core/CheckRockInDay.h"
