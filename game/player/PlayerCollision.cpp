@@ -191,6 +191,8 @@ void PlayerCollision::RockDrain() {
   Events::PostEvent(EventID::OnRockChange);
 }
 
+const CorralTargets* PlayerCollision::CorralAim() const { return farm.get(); }
+
 bool PlayerCollision::ModelShown() const {
   const PlayerController* p = gameObject().GetComponent<PlayerController>();
   return p && p->characterBoy && p->characterBoy->gameObject().activeInHierarchy();

@@ -5,6 +5,7 @@
 
 class Land;
 class Farm;
+class CorralTargets;
 class PlayerController;
 class GameController;
 class GameManager;
@@ -19,6 +20,8 @@ class PlayerCollision : public eng::Component, public PlayerView {
   void ShowModel(bool shown) override;
   bool ModelShown() const override;
   Farm* Corral() const override { return farm.get(); }
+  // What the gun may aim at in the corral the player stands in, or null.
+  const CorralTargets* CorralAim() const;
   eng::GameObject* Market() const override { return shopTransform.get(); }
   void SetMarket(eng::GameObject* market) override { shopTransform.Reset(market); }
   int landLayer = 8;

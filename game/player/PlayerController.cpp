@@ -19,6 +19,7 @@
 #include "game/player/PlayerCollision.h"
 #include "game/core/GameController.h"
 #include "game/player/CameraController.h"
+#include "game/seams/CorralAim.h"
 #include "game/seams/GameAudio.h"
 #include "engine/math/FloatMath.h"
 
@@ -159,8 +160,9 @@ void PlayerController::Turn(float x, float z, float dt) {
 }
 
 void PlayerController::AimAtCorral(float dt) {
-  if (!aimHelp || gunUse_ == GunUse::None || !playerCollision || !playerCollision->farm) return;
-  const CorralTargets& corral = *playerCollision->farm;
+  const CorralTargets* pen = playerCollision ? playerCollision->CorralAim() : nullptr;
+  if (!aimHelp || gunUse_ == GunUse::None || !pen) return;
+  const CorralTargets& corral = *pen;
   std::vector<eng::Vec3> targets = gunUse_ == GunUse::Shot ? corral.HungrySlimes() : corral.LyingPlorts();
   eng::Vec3 at = transform().position(), facing = transform().forward();
   // Ahead first, so the player does not swing round to a nearer one behind; with none ahead the
@@ -174,8 +176,9 @@ void PlayerController::AimAtCorral(float dt) {
 }
 
 bool PlayerController::CarrotLandsInPen(const eng::Transform& muzzle) const {
-  if (!playerCollision || !playerCollision->farm) return true;
-  const CorralTargets& corral = *playerCollision->farm;
+  const CorralTargets* pen = playerCollision ? playerCollision->CorralAim() : nullptr;
+  if (!pen) return true;
+  const CorralTargets& corral = *pen;
   // Carrots leave along the muzzle's right.
   return aim::LandsInPen(muzzle.position(), muzzle.right(), corral.PenCentre(), corral.PenHalfSize(), carrotReach);
 }
