@@ -11,9 +11,9 @@ import { SceneObject, SceneView } from './sceneView';
 
 const MAX_DT = 0.1; // a stalled tab must not make the game leap
 // Behind the loading screen nothing plays: a long frame there (the world's first drawing links its
-// shaders) counts in full, up to a second, so the loader's waits in game time are not stretched on
-// the wall clock and the start card comes as soon as they are over.
-const MAX_HIDDEN_DT = 1;
+// shaders) counts in full, up to three seconds, so the loader's waits in game time are not
+// stretched on the wall clock and the start card comes as soon as they are over.
+const MAX_HIDDEN_DT = 3;
 // While the loading screen covers the world it is drawn on this one frame in so many, so that its
 // shaders and meshes are ready when the screen lifts.
 const HIDDEN_DRAW_EVERY = 20;
