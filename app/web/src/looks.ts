@@ -659,7 +659,7 @@ function cloud(x: number, y: number, z: number): Look {
   const root = new THREE.Group();
   root.add(props(`cloud:${x}:${y}`, (k) => {
     const puffs: [number, number, number, number][] = [[0, 0, 0, 0.5], [-0.3, -0.05, 0.1, 0.36], [0.32, -0.04, -0.05, 0.38], [0.05, 0.18, -0.1, 0.34], [-0.12, -0.1, -0.28, 0.3], [0.15, -0.08, 0.3, 0.3]];
-    for (const [a, b, c, r] of puffs) k.sphere(r * x * 0.6, mix(0xffffff, 0x9fb3c8, 0.35 + b), [a * x, b * y * 2, c * z], [1, y / x * 1.6, 1], 1);
+    for (const [a, b, c, r] of puffs) k.sphere(r * x * 0.6, mix(0xffffff, 0xb4c4d6, 0.12 + b), [a * x, b * y * 2, c * z], [1, y / x * 1.6, 1], 2);
   }));
   // rain streaks, moved down in a loop by the animation
   const pos = new Float32Array(60 * 6);
