@@ -1,9 +1,11 @@
 #include "game/retention/AvatarSelectionUI.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widget.h"
 #include "game/core/ContentCatalogues.h"
+#include "game/seams/PanelQueue.h"
 
 std::string AvatarSelectionUI::SpriteOf(int avatarId) {
   for (auto& a : game::AvatarData::Instance().avatarInfos)
@@ -29,6 +31,12 @@ void AvatarSelectionUI::ConfirmAvatar() {
   eng::ui::SetSprite(avatarTopLeft, SpriteOf(id));
   eng::Preferences::SetInt("avatarId", id);
   SetOpen(false);
+}
+
+void AvatarSelectionUI::OpenToChange() {
+  if (!root || IsOpen()) return;
+  SelectAvatar(eng::Preferences::GetInt("avatarId", 0));
+  eng::Service<PanelQueue>().Open(root.get(), [this] { SetOpen(true); });
 }
 
 void LoadAvatar::Start() {

@@ -18,6 +18,8 @@ class AvatarSelectionUI : public eng::ui::PanelComponent {
 
   void SelectAvatar(int avatarId);
   void ConfirmAvatar();
+  // The HUD portrait's tap: the panel again, the avatar worn marked.
+  void OpenToChange();
 
   void Start() override;
 };

@@ -126,9 +126,12 @@ void PlayCanvas::Start() {
   eng::Service<NavigationPanels>().FirstShowChecks();
   // An avatar panel with nothing to choose could never be closed and would cover the stick and
   // the buttons of a first game, so it opens only once it holds the avatar choices.
-  if (!eng::Preferences::HasKey("avatarId") && avatarSelectionPanel && !avatarSelectionPanel->children().empty())
-    eng::Service<PanelQueue>().Open(avatarSelectionPanel, [this] { SetShown(avatarSelectionPanel, true); });
+  const bool choosing = !eng::Preferences::HasKey("avatarId") && avatarSelectionPanel && !avatarSelectionPanel->children().empty();
+  if (choosing) eng::Service<PanelQueue>().Open(avatarSelectionPanel, [this] { SetShown(avatarSelectionPanel, true); });
   SetShown(touchPanel, true);
+  // Under the avatar panel the first tap both starts the game and reaches the portrait it lands on;
+  // otherwise the start card takes it, so it presses nothing of the HUD.
+  if (touchPanel) touchPanel->raycastTarget = !choosing;
 }
 
 void PlayCanvas::Update() {

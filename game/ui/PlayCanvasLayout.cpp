@@ -186,6 +186,8 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   BuildAvatarPanel(*hud);
   // Last, so the first tap lands on it and nothing under it.
   hud->touchPanel = eng::ui::AddBackdrop(*c, "touchPanel");
+  // Above the thumbs, in the avatar panel's gap under its portraits (the confirm button there shows
+  // only after the first tap, which hides this).
   eng::ui::AddText(*hud->touchPanel, "hint", kCenter, {0, 300}, {900, 120}, "Tap to play", 64);
   panels->KeepOnTop(hud->touchPanel);
   for (eng::ui::Widget* p : {hud->rerollPanel.get(), hud->tutorialRerollPanel.get(), hud->toolShopPanel.get()})

@@ -11,6 +11,7 @@
 #include "game/seams/HudPanels.h"
 #include "game/ui/RewardPanels.h"
 #include "game/ui/ShopControlerUI.h"
+#include "tests/loader_wait.h"
 #include "tests/player/play_fixture.h"
 
 namespace {
@@ -169,6 +170,54 @@ TEST_F(ShopRestart, TheAvatarPanelOpensOnAFirstGameOnlyAndTheChoiceStaysInTheCor
   Exec({{"cmd", "tap"}});
   EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "hud.panels"}})["value"], nlohmann::json::array());
   EXPECT_EQ(corner()->sprite, "avatar_05");
+}
+
+// By taps where the portraits are drawn: the start card lets the first one through to the portrait
+// under it (the last row too), and the HUD's portrait opens the panel again to change the choice.
+TEST_F(ShopRestart, ATappedPortraitIsChosenUnderTheStartCardAndTheCornerPortraitChangesIt) {
+  Start();
+  ASSERT_TRUE(Exec(WaitForPlayScene())["ok"].get<bool>());
+  auto& ui = s->world().ui();
+  auto tapOn = [&](const std::string& path) {
+    eng::ui::Widget* w = ui.Find("PlayCanvas/" + path);
+    ASSERT_NE(w, nullptr) << path;
+    eng::Vec2 c = w->ScreenRect().Center();
+    Exec({{"cmd", "tap"}, {"x", c.x}, {"y", c.y}});
+    s->Exec({{"cmd", "frames"}, {"n", 2}});
+  };
+  auto marked = [&](int i) { return eng::ui::IsShown(ui.Find("PlayCanvas/avatarSelectionPanel/avatar" + std::to_string(i) + "/selected")); };
+  // The hint, with the room of the card a page draws it on (a third of its height above and
+  // below), stays clear of every portrait and its selection mark.
+  eng::ui::Widget* hint = ui.Find("PlayCanvas/touchPanel/hint");
+  ASSERT_NE(hint, nullptr);
+  eng::ui::Rect card = hint->ScreenRect();
+  card.y -= card.h / 3;
+  card.h *= 5.f / 3;
+  for (const auto& w : ui.Find("PlayCanvas/avatarSelectionPanel")->children())
+    if (w->name.rfind("avatar", 0) == 0) {
+      eng::ui::Rect mark = w->children().front()->ScreenRect();
+      EXPECT_LE(card.Intersect(mark).w * card.Intersect(mark).h, 0.f) << w->name;
+    }
+
+  tapOn("avatarSelectionPanel/avatar9");
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "GameManager.gameState"}})["value"], "Playing") << "the tap started the game";
+  EXPECT_TRUE(marked(9)) << "and chose the portrait it landed on";
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "hud.panels"}})["value"], nlohmann::json::array({"avatarSelectionPanel"}));
+  EXPECT_TRUE(eng::ui::IsShown(ui.Find("PlayCanvas/avatarSelectionPanel/confirmButton")));
+  tapOn("avatarSelectionPanel/confirmButton");
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "hud.panels"}})["value"], nlohmann::json::array());
+  auto corner = [&] { return ui.FindAs<eng::ui::Image>("PlayCanvas/topLeft/avatarTopLeft"); };
+  ASSERT_NE(corner(), nullptr);
+  EXPECT_EQ(corner()->sprite, "avatar_09");
+
+  tapOn("topLeft/avatarTopLeft");
+  EXPECT_EQ(Exec({{"cmd", "get"}, {"path", "hud.panels"}})["value"], nlohmann::json::array({"avatarSelectionPanel"}));
+  EXPECT_TRUE(marked(9)) << "the avatar worn is marked";
+  tapOn("avatarSelectionPanel/avatar2");
+  EXPECT_FALSE(marked(9));
+  tapOn("avatarSelectionPanel/confirmButton");
+  EXPECT_EQ(corner()->sprite, "avatar_02");
+  EXPECT_EQ(eng::Preferences::GetInt("avatarId", -1), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ import { AudioEvent, PlayedSound, Sound } from './audio';
 import { Answer, Bridge, CAMERA_POSITION, CAMERA_ROTATION, describe, FIELD_OF_VIEW } from './bridge';
 import { FlyingPieces } from './flyingPieces';
 import { Hud, UiChanges, UiDump } from './hud';
+import { applyPageClock } from './pageClock';
 import { InputController } from './input';
 import { ModelPreview } from './modelPreview';
 import { OverheadMap } from './overheadMap';
@@ -131,6 +132,7 @@ async function start(): Promise<void> {
   api.audioState = () => ({ context: sound.state, music: sound.musicPlaying, loop: sound.loopState });
 
   const bridge = await Bridge.load(new URL('.', import.meta.url).href, seed);
+  applyPageClock(params, (c) => bridge.exec(c));
 
   // The game's screen is the safe area in device pixels, unless its UI reports its own space.
   let gameScreen: [number, number] = [1, 1];

@@ -11,7 +11,6 @@ import { chromium } from 'playwright-core';
 import { CHROMIUM_ARGS, OUTER } from '../scripts/pageDriver.mjs';
 import { PHONE, THUMB, openPhone } from '../scripts/phone.mjs';
 import { startServer } from '../scripts/startServer.mjs';
-import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
@@ -58,14 +57,23 @@ describe('feeding and vacuuming with the stick left alone', OUTER, () => {
 
   before(async () => {
     context = await browser.newContext(PHONE);
-    phone = await openPhone(context, baseUrl + '?seed=11&render=plain', { shots: 'firsthour', artifacts });
+    phone = await openPhone(context, baseUrl + '?seed=11&render=plain&days=1', { shots: 'firsthour', artifacts });
   });
   after(() => context?.close());
 
   test('a first feed fires every carrot into the pen; the vacuum gathers its plorts', async () => {
-    await phone.page.touchscreen.tap(195, 420);
+    // `?days=1` started the device clock a day ahead of the page's.
+    const ahead = (Date.parse((await phone.exec({ cmd: 'clock', advance: 0 })).now) - Date.now()) / 86400e3;
+    assert.ok(Math.abs(ahead - 1) < 0.05, `the game's clock is ${ahead.toFixed(3)} days ahead`);
+    // The start card's first tap, on a portrait of the grid's last row: it starts play and chooses it.
+    await phone.untilPlayed('the avatar panel', async () => (await phone.get('hud.panels')).includes('avatarSelectionPanel'), 5);
+    await phone.screenshot('start-card');
+    await phone.tapWidget('PlayCanvas/avatarSelectionPanel/avatar9');
     await phone.untilPlayed('play starts', async () => (await phone.get('GameManager.gameState')) === 'Playing', 3);
-    await chooseAvatar(phone.page);
+    assert.ok(await phone.box('PlayCanvas/avatarSelectionPanel/avatar9/selected'), 'the tapped portrait is chosen');
+    await phone.tapWidget('PlayCanvas/avatarSelectionPanel/confirmButton');
+    await phone.untilPlayed('the avatar panel closes', async () => !(await phone.get('hud.panels')).includes('avatarSelectionPanel'), 3);
+    assert.equal((await phone.exec({ cmd: 'ui', widget: 'PlayCanvas/topLeft/avatarTopLeft' })).widget.sprite, 'avatar_09');
     await phone.exec({ cmd: 'tutorial', op: 'finish' });
     // Into the pen and hatch its egg, holding the screen.
     await phone.exec({ cmd: 'teleport', x: 0, z: -7 });
@@ -101,6 +109,18 @@ describe('feeding and vacuuming with the stick left alone', OUTER, () => {
     await phone.play(1);
     assert.ok((await phone.get('GameManager.plortCount.0')) >= plorts + 16, 'sixteen plorts gathered');
     await phone.screenshot('vacuumed');
+    assert.deepEqual(phone.errors, []);
+  });
+
+  test('the HUD portrait opens the avatar panel to change the avatar', async () => {
+    await phone.tapWidget('PlayCanvas/topLeft/avatarTopLeft');
+    await phone.untilPlayed('the avatar panel', async () => (await phone.get('hud.panels')).includes('avatarSelectionPanel'), 3);
+    assert.ok(await phone.box('PlayCanvas/avatarSelectionPanel/avatar9/selected'), 'the avatar worn is marked');
+    await phone.tapWidget('PlayCanvas/avatarSelectionPanel/avatar4');
+    await phone.screenshot('avatar-change');
+    await phone.tapWidget('PlayCanvas/avatarSelectionPanel/confirmButton');
+    await phone.untilPlayed('the avatar panel closes', async () => !(await phone.get('hud.panels')).includes('avatarSelectionPanel'), 3);
+    assert.equal((await phone.exec({ cmd: 'ui', widget: 'PlayCanvas/topLeft/avatarTopLeft' })).widget.sprite, 'avatar_04');
     assert.deepEqual(phone.errors, []);
   });
 });

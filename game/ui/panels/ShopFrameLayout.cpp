@@ -153,7 +153,8 @@ void BuildAvatarPanel(PlayCanvas& hud) {
   const int perRow = 4;
   for (int i = 0; i < count; ++i) {
     auto* b = panel.CreateChild<eng::ui::Button>("avatar" + std::to_string(i));
-    b->Place(kCenter, {-300.f + 200.f * (i % perRow), -300.f + 210.f * (i / perRow)}, {180, 180});
+    // Rows close enough that the start card's hint below them, drawn on its card, covers none.
+    b->Place(kCenter, {-300.f + 200.f * (i % perRow), -330.f + 200.f * (i / perRow)}, {180, 180});
     b->sprite = AvatarSelectionUI::SpriteOf(i);
     // The selection mark is the first child.
     auto* mark = eng::ui::AddImage(*b, "selected", kCenter, {0, 0}, {196, 196}, "avatar_selected");
@@ -163,8 +164,11 @@ void BuildAvatarPanel(PlayCanvas& hud) {
   }
   ui->confirmButton = eng::ui::AddButton(panel, "confirmButton", kCenter, {0, 480}, {420, 150}, "Confirm", [ui] { ui->ConfirmAvatar(); });
 
-  // The portrait leads the counter row.
-  auto* corner = eng::ui::AddImage(*hud.topLeft, "avatarTopLeft", kTopLeft, {0, 0}, {110, 110}, AvatarSelectionUI::SpriteOf(0));
+  // The portrait leads the counter row; a tap on it opens the panel again to change the avatar.
+  auto* corner = hud.topLeft->CreateChild<eng::ui::Button>("avatarTopLeft");
+  corner->Place(kTopLeft, {0, 0}, {110, 110});
+  corner->sprite = AvatarSelectionUI::SpriteOf(0);
+  corner->onClick.AddListener([ui] { ui->OpenToChange(); });
   ui->avatarTopLeft = corner;
   owner.AddComponent<LoadAvatar>()->image = corner;
 }
