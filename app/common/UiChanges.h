@@ -13,8 +13,6 @@
 class UiChanges {
  public:
   nlohmann::json Next(const nlohmann::json& dump);
-  // Forgets the last dump: the next answer is full.
-  void Reset() { last_ = nullptr; }
 
   // What a shell does with an answer: `tree` (the last dump) becomes the new one.
   static void Apply(nlohmann::json& tree, const nlohmann::json& changes);

@@ -11,7 +11,7 @@ const SHAPED = new Set(['plain', 'mapTile', 'mapPlayer']);
 // Styles some kinds draw with a material of their own.
 const STYLES = ['', 'post', 'rising', 'glow'];
 // Kinds the view draws see-through while they stand between the camera and the player.
-export const FADING = new Set(['market', 'fishShop', 'toolShop', 'brickShop', 'barn']);
+const FADING = new Set(['market', 'fishShop', 'toolShop', 'brickShop', 'barn']);
 
 function input(look: string, shape: string, style: string, opacity: number): LookInput {
   return { look, shape, color: 0x88cc66, size: [1, 1, 1], opacity, text: 'Mirelot 1', style };

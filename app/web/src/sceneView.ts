@@ -211,11 +211,6 @@ export class SceneView {
     if (this.staging && !this.shadowsLinked && hidden) this.linkShadows();
   }
 
-  // Whether every program has been handed over, the shadow pass's included.
-  get precompiled(): boolean {
-    return this.shadowsLinked;
-  }
-
   // The shadow pass's own programs: the models drawn once where the sun's shadow box is, from a
   // camera that sees none of them, so only their shadows are drawn (and nothing shows: the
   // frame's real drawing follows at once).
