@@ -94,11 +94,12 @@ describe('the page frame', () => {
       await game.exec({ cmd: 'tutorial', op: 'finish' });
     });
     await step('plots opened', async () => {
-      for (const id of ['0/20', '0/40', '20/20', '-20/0', '0/-20', '20/0', '-20/20', '40/0']) await tryExec({ cmd: 'open_plot', id });
+      for (const id of ['20/-20', '0/20', '0/40', '20/20', '-20/0', '0/-20', '20/0', '-20/20', '40/0']) await tryExec({ cmd: 'open_plot', id });
     }, 3);
     await step('a gift slime', () => game.exec({ cmd: 'gift' }));
     // selling at the market: coins tick, pieces fly; the HUD sends small changes meanwhile
     let bytes = [];
+    const coins = await game.get('GameManager.playerCoin');
     await step('selling', async () => {
       for (let k = 0; k < 3; k++) await game.exec({ cmd: 'set', path: `GameManager.plortCount.${k}`, value: 40 });
       await game.exec({ cmd: 'teleport', x: 19.3, z: -19.3 });
@@ -107,6 +108,8 @@ describe('the page frame', () => {
       bytes = await page.evaluate((f) => window.mirelot.uiBytes.slice(-(window.mirelot.frames - f)), f0);
     });
     await page.screenshot({ path: join(artifacts, 'frame-selling.png') });
+    assert.ok((await game.get('player')).position[1] > 0, 'the player stands on the market plot');
+    assert.ok((await game.get('GameManager.playerCoin')) > coins, 'the market bought the plorts');
     const full = (await page.evaluate(() => JSON.stringify(window.mirelot.exec({ cmd: 'ui' })))).length;
     const mean = bytes.reduce((n, b) => n + b, 0) / Math.max(bytes.length, 1);
     assert.ok(bytes.length > 0 && mean * 4 < full, `while selling the HUD takes ${mean.toFixed(0)} bytes a frame against the dump's ${full}`);
