@@ -179,10 +179,11 @@ void BuildMonumentSites(eng::World& w, GameController& gc) {
     auto* near = Child(w, *site, "near");
     auto* nearVolume = near->AddComponent<eng::BoxCollider>(eng::Vec3{10, 3, 10});
     nearVolume->isTrigger = true;
-    auto* sign = Child(w, *site, "showInfo", {0, 7, 0});
+    // In front of the statue, low enough to stay clear of the HUD's top row when the player stands near.
+    auto* sign = Child(w, *site, "showInfo", {0, 5.6f, -3.5f});
     const int bonus = int(std::lround(eng::Service<RemoteConfig>().SlimeKingBonus() * 100));
-    AddLook(*sign, LookKind::Bubble, Shape::Label, 0xffffff, {5, 1.4f, 0}, {}, "bubble")->text =
-        "Slime King: +" + std::to_string(bonus) + "% on every sale";
+    AddLook(*sign, LookKind::Bubble, Shape::Label, 0xffffff, {4, 1, 0}, {}, "bubble")->text =
+        "+" + std::to_string(bonus) + "% on every sale";
     sign->SetActive(false);
     auto* checker = near->AddComponent<CheckPlayerNearStatue>();
     checker->statue.Reset(statue);

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/render/Renderable.h"
+#include "game/ui/WorldLabelGuard.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameController.h"
@@ -43,6 +45,28 @@ struct Bricks : EventRuns {
     const double fx = 2 * (x * z + w * y), fy = 2 * (y * z - w * x), fz = 1 - 2 * (x * x + y * y);
     const double dx = at.x - px, dy = at.y - py, dz = at.z - pz, d = std::sqrt(dx * dx + dy * dy + dz * dz);
     return {(fx * dx + fy * dy + fz * dz) / d, d};
+  }
+  // The sign beside the statue shows while the player stands near it, walked up to from the side.
+  void ExpectSignNearStatue() {
+    auto* near = session->world().FindObjectOfType<CheckPlayerNearStatue>(true);
+    ASSERT_TRUE(near && near->showInfo);
+    const eng::Vec3 site = near->transform().position();
+    Exec({{"cmd", "teleport"}, {"x", site.x - 14}, {"z", site.z}});
+    Frames(3);
+    EXPECT_FALSE(near->showInfo->activeSelf());
+    Exec({{"cmd", "walk_to"}, {"x", site.x}, {"z", site.z - 3.5}, {"within", 0.8}, {"timeout", 600}});
+    Frames(90);  // the camera settles behind the player
+    EXPECT_TRUE(near->showInfo->activeSelf());
+    // ...and clear of the HUD, which hides a world label drawn under its controls.
+    auto* label = near->showInfo->GetComponent<eng::Renderable>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->visible) << [&] {
+      auto b = WorldLabelGuard::ScreenBox(*label, session->world());
+      std::string t = "label at " + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" + std::to_string(b.h) + "; hud:";
+      if (auto* g = session->world().FindObjectOfType<WorldLabelGuard>(true))
+        for (auto& h : g->HudBoxes()) t += " [" + std::to_string(int(h.x)) + "," + std::to_string(int(h.y)) + " " + std::to_string(int(h.w)) + "x" + std::to_string(int(h.h)) + "]";
+      return t + " player " + Get("player.position").dump();
+    }();
   }
   void OpenShop() {
     Away();
@@ -104,6 +128,7 @@ TEST_F(Bricks, SixteenPlortsTradeForTheirKindsBricksAndTheGoalBuildsTheStatueTha
   EXPECT_TRUE(Record().slimeKingBuilded);
   EXPECT_DOUBLE_EQ(Record().playerCoin, coins + 100000);
   EXPECT_FALSE(Shop()->IsOpen());
+  ExpectSignNearStatue();
   // Every sale from now on pays the statue's bonus beside the fairy's.
   const double before = Record().playerCoin;
   gc->OnPlortTouchShop(10);
@@ -113,6 +138,7 @@ TEST_F(Bricks, SixteenPlortsTradeForTheirKindsBricksAndTheGoalBuildsTheStatueTha
   Start();
   EXPECT_FLOAT_EQ(GameController::Existing()->slimeKingBonusCoins, 0.1f);
   EXPECT_TRUE(Get("event.statueShown").get<bool>());
+  ExpectSignNearStatue();
   OpenShop();
   EXPECT_TRUE(Shown("buildedText"));
   EXPECT_FALSE(Shown("buildButton"));
