@@ -137,7 +137,8 @@ function elementOf(style: string): Element {
 
 // A shot of the gun: a bright core in a soft halo with a trail behind it (the game turns the
 // shot to face where it flies). Fire burns orange and yellow, water is a blue drop, snow a white
-// snowball.
+// snowball. Every material here is of a kind the other looks use already, so the page's shaders
+// linked behind the loading screen serve these too.
 export function bullet(color: number, style: string, x: number): Look {
   const kind = elementOf(style);
   const s = x;
@@ -145,7 +146,7 @@ export function bullet(color: number, style: string, x: number): Look {
   const body = new THREE.Group();
   const coreMat = cached(`bulletCore:${kind}:${color}`, () =>
     kind === 'snow'
-      ? new THREE.MeshStandardMaterial({ color: 0xffffff, roughness: 0.9, flatShading: true, emissive: 0xdfefff, emissiveIntensity: 0.25 })
+      ? new THREE.MeshStandardMaterial({ color: 0xffffff, roughness: 0.9, emissive: 0xdfefff, emissiveIntensity: 0.25 })
       : new THREE.MeshStandardMaterial({ color, roughness: 0.2, emissive: color, emissiveIntensity: kind === 'fire' ? 1.2 : 0.6 }),
   );
   const core = new THREE.Mesh(geoOf(`bulletCore:${kind}:${s}`, () => (kind === 'snow' ? new THREE.IcosahedronGeometry(s * 0.5, 1) : new THREE.SphereGeometry(s * 0.45, 14, 10))), coreMat);
