@@ -30,6 +30,7 @@ native: setup
 web: setup
 	emcmake cmake --preset web >/dev/null
 	cmake --build $(WASM) -j $(JOBS)
+	cmake --build $(WASM) -j $(JOBS) --target mirelot_ranch_bench
 	cd app/web && npm run --silent build
 
 build: native web

@@ -4,6 +4,7 @@
 #include "app/common/StatePaths.h"
 #include "engine/core/World.h"
 #include "engine/format/DateTimeText.h"
+#include "engine/math/FloatMath.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/PanelKit.h"
 #include "engine/ui/Widgets.h"
@@ -61,8 +62,8 @@ json FightState(eng::World& world) {
     if (auto* cam = world.FindObjectOfType<CamControlBossEvent>(true); cam && b->center) {
       eng::Vec3 d = b->center->transform.position() - cam->transform().position();
       const float len = d.Length();
-      const float yaw = std::atan2(d.x, d.z) * 57.29578f;
-      const float pitch = len > 0 ? -std::asin(d.y / len) * 57.29578f : 0;
+      const float yaw = eng::Atan2(d.x, d.z) * 57.29578f;
+      const float pitch = len > 0 ? -eng::Asin(d.y / len) * 57.29578f : 0;
       out["aimYawError"] = Wrap(yaw - cam->yaw);
       out["aimPitchError"] = pitch - cam->pitch;
       out["cameraPitch"] = cam->pitch;

@@ -61,7 +61,10 @@ json SettingsJson(eng::World& world) {
   if (CloudBackupManager* cloud = s->cloudBackupManager.get())
     out["cloud"] = {{"busy", cloud->busy()}, {"requestsSent", cloud->requestsSent}, {"lastResult", cloud->lastResult},
                     {"lastError", cloud->lastError}};
-  if (auto* files = world.FindObjectOfType<SaveFileButtons>()) out["filesOffered"] = files->filesOffered;
+  if (auto* files = world.FindObjectOfType<SaveFileButtons>()) {
+    out["filesOffered"] = files->filesOffered;
+    out["reportsOffered"] = files->reportsOffered;
+  }
   if (auto* l = world.FindObjectOfType<Locating>())
     out["locating"] = {{"open", l->IsOpen()},
                        {"lookups", l->lookups},

@@ -46,7 +46,7 @@ void MainThreadQueue::EndOutsideFor(uint64_t due) {
 
 bool MainThreadQueue::Reached(uint64_t due) const {
   std::lock_guard lock(mutex_);
-  return !lockstep_ || drains_ >= due;
+  return drains_ >= due;
 }
 
 void MainThreadQueue::SetLockstep(bool on, double maxWaitSeconds) {

@@ -26,7 +26,8 @@ class MainThreadQueue {
   // Returns the step it is due at, for EndOutsideFor and Reached.
   uint64_t BeginOutsideFor(uint64_t deliveries);
   void EndOutsideFor(uint64_t due);
-  // Whether the delivery step `due` has begun; outside lockstep, always.
+  // Whether the delivery step `due` has begun. Outside lockstep too: a result taken on its step
+  // whatever the shell keeps the game's state the same in every build (the page writes at once).
   bool Reached(uint64_t due) const;
   void SetLockstep(bool on, double maxWaitSeconds = 60);
   bool lockstep() const { return lockstep_; }

@@ -149,6 +149,12 @@ float Acos(float x) {
   return float(Atan2D(std::sqrt((1 - d) * (1 + d)), d));
 }
 
+float Asin(float x) {
+  if (std::isnan(x)) return x;
+  const double d = x < -1 ? -1.0 : (x > 1 ? 1.0 : double(x));
+  return float(Atan2D(d, std::sqrt((1 - d) * (1 + d))));
+}
+
 float Exp(float x) { return ToFloat(ExpD(x)); }
 
 float Exp2(float x) {

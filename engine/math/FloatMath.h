@@ -14,6 +14,8 @@ float Tan(float radians);
 float Atan2(float y, float x);
 // Arc cosine in radians, the argument clamped to [-1, 1].
 float Acos(float x);
+// Arc sine in radians, the argument clamped to [-1, 1].
+float Asin(float x);
 float Exp(float x);
 float Exp2(float x);
 // Base-2 logarithm; -infinity at 0, NaN below.

@@ -59,17 +59,26 @@ EM_JS(int, mirelot_open_url, (const char* text), {
   return 1;
 });
 
+// A name ending in ".gz" is handed over gzip-compressed by the browser's own stream.
 EM_JS(int, mirelot_offer_file, (const char* nameText, const char* body, int length), {
   if (!globalThis.document) return 0;
-  const blob = new Blob([HEAPU8.slice(body, body + length)], { type: 'application/octet-stream' });
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = UTF8ToString(nameText);
-  a.style.display = 'none';
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  const name = UTF8ToString(nameText);
+  const plain = new Blob([HEAPU8.slice(body, body + length)], { type: 'application/octet-stream' });
+  const hand = (blob) => {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  };
+  if (/\.gz$/.test(name) && globalThis.CompressionStream) {
+    new Response(plain.stream().pipeThrough(new CompressionStream('gzip'))).blob().then(hand, () => hand(plain));
+  } else {
+    hand(plain);
+  }
   return 1;
 });
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "game/seams/SaveFiles.h"
+#include "game/seams/SessionReport.h"
 #include "game/settings/Setting.h"
 
 void SaveFileButtons::DownloadSave() {
@@ -17,6 +18,21 @@ void SaveFileButtons::DownloadSave() {
     return;
   }
   ++filesOffered;
+}
+
+void SaveFileButtons::SendReport() {
+  Setting* s = setting.get();
+  SessionReport& report = eng::Service<SessionReport>();
+  const std::string text = report.RecordingText();
+  if (text.empty()) {
+    if (s) s->ShowError("Nothing of this game is recorded");
+    return;
+  }
+  if (!gameObject().world().services().Get<eng::DeviceServices>().OfferFile(report.ReportFileName(), text)) {
+    if (s) s->ShowError("This device cannot save a file");
+    return;
+  }
+  ++reportsOffered;
 }
 
 void SaveFileButtons::OpenSaveFile() {

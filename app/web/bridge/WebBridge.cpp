@@ -14,6 +14,8 @@
 #include "app/common/Session.h"
 #include "app/common/StatePaths.h"
 #include "app/common/UiChanges.h"
+#include "app/common/replay/Recorder.h"
+#include "app/common/replay/Replayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/platform/FetchHttpClient.h"
@@ -23,7 +25,11 @@
 
 namespace {
 std::unique_ptr<Session> gSession;
+// A recording played back in place of the game (mirelot_replay); the page then draws its session.
+std::shared_ptr<replay::Replayer> gReplay;
 std::string gAnswer;
+
+Session* Active() { return gReplay ? &gReplay->session() : gSession.get(); }
 
 // What the page reads every frame without JSON (see mirelot_frame).
 struct FrameExchange {
@@ -89,6 +95,10 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_create(double seed) {
       services.Provide<eng::DeviceServices>(std::make_shared<eng::WebDevice>());
     };
     if (seed > 0) options.seed = static_cast<uint64_t>(seed);
+    // Every session records its input, so "Send a report" can hand over a game that replays.
+    options.record = true;
+    options.shell = "web";
+    gReplay.reset();
     gSession.reset();
     gFrame.reset();
     gSession = std::make_unique<Session>(options);
@@ -102,8 +112,13 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_create(double seed) {
 
 // One frame of real time. Returns 0 once the game has quit or failed.
 EMSCRIPTEN_KEEPALIVE int mirelot_step(float dt) {
-  if (!gSession || gSession->quitRequested()) return 0;
   try {
+    if (gReplay) {
+      // A recorded frame, whatever the display's: the recording says how long each was.
+      gReplay->RunUntil(gReplay->session().world().time.frameCount + 1, false);
+      return 1;
+    }
+    if (!gSession || gSession->quitRequested()) return 0;
     gSession->Step(dt);
     return 1;
   } catch (const std::exception& e) {
@@ -113,13 +128,58 @@ EMSCRIPTEN_KEEPALIVE int mirelot_step(float dt) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mirelot_exec(const char* command) {
-  if (!gSession) return Answer(Fail("the game is not running"));
-  return Answer(gSession->ExecText(command ? command : ""));
+  Session* s = Active();
+  if (!s) return Answer(Fail("the game is not running"));
+  if (gReplay) {
+    // The recording plays the game: the page's touches would make it another one.
+    nlohmann::json c = nlohmann::json::parse(command ? command : "", nullptr, false);
+    const CommandTable::Command* known = c.is_object() && c.value("cmd", nlohmann::json()).is_string()
+                                             ? CommandTable::Get().Find(c["cmd"].get<std::string>())
+                                             : nullptr;
+    std::string error;
+    auto checked = known ? CommandTable::Check(*known, c, error) : std::nullopt;
+    if (checked && !replay::Recorder::IsQuery(*checked)) return Answer(Fail("a recording is playing: only reads are answered"));
+  }
+  return Answer(s->ExecText(command ? command : ""));
 }
 
 // The drawing buffer's size in pixels: the space of pointer positions.
 EMSCRIPTEN_KEEPALIVE void mirelot_resize(float width, float height) {
-  if (gSession && width > 0 && height > 0) gSession->world().input.SetScreenSize({width, height});
+  if (gSession && !gReplay && width > 0 && height > 0) gSession->SetScreenSize({width, height});
+}
+
+// Plays the recording `text` (JSON lines) in place of the game, one recorded frame per step.
+EMSCRIPTEN_KEEPALIVE const char* mirelot_replay(const char* text) {
+  try {
+    replay::Recording recording;
+    std::string error;
+    if (!replay::ReadRecording(text ? text : "", recording, error)) return Answer(Fail(error));
+    const int64_t frames = recording.frames;
+    // The game's own session ends first: its storage backends are the page's, the replay's are its own.
+    gReplay.reset();
+    gSession.reset();
+    gFrame.reset();
+    auto r = replay::Replayer::Start(std::move(recording), error);
+    if (!r) return Answer(Fail(error));
+    gReplay = std::move(r);
+    gFrame = std::make_unique<FrameExchange>();
+    return Answer(Ok({{"frames", frames}}));
+  } catch (const std::exception& e) {
+    return Answer(Fail(std::string("the recording could not be played: ") + e.what()));
+  }
+}
+
+// Where the playback stands: frame, frames recorded, each checkpoint's digests, what went another way.
+EMSCRIPTEN_KEEPALIVE const char* mirelot_replay_state() {
+  if (!gReplay) return Answer(Ok({{"playing", false}}));
+  nlohmann::json checks = nlohmann::json::array();
+  for (auto& c : gReplay->checks())
+    checks.push_back({{"frame", c.frame}, {"recorded", c.recorded}, {"replayed", c.replayed}, {"same", c.same()}, {"end", c.end}});
+  return Answer(Ok({{"playing", !gReplay->finished()},
+                    {"frame", gReplay->session().world().time.frameCount},
+                    {"frames", gReplay->totalFrames()},
+                    {"checks", checks},
+                    {"problems", gReplay->Problems()}}));
 }
 
 // The page's per-frame read, 32-bit words at the returned address (valid until the next call):
@@ -134,9 +194,10 @@ EMSCRIPTEN_KEEPALIVE void mirelot_resize(float width, float height) {
 // Descriptions of the new and changed objects are in mirelot_looks(). The page needs the heavy
 // commands (`scene`, `ui`, `audio`, `view`) only when these numbers say something changed.
 EMSCRIPTEN_KEEPALIVE const int32_t* mirelot_frame() {
-  if (!gSession || !gFrame) return nullptr;
+  Session* s = Active();
+  if (!s || !gFrame) return nullptr;
   FrameExchange& f = *gFrame;
-  eng::World& world = gSession->world();
+  eng::World& world = s->world();
   f.stream.Update(world);
   const auto& records = f.stream.records();
   const std::vector<ScreenPiece> pieces = ScreenPieces(world);
@@ -185,12 +246,14 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_looks() {
 // What changed in the `ui` dump since the last call (see UiChanges.h): the page keeps the widget
 // tree and takes only this when the frame's ui serial moves. The first answer is the whole dump.
 EMSCRIPTEN_KEEPALIVE const char* mirelot_ui_changes() {
-  if (!gSession || !gFrame) return "{\"ok\":false}";
-  gFrame->uiText = gFrame->ui.Next(gSession->world().ui().Dump()).dump();
+  Session* s = Active();
+  if (!s || !gFrame) return "{\"ok\":false}";
+  gFrame->uiText = gFrame->ui.Next(s->world().ui().Dump()).dump();
   return gFrame->uiText.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void mirelot_destroy() {
+  gReplay.reset();
   gSession.reset();
   gFrame.reset();
 }

@@ -138,6 +138,15 @@ export class Bridge {
   resize(width: number, height: number): void {
     this.mod._mirelot_resize(width, height);
   }
+
+  // Plays a recording (its JSON lines) in place of the game, one recorded frame per step.
+  replay(text: string): Answer {
+    return JSON.parse(this.mod.ccall('mirelot_replay', 'string', ['string'], [text]) as string) as Answer;
+  }
+
+  replayState(): Answer {
+    return JSON.parse(this.mod.ccall('mirelot_replay_state', 'string', [], []) as string) as Answer;
+  }
 }
 
 export function describe(e: unknown): string {

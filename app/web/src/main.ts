@@ -54,6 +54,11 @@ interface MirelotApi {
   flyingPieces(): { drawn: number; frames: number };
   // Game frames per drawn frame (1..8): tests that play for minutes raise it.
   speed: number;
+  // Plays a recording ("Send a report"'s file: gzip or plain JSON lines) in place of the game, at
+  // `speed` recorded frames per drawn frame; the page's input is not sent while it plays.
+  playRecording(data: string | ArrayBuffer | Blob, speed?: number): Promise<Answer>;
+  // frame, frames, each checkpoint's digests (recorded, replayed), what went another way
+  replayState(): Answer;
 }
 
 declare global {
@@ -107,6 +112,8 @@ const api: MirelotApi = {
   previewFrames: () => 0,
   flyingPieces: () => ({ drawn: 0, frames: 0 }),
   speed: 1,
+  playRecording: async () => ({ ok: false, error: 'the game is still loading' }),
+  replayState: () => ({ ok: true, playing: false }),
 };
 const TIMINGS = 1200;
 function keep(list: number[], v: number): void {
@@ -162,7 +169,9 @@ async function start(): Promise<void> {
     const space = uiSpace ?? gameScreen;
     return [(x * space[0]) / Math.max(screen.clientWidth, 1), (y * space[1]) / Math.max(screen.clientHeight, 1)];
   };
+  let replaying = false;
   const send = (command: { cmd: string }) => {
+    if (replaying) return;
     api.inputLog.push(command);
     if (api.inputLog.length > 100) api.inputLog.splice(0, api.inputLog.length - 100);
     const answer = bridge.exec(command);
@@ -181,6 +190,24 @@ async function start(): Promise<void> {
   window.addEventListener('pagehide', () => bridge.exec({ cmd: 'pause' }));
 
   api.exec = (command: object) => bridge.exec(command);
+  api.playRecording = async (data, speed = 1) => {
+    const answer = bridge.replay(await recordingText(data));
+    if (answer.ok) {
+      replaying = true;
+      api.speed = speed;
+      uiSerial = -1;
+      cameraSerial = -1;
+    }
+    return answer;
+  };
+  api.replayState = () => bridge.replayState();
+  // A recording dropped on the page plays.
+  window.addEventListener('dragover', (e) => e.preventDefault());
+  window.addEventListener('drop', (e) => {
+    e.preventDefault();
+    const file = e.dataTransfer?.files?.[0];
+    if (file) void api.playRecording(file).then((a) => a.ok || showError(`The recording could not be played: ${a.error}`));
+  });
   api.stats = () => ({ objects: view.objectCount, widgets: hud.widgetCount, hud: hud.enabled, screen: gameScreen });
   api.distinctColours = () => view.distinctColours();
   api.hudTree = () => hud.widgets;
@@ -312,6 +339,17 @@ async function start(): Promise<void> {
     }
   };
   requestAnimationFrame(frame);
+}
+
+// A recording's JSON lines, gunzipped by the browser's own stream when they come compressed.
+async function recordingText(data: string | ArrayBuffer | Blob): Promise<string> {
+  if (typeof data === 'string') return data;
+  const bytes = new Uint8Array(data instanceof Blob ? await data.arrayBuffer() : data);
+  if (bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b) {
+    const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(inflated).text();
+  }
+  return new TextDecoder().decode(bytes);
 }
 
 // Installed after the first frame, so caching the game for offline starts never slows the first one.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/math/FloatMath.h"
 #include "game/event/bossfight/EventGameController.h"
 #include "game/event/bossfight/SlimeBossEvent.h"
 
@@ -18,8 +19,8 @@ float Wrap(float degrees) {
 
 void CamControlBossEvent::Start() {
   const eng::Vec3 f = transform().forward();
-  yaw = std::atan2(f.x, f.z) * 57.29578f;
-  pitch = -std::asin(std::clamp(f.y, -1.f, 1.f)) * 57.29578f;
+  yaw = eng::Atan2(f.x, f.z) * 57.29578f;
+  pitch = -eng::Asin(f.y) * 57.29578f;
 }
 
 void CamControlBossEvent::Update() {

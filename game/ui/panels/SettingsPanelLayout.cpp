@@ -98,7 +98,8 @@ Setting* BuildSettingsPanels(PlayCanvas& hud, const nlohmann::json& data) {
   Key(*panel, "mailButton", {220, 150}, {w2, h}, "Contact us", [s] { s->PressCustomerService(); });
   Key(*panel, "rateButton", {-220, 290}, {w2, h}, "Rate us", [s] { s->PressRate(); });
   Key(*panel, "locationButton", {220, 290}, {w2, h}, "Location", [locating] { locating->Open(); });
-  Key(*panel, "closeButton", {0, 470}, {w2, h}, "Close", [s] { s->SetOpen(false); });
+  Key(*panel, "reportButton", {220, 470}, {w2, h}, "Send a report", [files] { files->SendReport(); });
+  Key(*panel, "closeButton", {-220, 470}, {w2, h}, "Close", [s] { s->SetOpen(false); });
 
   Widget* backup = Sheet(c, "backUpImage", "Back up", {920, 900});
   s->backUpImage = backup;
