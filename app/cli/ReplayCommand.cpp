@@ -64,9 +64,11 @@ int ReplayCommand(const std::vector<std::string>& args) {
   Session& session = replayer->session();
   const int64_t frames = session.world().time.frameCount;
   for (const std::string& p : replayer->Problems()) std::cout << "went another way: " << p << std::endl;
+  // Game time as the frames' lengths add up: a page's frames are as long as its display's.
+  const double played = session.world().time.unscaledTime;
   char speed[160];
   std::snprintf(speed, sizeof speed, "replayed %lld frames (%.1f game minutes) in %.2f s: %.0f game seconds per wall second",
-                static_cast<long long>(frames), double(frames) / 3600, wall, wall > 0 ? double(frames) / 60 / wall : 0.0);
+                static_cast<long long>(frames), played / 60, wall, wall > 0 ? played / wall : 0.0);
   std::cout << speed << std::endl;
   const bool good = differing == 0 && replayer->Problems().empty();
   if (cut) {

@@ -98,6 +98,9 @@ EMSCRIPTEN_KEEPALIVE const char* mirelot_create(double seed) {
     // Every session records its input, so "Send a report" can hand over a game that replays.
     options.record = true;
     options.shell = "web";
+    // A page's frames are as long as the display's, often a tenth of a second on a busy phone: a
+    // digest every 600 of them still comes every minute or so of play.
+    options.checkpointFrames = 600;
     gReplay.reset();
     gSession.reset();
     gFrame.reset();

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
-import { pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
+import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 import { chooseAvatar, touchWidget, widgetBox } from '../scripts/avatarChoice.mjs';
 import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
@@ -69,6 +69,14 @@ describe('replays of a page session', { concurrency: false }, () => {
     await pageStarted(page);
     await page.evaluate(() => (window.mirelot.speed = 8));
     await page.touchscreen.tap(195, 420);
+    cdp = await page.context().newCDPSession(page);
+    // A walk on the stick: a finger held up and to the side of it for a while.
+    const stick = await until('the stick', () => widgetBox(page, 'PlayCanvas/joystick'));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: stick.cx, y: stick.cy, id: 3 }] });
+    await drawFrames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: stick.cx + 30, y: stick.cy - 50, id: 3 }] });
+    await play(page, 3);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await play(page, 20);
     await until('a rewarded video to load', async () => (await game.get('ads.video.rewardedLoaded')) || (await game.get('ads.primary.rewardedLoaded')));
     await game.exec({ cmd: 'ads', op: 'show', placement: 'Test' });
@@ -80,7 +88,6 @@ describe('replays of a page session', { concurrency: false }, () => {
     assert.equal((await game.get('ads.requests.0')).result, 'Rewarded');
     await play(page, 60);
     await page.evaluate(() => (window.mirelot.speed = 1));
-    cdp = await page.context().newCDPSession(page);
     await touchWidget(page, 'PlayCanvas/settingButton', cdp);
     await until('the settings panel', () => game.get('settings.panelOpen'));
     const download = page.waitForEvent('download', OUTER);
@@ -97,7 +104,7 @@ describe('replays of a page session', { concurrency: false }, () => {
     assert.ok(/"net":\d+/.test(reportText), 'the service host\'s answers are in it');
     assert.ok(/"cmd":"pointer"/.test(reportText), 'the touches are in it');
     const checkpoints = reportText.split('\n').filter((l) => l.startsWith('{"d"') && l.includes('"k"'));
-    assert.ok(checkpoints.length >= 1, 'a game minute or more was played');
+    assert.ok(checkpoints.length >= 1, 'a checkpoint or more was passed');
   });
 
   test('the native build replays it to the page\'s digest at every checkpoint', () => {
@@ -108,9 +115,9 @@ describe('replays of a page session', { concurrency: false }, () => {
     assert.equal(run.status, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /the replay matches the recording/);
     assert.doesNotMatch(run.stdout, /differs|went another way/);
-    const speed = run.stdout.match(/replayed (\d+) frames .* (\d+) game seconds per wall second/);
+    const speed = run.stdout.match(/replayed (\d+) frames \(([\d.]+) game minutes\) .* (\d+) game seconds per wall second/);
     assert.ok(speed, run.stdout);
-    console.log(`  ${report.length} bytes of recording for ${(Number(speed[1]) / 3600).toFixed(2)} game minutes; native replay ${speed[2]} game s per wall s`);
+    console.log(`  ${report.length} bytes (gzip) of recording for ${speed[1]} frames, ${speed[2]} game minutes; native replay ${speed[3]} game s per wall s`);
   });
 
   test('the page plays the recording back, to the same digests', async () => {
@@ -120,7 +127,7 @@ describe('replays of a page session', { concurrency: false }, () => {
     // The page's touches do not reach a recording while it plays.
     const refused = await page.evaluate(() => window.mirelot.exec({ cmd: 'joystick', x: 1, y: 0 }));
     assert.equal(refused.ok, false);
-    await page.waitForFunction(() => window.mirelot.replayState().frame > 1800, null, OUTER);
+    await page.waitForFunction(() => window.mirelot.replayState().frame > 300, null, OUTER);
     await page.screenshot({ path: join(artifacts, 'replay-playing-back.png') });
     await page.waitForFunction(() => !window.mirelot.replayState().playing, null, { ...OUTER, polling: 200 });
     const state = await page.evaluate(() => window.mirelot.replayState());
