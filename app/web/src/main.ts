@@ -59,12 +59,17 @@ interface MirelotApi {
   playRecording(data: string | ArrayBuffer | Blob, speed?: number): Promise<Answer>;
   // frame, frames, each checkpoint's digests (recorded, replayed), what went another way
   replayState(): Answer;
+  // Draws the world as it stands now. With `window.mirelotDrawOnDemand = true` set before the page
+  // loads, the frames do not draw it, only this does: the browser tests set it (in software WebGL
+  // a drawing costs more than the rest of a frame many times over) and draw before each picture.
+  draw(): void;
 }
 
 declare global {
   interface Window {
     mirelot: MirelotApi;
     mirelotShowError?: (text: string) => void;
+    mirelotDrawOnDemand?: boolean;
   }
 }
 
@@ -114,6 +119,7 @@ const api: MirelotApi = {
   speed: 1,
   playRecording: async () => ({ ok: false, error: 'the game is still loading' }),
   replayState: () => ({ ok: true, playing: false }),
+  draw: () => undefined,
 };
 const TIMINGS = 1200;
 function keep(list: number[], v: number): void {
@@ -219,6 +225,9 @@ async function start(): Promise<void> {
   api.previewFrames = () => preview.drawn;
   api.flyingPieces = () => ({ drawn: pieces.drawn, frames: pieces.framesWithPieces });
 
+  const onDemand = window.mirelotDrawOnDemand === true;
+  api.draw = () => view.render();
+
   let last: number | null = null;
   let running = true;
   let worldHidden = false;
@@ -304,13 +313,14 @@ async function start(): Promise<void> {
         const background = loader?.children?.find((c) => c.name === 'loadingBackground');
         worldHidden = !!background && background.active !== false && (background.alpha ?? 1) >= 0.999 && /^#[0-9a-f]{6}(ff)?$/i.test(background.color ?? '#');
       }
-      overhead.draw();
+      const mapDrawn = overhead.draw();
       view.precompileStep(worldHidden);
-      if (!worldHidden || api.frames % HIDDEN_DRAW_EVERY === HIDDEN_DRAW_EVERY - 1) {
+      if (onDemand ? mapDrawn : !worldHidden || api.frames % HIDDEN_DRAW_EVERY === HIDDEN_DRAW_EVERY - 1) {
         view.render();
         // After the first drawing (whose own programs it waits for) every program the game can
-        // show starts linking, behind the loading screen: none is linked in play.
-        if (!precompiling) {
+        // show starts linking, behind the loading screen: none is linked in play. A page that
+        // draws only for pictures links each at its first picture instead.
+        if (!precompiling && !onDemand) {
           precompiling = true;
           view.startPrecompile();
           preview.precompile();

@@ -23,12 +23,13 @@ export class OverheadMap {
   ) {}
 
   // Called before the main view is drawn: the map borrows a corner of the canvas for a moment.
-  draw(): void {
+  // True when it did, so the main view must be drawn over that corner again.
+  draw(): boolean {
     const host = document.querySelector<HTMLElement>(VIEW);
-    if (!host || host.clientWidth < 2 || host.clientHeight < 2) return;
+    if (!host || host.clientWidth < 2 || host.clientHeight < 2) return false;
     const answer = this.exec({ cmd: 'get', path: 'minimap' });
     const m = answer.ok ? (answer.value as MapState | null) : null;
-    if (!m || !m.open) return;
+    if (!m || !m.open) return false;
     if (!this.canvas || this.canvas.parentElement !== host) {
       this.canvas = document.createElement('canvas');
       this.canvas.className = 'overhead-map';
@@ -42,5 +43,6 @@ export class OverheadMap {
     }
     this.canvas.getContext('2d')?.drawImage(this.view.renderer.domElement, sx, sy, sw, sh, 0, 0, sw, sh);
     this.drawn++;
+    return true;
   }
 }

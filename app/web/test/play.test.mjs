@@ -5,27 +5,19 @@
 // per drawn one, so the minutes of play take less of the wall clock.
 // `window.mirelot.exec` only reads state (positions, prices, coins) and checks the results.
 import { mkdirSync, readdirSync, rmSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { pageStarted } from '../scripts/gameClock.mjs';
-import { PHONE, STICK, THUMB, openPhone } from '../scripts/phone.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { STICK, THUMB, openPhone } from '../scripts/phone.mjs';
+import { ARTIFACTS as artifacts, useBrowser } from '../scripts/pageDriver.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const TRACE = !!process.env.MIRELOT_PLAY_TRACE;
 // game frames per drawn frame while the player stands turning in the rounds after the first sale
 const SPEED = Number(process.env.MIRELOT_PLAY_SPEED || 4);
 
-let server;
-let baseUrl;
-let browser;
+const session = useBrowser();
 
 const TOOL_PLOT = '20/20'; // the tool shop's plot, north of the market
 const TOOL_PANEL = 'PlayCanvas/toolShopPanel/';
@@ -282,28 +274,19 @@ async function visitToolShop(phone, shop, inside) {
   return result;
 }
 
-before(async () => {
+before(() => {
   mkdirSync(artifacts, { recursive: true });
   // this run's pictures only: they are numbered in the order taken
   for (const f of readdirSync(artifacts)) if (/^play-\d+-.*\.png$/.test(f)) rmSync(join(artifacts, f));
-  ({ child: server, url: baseUrl } = await startServer(root));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
 });
 
 describe('a first game played with two thumbs', { concurrency: false }, () => {
   let context;
   let phone;
   before(async () => {
-    context = await browser.newContext(PHONE);
+    context = await session.context();
     // what is drawn does not matter here, only what the game does: the plain, faster look
-    phone = await openPhone(context, baseUrl + '?seed=7&render=plain', { artifacts });
+    phone = await openPhone(context, session.url + '?seed=7&render=plain', { artifacts });
   });
   after(() => context?.close());
 

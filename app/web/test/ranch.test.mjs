@@ -1,43 +1,20 @@
 // The finished ranch in the built page on a phone (390x844): a barn with a hired worker at work,
 // the barn panel, the minimap's overhead view and the pet fairy following the player. The game
 // is set up through `window.mirelot.exec`; every wait counts game frames.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { join } from 'node:path';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../scripts/startServer.mjs';
-import { playSceneReady } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 import { ANSWERS } from '../scripts/phone.mjs';
+import { pageStarted } from '../scripts/gameClock.mjs';
+import { ARTIFACTS, OUTER, useBrowser } from '../scripts/pageDriver.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const BARN = 'PlayCanvas/barnPanel/';
-const OUTER = { timeout: 300000 }; // generous bound on wall time; the waits themselves count frames
+const session = useBrowser();
 
-let server;
-let browser;
 let page;
-let errors = [];
-
-async function exec(command) {
-  const a = await page.evaluate((c) => window.mirelot.exec(c), command);
-  assert.equal(a.ok, true, `${JSON.stringify(command)} -> ${JSON.stringify(a)}`);
-  return a;
-}
-const get = async (path) => (await exec({ cmd: 'get', path })).value;
-const set = (path, value) => exec({ cmd: 'set', path, value });
-const seconds = (s) => exec({ cmd: 'seconds', s });
-// Lets the page draw what the game now holds: a few of its own frames.
-async function drawn(n = 3) {
-  const f0 = await page.evaluate(() => window.mirelot.frames);
-  await page.waitForFunction((f) => window.mirelot.frames >= f, f0 + n, OUTER);
-}
+let errors;
+let exec, get, set, seconds, drawn;
 // The panels the game opens by itself over the ranch, answered as the play test's phone does,
 // except that the day's login reward is taken first (its panel closes once the coins have flown).
 const SELF_OPENED = { ...ANSWERS, loginRewardPanel: ['content/receiveButton', ...ANSWERS.loginRewardPanel] };
@@ -57,19 +34,7 @@ async function shot(name) {
   // a picture of the ranch, not of a panel the game opened over it
   const panels = await get('hud.panels');
   for (const p of ['avatarSelectionPanel', ...Object.keys(SELF_OPENED)]) assert.ok(!panels.includes(p), `${name}: ${p} is open`);
-  await page.screenshot({ path: join(artifacts, `ranch-${name}.png`) });
-}
-// The page runs; the loading scene has handed over to the play scene (after the remote
-// configuration answered, or not).
-async function loaded() {
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
-  await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
-}
-async function open(url) {
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  await page.goto(url);
-  await loaded();
+  await page.screenshot({ path: join(ARTIFACTS, `ranch-${name}.png`) });
 }
 async function landIndex(id) {
   const lands = await get('LandData.landInfos');
@@ -79,15 +44,7 @@ async function landIndex(id) {
 }
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(root);
-  server = started.child;
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  const context = await browser.newContext(PHONE);
-  page = await context.newPage();
-  await open(started.url + '?seed=11');
+  ({ page, errors, exec, get, set, seconds, drawn } = await session.openGame('?seed=11'));
   // The corral 0/20 and the first barn's plot 0/40 open, the corral's kind hatched; kept through
   // the next autosave and a reload, so the scene is built with them as a returning player's is.
   for (const id of ['0/20', '0/40']) {
@@ -108,7 +65,7 @@ before(async () => {
   await set(`FarmData.farmInfos.${f}.farmState`, 1);
   await saved();
   await page.reload();
-  await loaded();
+  await pageStarted(page);
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
   await chooseAvatar(page); // a first game asks for one, and its panel would cover the ranch
@@ -116,11 +73,6 @@ before(async () => {
   await exec({ cmd: 'frames', n: 3 });
   await answerPanels();
   assert.equal((await get('farms.0/20')).farmStateName, 'NoEgg');
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
 });
 
 describe('the ranch on a phone', () => {

@@ -1,34 +1,13 @@
 // The shop frame, the outfits, the avatar choice and the rating prompt in Chromium as a 390x844
 // phone, by touch, on one page load; screenshots of each go to the artifacts.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
 import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
-import { launchChromium } from '../scripts/launchChromium.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { ARTIFACTS as artifacts, useBrowser } from '../scripts/pageDriver.mjs';
 import { touchWidget } from '../scripts/avatarChoice.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-let browser;
-let server;
-let baseUrl;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  ({ child: server, url: baseUrl } = await startServer(root));
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const session = useBrowser();
 
 describe('shop, outfits, avatar and rating on a phone', { concurrency: false }, () => {
   let context;
@@ -51,10 +30,10 @@ describe('shop, outfits, avatar and rating on a phone', { concurrency: false }, 
     }, path);
 
   before(async () => {
-    context = await browser.newContext(PHONE);
+    context = await session.context();
     page = await context.newPage();
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(baseUrl + '?seed=5');
+    await page.goto(session.url + '?seed=5');
     await pageStarted(page);
     cdp = await context.newCDPSession(page);
   });
