@@ -17,7 +17,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack
 # Debian's emscripten runs its JavaScript optimiser with Node and finds acorn only here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup native web build play test test-native sanitize test-sanitize test-web fuzz bench bench-wasm bench-all clean
+.PHONY: setup native native-tests web build play test test-native sanitize test-sanitize test-web fuzz bench bench-wasm bench-all clean
 
 setup:
 	@scripts/setup
@@ -25,6 +25,12 @@ setup:
 native: setup
 	cmake --preset native >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
+	@mkdir -p build/bin && ln -sf ../native/bin/mirelot build/bin/mirelot
+
+# What the native suite runs, the program and its tests; not the benchmarks.
+native-tests: setup
+	cmake --preset native >/dev/null
+	cmake --build $(NATIVE) -j $(JOBS) --target mirelot mirelot_tests
 	@mkdir -p build/bin && ln -sf ../native/bin/mirelot build/bin/mirelot
 
 web: setup
@@ -39,7 +45,7 @@ build: native web
 play: web
 	@cd app/web && node serve.mjs --host $(HOST) --port $(PORT) --root ../../build/web
 
-test-native: native
+test-native: native-tests
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
 test-web: web

@@ -15,9 +15,21 @@ export async function widgetBox(page, path) {
   return { x: screen.x + x * sx, y: screen.y + y * sy, w: w * sx, h: h * sy, cx: screen.x + (x + w / 2) * sx, cy: screen.y + (y + h / 2) * sy };
 }
 
+// The widget's box once it is shown and stands still, as a player taps it: a panel popping in
+// moves and grows its buttons over several frames, and a tap on where one was may miss it.
+export function stillBox(page, path, seconds) {
+  return untilPlayed(page, `${path} shown`, async () => {
+    const before = await widgetBox(page, path);
+    if (!before) return null;
+    await drawFrames(page, 1);
+    const now = await widgetBox(page, path);
+    return now && ['cx', 'cy', 'w', 'h'].every((k) => Math.abs(now[k] - before[k]) < 0.5) ? now : null;
+  }, seconds);
+}
+
 // A finger held on the widget for a few frames, so the game sees the press before the lift.
 export async function touchWidget(page, path, cdp) {
-  const box = await untilPlayed(page, `${path} shown`, () => widgetBox(page, path), 5);
+  const box = await stillBox(page, path, 5);
   const point = [{ x: box.cx, y: box.cy, id: 7 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
   await drawFrames(page, 3);

@@ -47,7 +47,7 @@ export function driver(page) {
 // of moving things, or of what a frame costs).
 export async function testContext(browser, options = PHONE, { drawEveryFrame = false } = {}) {
   const context = await browser.newContext(options);
-  if (drawEveryFrame) return context;
+  if (drawEveryFrame || process.env.MIRELOT_DRAW_EVERY_FRAME) return context;
   await context.addInitScript(() => {
     window.mirelotDrawOnDemand = true;
   });

@@ -4,6 +4,7 @@
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { drawFrames, pageStarted, play, untilPlayed } from './gameClock.mjs';
+import { stillBox, widgetBox } from './avatarChoice.mjs';
 
 export { PHONE } from './pageDriver.mjs';
 export const STICK = 1; // the left thumb's finger id
@@ -91,19 +92,11 @@ export class Phone {
   }
 
   // --- what the player sees: widget boxes in CSS pixels ---
-  async box(path) {
-    const [ui, screen] = await Promise.all([
-      this.exec({ cmd: 'ui', widget: path }),
-      this.page.locator('#screen').boundingBox(),
-    ]);
-    if (!ui.ok || ui.widget.active === false) return null;
-    const [x, y, w, h] = ui.widget.rect;
-    const sx = screen.width / ui.screen[0];
-    const sy = screen.height / ui.screen[1];
-    return { x: screen.x + x * sx, y: screen.y + y * sy, w: w * sx, h: h * sy, cx: screen.x + (x + w / 2) * sx, cy: screen.y + (y + h / 2) * sy };
+  box(path) {
+    return widgetBox(this.page, path);
   }
   async tapWidget(path, id = THUMB) {
-    const b = await this.untilPlayed(`${path} shown`, () => this.box(path), 15);
+    const b = await stillBox(this.page, path, 15);
     await this.tap(id, b.cx, b.cy);
   }
   async buttons() {

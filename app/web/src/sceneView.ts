@@ -262,6 +262,8 @@ export class SceneView {
 
   // Where a point of the game's world is drawn, in CSS pixels of the canvas.
   project(x: number, y: number, z: number): [number, number] {
+    // the pose set since the last drawing, which is when three.js would bring the matrices up to it
+    this.camera.updateMatrixWorld();
     const v = new THREE.Vector3(x, y, -z).project(this.camera);
     return [((v.x + 1) / 2) * this.safe.fullWidth, ((1 - v.y) / 2) * this.safe.fullHeight];
   }

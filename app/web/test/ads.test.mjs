@@ -2,26 +2,15 @@
 // screen, the banner strip during play, a rewarded video watched to its end, one closed early by
 // touch, the fallback to the second network and an unfilled request in one page load; then the
 // app-open card over the loading screen of the next visit.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { join } from 'node:path';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { ARTIFACTS as artifacts, OUTER, useBrowser } from '../scripts/pageDriver.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const OUTER = { timeout: 180000 };
-
-let server;
+const session = useBrowser();
 let baseUrl;
-let browser;
 let context;
 let page;
 
@@ -45,21 +34,12 @@ const until = (what, probe, seconds = 30) => untilPlayed(page, what, probe, seco
 const request = (n) => get(`ads.requests.${n}`);
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  ({ child: server, url: baseUrl } = await startServer(root));
+  await session.ready;
+  baseUrl = session.url;
   // Short videos; the primary network has no rewarded video at first, so the video network stands in.
   await adConfig({ reset: true, rewardedSeconds: 4, closableAfterSeconds: 2, appOpenSeconds: 3, networks: { primary: { rewarded: 'nofill' } } });
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  context = await browser.newContext(PHONE);
+  context = await session.context();
   page = await context.newPage();
-});
-
-after(async () => {
-  await context?.close();
-  await browser?.close();
-  server?.kill();
 });
 
 describe('house ads on a phone', { concurrency: false }, () => {

@@ -6,17 +6,16 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { build } from 'esbuild';
-import { chromium } from 'playwright-core';
 import { drawFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
 import { startServer } from '../scripts/startServer.mjs';
+import { launchChromium } from '../scripts/launchChromium.mjs';
+import { PHONE, testContext } from '../scripts/pageDriver.mjs';
 import { untilGameCached } from '../scripts/gameCached.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
 const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 let server;
 let baseUrl;
@@ -35,9 +34,7 @@ async function openGame(context, path = '') {
 before(async () => {
   mkdirSync(artifacts, { recursive: true });
   ({ child: server, url: baseUrl } = await startServer(root));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -50,7 +47,7 @@ describe('the page on a phone', () => {
   let page;
   let errors;
   before(async () => {
-    context = await browser.newContext(PHONE);
+    context = await testContext(browser);
     ({ page, errors } = await openGame(context, '?seed=7'));
   });
   after(() => context?.close());
@@ -171,7 +168,7 @@ describe('what a player sees and hears', () => {
   let page;
   let errors;
   before(async () => {
-    context = await browser.newContext({ ...PHONE, viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+    context = await testContext(browser, { ...PHONE, viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
     ({ page, errors } = await openGame(context, '?seed=3'));
   });
   after(() => context?.close());
@@ -276,7 +273,7 @@ describe('installable and offline', () => {
 
   test('after one visit the game starts with its server gone', async () => {
     const own = await startServer(root);
-    const context = await browser.newContext(PHONE);
+    const context = await testContext(browser);
     try {
       const page = await context.newPage();
       await page.goto(own.url + '?seed=5&render=plain');
@@ -354,7 +351,7 @@ test('every shape draws, the view follows changes, the HUD places widgets in the
 });
 
 test('files and preferences live in localStorage under mirelot: keys and outlive a reload', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await testContext(browser);
   try {
     const { page } = await openGame(context, '?render=plain');
     const commands = await page.evaluate(() => window.mirelot.exec({ cmd: 'help' }).commands);

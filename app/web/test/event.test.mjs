@@ -3,23 +3,18 @@
 // stick to a win, the results and the ticket offer, the way back, the leaderboard, the brick
 // shop and the statue it builds. The remote configuration served by the page's service host
 // runs an event that began two days ago. Every wait counts game frames or game seconds.
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { pageStarted } from '../scripts/gameClock.mjs';
-import { PHONE, STICK, openPhone } from '../scripts/phone.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { STICK, openPhone } from '../scripts/phone.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
-import { CHROMIUM_ARGS, OUTER } from '../scripts/pageDriver.mjs';
+import { ARTIFACTS as artifacts, OUTER, useBrowser } from '../scripts/pageDriver.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // Days from the calendar's first day to two days before today: the event runs, five days left.
 function startDays() {
@@ -27,28 +22,12 @@ function startDays() {
   return Math.floor((Date.now() - first) / 86400000) - 2;
 }
 
-let server;
-let browser;
-let baseUrl;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  const work = mkdtempSync(join(tmpdir(), 'mirelot-event-'));
-  const config = JSON.parse(readFileSync(join(here, '../../content/RemoteConfig.json'), 'utf8'));
-  Object.assign(config, { eventIsOpening: true, isSlimeKing: true, eventStartAfterThisDays: startDays(), maxBrick: 20 });
-  writeFileSync(join(work, 'config.json'), JSON.stringify(config));
-  const started = await startServer(root, ['--config', join(work, 'config.json')]);
-  server = started.child;
-  baseUrl = started.url;
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const work = mkdtempSync(join(tmpdir(), 'mirelot-event-'));
+const config = JSON.parse(readFileSync(join(here, '../../content/RemoteConfig.json'), 'utf8'));
+Object.assign(config, { eventIsOpening: true, isSlimeKing: true, eventStartAfterThisDays: startDays(), maxBrick: 20 });
+writeFileSync(join(work, 'config.json'), JSON.stringify(config));
+const session = useBrowser({ serverArgs: ['--config', join(work, 'config.json')] });
+after(() => rmSync(work, { recursive: true, force: true }));
 
 describe('the special event on a phone', { concurrency: false }, () => {
   let context;
@@ -57,8 +36,8 @@ describe('the special event on a phone', { concurrency: false }, () => {
   const until = (what, probe, seconds) => phone.untilPlayed(what, probe, seconds);
 
   before(async () => {
-    context = await browser.newContext(PHONE);
-    phone = await openPhone(context, baseUrl + '?seed=11', { artifacts });
+    context = await session.context();
+    phone = await openPhone(context, session.url + '?seed=11', { shots: 'event', artifacts });
     await phone.page.touchscreen.tap(195, 420);
     await until('play starts', async () => (await get('GameManager.gameState')) === 'Playing', 3);
     await chooseAvatar(phone.page);

@@ -2,49 +2,26 @@
 // to the bridge, tap the fishing button, reel the fish in by tapping fast, take the catch. The
 // pictures are of the school under the water, the line and hook, and the fishing panel. Every
 // wait counts game frames.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../scripts/startServer.mjs';
-import { allowFrameHold, holdFrames, pageStarted, releaseFrames } from '../scripts/gameClock.mjs';
+import { holdFrames, pageStarted, releaseFrames } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
-import { OUTER, driver } from '../scripts/pageDriver.mjs';
-import { PHONE, Phone, THUMB } from '../scripts/phone.mjs';
+import { ARTIFACTS as artifacts, useBrowser } from '../scripts/pageDriver.mjs';
+import { Phone, THUMB } from '../scripts/phone.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // From the first corral west along the beach, then onto the bridge between the beach and the
 // fish shop's plot.
 const WAY = [[-30, 0], [-46, 2], [-47, 10], [-54, 10]];
 
-let server;
-let browser;
+const session = useBrowser();
 let page;
 let phone;
-const errors = [];
-
+let errors;
 let exec, get, until;
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(root);
-  server = started.child;
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  const context = await browser.newContext(PHONE);
-  page = await context.newPage();
-  ({ exec, get, until } = driver(page));
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  await allowFrameHold(page); // the reeling is tapped on a held page
-  await page.goto(started.url + '?seed=3');
-  await pageStarted(page);
+  let context;
+  ({ context, page, errors, exec, get, until } = await session.openGame('?seed=3', { hold: true })); // the reeling is tapped on a held page
   // A returning player: past the tutorial, the way to the bridge and the fish shop's plot open,
   // kept through an autosave and a reload so the scene is built with them.
   await exec({ cmd: 'prefs', key: 'DoneTutorial', value: 1 });
@@ -61,11 +38,6 @@ before(async () => {
   phone = new Phone(page, await context.newCDPSession(page), { shots: 'fishing', artifacts });
   await phone.tap(THUMB, 195, 500); // the first tap starts play
   await chooseAvatar(page);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
 });
 
 describe('fishing on a phone', () => {

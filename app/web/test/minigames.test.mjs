@@ -5,46 +5,30 @@
 // plots are opened, each slime's wait cut short and the player set beside it through the automation
 // commands, as support would. A picture of each in play and of each offer, each panel alone on the
 // screen and the buttons of walking play out of the way.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { allowFrameHold, holdFrames, pageStarted } from '../scripts/gameClock.mjs';
-import { CHROMIUM_ARGS } from '../scripts/pageDriver.mjs';
-import { PHONE, Phone, STICK, THUMB } from '../scripts/phone.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { ARTIFACTS as artifacts, useBrowser } from '../scripts/pageDriver.mjs';
+import { Phone, STICK, THUMB } from '../scripts/phone.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // What walking play shows and a minigame hides.
 const WALKING = ['PlayCanvas/minimapButton', 'PlayCanvas/settingButton', 'PlayCanvas/joystick'];
 
-let server;
-let browser;
+const session = useBrowser();
 let phone;
 const errors = [];
 const ex = (c) => phone.exec(c);
 const get = (p) => phone.get(p);
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(root);
-  server = started.child;
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  const context = await browser.newContext(PHONE);
+  const context = await session.context();
   const page = await context.newPage();
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('crash', () => errors.push('the page crashed'));
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   await allowFrameHold(page);
-  await page.goto(started.url + '?seed=5');
+  await page.goto(session.url + '?seed=5');
   await pageStarted(page);
   phone = new Phone(page, await context.newCDPSession(page), { shots: 'minigames', artifacts });
   // A player past the tutorial (its guide keeps the rock slime away).
@@ -56,11 +40,6 @@ before(async () => {
   for (const id of ['60/20', '-20/60', '60/0']) assert.equal((await ex({ cmd: 'open_plot', id })).ok, true);
   await ex({ cmd: 'seconds', s: 2 });
   await holdFrames(page, 1 / 20);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
 });
 
 // Lets `seconds` of play go by between touches without drawing them (a frame of the whole island

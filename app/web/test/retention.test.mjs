@@ -1,28 +1,21 @@
 // What brings a player back, in the built page on a phone (390x844): the login-reward panel and
 // the mission panel, each shown by the game's own rules and screenshotted in one page load. The
 // game is set up through `window.mirelot.exec`; every wait counts game frames.
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../scripts/startServer.mjs';
-import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
-import { allowFrameHold, drawFrames, holdFrames, pageStarted, playSceneReady, releaseFrames, untilPlayed } from '../scripts/gameClock.mjs';
+import { ARTIFACTS as artifacts, OUTER, useBrowser } from '../scripts/pageDriver.mjs';
+import { drawFrames, holdFrames, pageStarted, playSceneReady, releaseFrames, untilPlayed } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-
-let server;
+const session = useBrowser();
 let baseUrl;
-let browser;
 let page;
+let errors;
 let exec, get, until, drawn;
-const errors = [];
 
 const set = (path, value) => exec({ cmd: 'set', path, value });
 const seconds = (s) => exec({ cmd: 'seconds', s });
@@ -50,20 +43,9 @@ async function answerPrompts() {
 }
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(root);
-  server = started.child;
-  baseUrl = started.url;
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  page = await (await browser.newContext(PHONE)).newPage();
-  ({ exec, get, until, drawn } = driver(page));
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  await allowFrameHold(page); // the chest's shower is photographed on a held page
-  await page.goto(started.url + '?seed=5');
-  await pageStarted(page); // the loading screen gone, or it would cover the panels' pictures
+  // the chest's shower is photographed on a held page
+  ({ page, errors, exec, get, until, drawn } = await session.openGame('?seed=5', { hold: true }));
+  baseUrl = session.url;
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
   await chooseAvatar(page); // a first game asks for one; its choice is kept through the reload below
@@ -73,11 +55,6 @@ before(async () => {
   // Those coins raise the level past the rate prompt's: it and any connection note answered first.
   await seconds(3);
   await answerPrompts();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
 });
 
 describe('coming back on a phone', () => {

@@ -1,28 +1,18 @@
 // The reward panels in the built page on a phone (390x844), in one page load: the gift slime's
 // offer and the carrot-rain offer with its cloud. Every wait counts game frames.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { join } from 'node:path';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from '../scripts/startServer.mjs';
-import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
-import { playSceneReady, untilPlayed } from '../scripts/gameClock.mjs';
+import { ARTIFACTS as artifacts, OUTER, useBrowser } from '../scripts/pageDriver.mjs';
+import { untilPlayed } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 import { ANSWERS } from '../scripts/phone.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-
-let server;
+const session = useBrowser();
 let baseUrl;
-let browser;
 let page;
+let errors;
 let exec, get, until, drawn;
-const errors = [];
 
 async function adConfig(change) {
   const r = await fetch(new URL('services/ads/config', baseUrl), { method: 'PUT', headers: { 'content-type': 'application/json' }, body: JSON.stringify(change) });
@@ -38,30 +28,14 @@ async function cardInside(path) {
 }
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(root);
-  server = started.child;
-  baseUrl = started.url;
+  await session.ready;
+  baseUrl = session.url;
   // Short house-ad videos, so the take-with-a-video step plays one to its end.
   await adConfig({ reset: true, rewardedSeconds: 3, closableAfterSeconds: 1 });
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
-  page = await (await browser.newContext(PHONE)).newPage();
-  ({ exec, get, until, drawn } = driver(page));
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  await page.goto(started.url + '?seed=5');
-  await page.waitForFunction(() => window.mirelot && window.mirelot.frames > 2, null, OUTER);
-  await page.waitForFunction(playSceneReady, null, { ...OUTER, polling: 50 });
+  ({ page, errors, exec, get, until, drawn } = await session.openGame('?seed=5'));
   await exec({ cmd: 'tap' });
   await exec({ cmd: 'frames', n: 3 });
   await chooseAvatar(page);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
 });
 
 describe('reward panels on a phone', () => {

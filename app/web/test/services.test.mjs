@@ -7,14 +7,14 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../scripts/launchChromium.mjs';
+import { testContext } from '../scripts/pageDriver.mjs';
 import { startServer } from '../scripts/startServer.mjs';
 import { playSceneReady } from '../scripts/gameClock.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
 const repo = resolve(here, '../..');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // Outer bound only; every wait below is on the game's own state.
 const OUTER = { timeout: 60000 };
 
@@ -23,9 +23,7 @@ let work;
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'mirelot-services-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -65,7 +63,7 @@ describe('remote configuration in the browser', () => {
   after(() => server?.kill());
 
   test('online: the served values are applied, nonsense refused, and the copy kept for next time', async () => {
-    const context = await browser.newContext();
+    const context = await testContext(browser, {});
     const { page, errors } = await openGame(context, baseUrl);
     await page.waitForFunction(() => window.mirelot.exec({ cmd: 'get', path: 'RemoteConfigManager.isLoaded' }).value === true, null, OUTER);
     assert.equal(await get(page, 'RemoteConfigManager.maxBrick'), 321);
@@ -82,7 +80,7 @@ describe('remote configuration in the browser', () => {
   });
 
   test('the device id is made once and kept in the page storage across reloads', async () => {
-    const context = await browser.newContext();
+    const context = await testContext(browser, {});
     const { page } = await openGame(context, baseUrl);
     const first = await page.evaluate(() => window.mirelot.exec({ cmd: 'device' }));
     assert.match(first.DeviceID, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
@@ -99,7 +97,7 @@ describe('remote configuration in the browser', () => {
   });
 
   test('with the services off, a second visit starts from the kept copy', async () => {
-    const context = await browser.newContext();
+    const context = await testContext(browser, {});
     await openGame(context, baseUrl);
     const { page } = await openGame(context, baseUrl + '?services=off');
     assert.equal((await get(page, 'services')).online, false);
@@ -110,7 +108,7 @@ describe('remote configuration in the browser', () => {
   });
 
   test('"?services=off" on a first visit starts offline with the defaults', async () => {
-    const context = await browser.newContext();
+    const context = await testContext(browser, {});
     const { page, errors } = await openGame(context, baseUrl + '?services=off');
     assert.equal((await get(page, 'services')).online, false);
     assert.equal(await get(page, 'RemoteConfigManager.maxBrick'), 210);
@@ -129,7 +127,7 @@ describe('the services gone', () => {
   after(() => server?.kill());
 
   test('the page still starts, offline, with the defaults', async () => {
-    const context = await browser.newContext();
+    const context = await testContext(browser, {});
     const { page } = await openGame(context, baseUrl);
     assert.equal((await get(page, 'services')).online, true); // it has an address, but nobody answers there
     assert.equal(await get(page, 'RemoteConfigManager.maxBrick'), 210);

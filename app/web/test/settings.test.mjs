@@ -8,16 +8,15 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../scripts/launchChromium.mjs';
 import { startServer } from '../scripts/startServer.mjs';
-import { CHROMIUM_ARGS, OUTER, PHONE, driver } from '../scripts/pageDriver.mjs';
+import { OUTER, PHONE, driver, testContext } from '../scripts/pageDriver.mjs';
 import { pageStarted, untilPlayed } from '../scripts/gameClock.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
 const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
 const artifacts = join(here, 'artifacts');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PLOT = 12; // the plot "0/20", for sale in a new game
 
 let server;
@@ -29,9 +28,7 @@ before(async () => {
   mkdirSync(artifacts, { recursive: true });
   work = mkdtempSync(join(tmpdir(), 'mirelot-settings-'));
   ({ child: server, url: baseUrl } = await startServer(root, ['--webdav-root', join(work, 'dav')]));
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -42,7 +39,7 @@ after(async () => {
 
 // A fresh browser (its own storage: a new device) with a game past the tutorial.
 async function phone() {
-  const context = await browser.newContext({ ...PHONE, acceptDownloads: true });
+  const context = await testContext(browser, { ...PHONE, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

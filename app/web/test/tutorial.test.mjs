@@ -5,39 +5,18 @@
 // button shows. The arrow is photographed at three steps. The page is held at the longest frame it
 // plays, so a busy machine changes neither the play between two looks of the test nor the frame
 // time the game sees.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { allowFrameHold, drawFrames, gameClock, holdFrames, pageStarted, play, untilPlayed } from '../scripts/gameClock.mjs';
-import { CHROMIUM_ARGS, PHONE } from '../scripts/pageDriver.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { ARTIFACTS as artifacts, driver, useBrowser } from '../scripts/pageDriver.mjs';
 import { chooseAvatar } from '../scripts/avatarChoice.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
 const STICK = 1; // the left thumb
 const THUMB = 2; // the right thumb
 const FRAME_SECONDS = 0.1; // the page's longest frame: a slower machine draws the same frames, later
 
-let server;
-let browser;
-let baseUrl;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  ({ child: server, url: baseUrl } = await startServer(root));
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
-});
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const session = useBrowser();
 
 describe('the tutorial arrow leads a newcomer from the first plot to the barn', { concurrency: false }, () => {
   let context;
@@ -46,11 +25,7 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
   const held = new Map(); // finger id -> {x, y}
 
   const exec = (c) => page.evaluate((x) => window.mirelot.exec(x), c);
-  const get = async (path) => {
-    const a = await exec({ cmd: 'get', path });
-    assert.equal(a.ok, true, `${path}: ${JSON.stringify(a)}`);
-    return a.value;
-  };
+  const get = (path) => driver(page).get(path);
   const guide = () => get('TutorialGuide');
   const step = async () => (await guide())?.step ?? 'gone';
   const farm = (id) => get(`farms.${id}.farmStateName`);
@@ -250,10 +225,10 @@ describe('the tutorial arrow leads a newcomer from the first plot to the barn', 
   };
 
   before(async () => {
-    context = await browser.newContext(PHONE);
+    context = await session.context();
     page = await context.newPage();
     await allowFrameHold(page);
-    await page.goto(`${baseUrl}?seed=5&render=plain`);
+    await page.goto(`${session.url}?seed=5&render=plain`);
     await pageStarted(page);
     await holdFrames(page, FRAME_SECONDS);
     cdp = await context.newCDPSession(page);
