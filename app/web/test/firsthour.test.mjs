@@ -2,36 +2,14 @@
 // left alone turn the gun onto the pen's slimes and plorts, and no carrot is fired out of the pen.
 // `window.mirelot.exec` sets up where the test starts (past the tutorial, beside the first pen)
 // and reads what a player would see; every action of the play itself is a touch.
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { CHROMIUM_ARGS, OUTER } from '../scripts/pageDriver.mjs';
-import { PHONE, THUMB, openPhone } from '../scripts/phone.mjs';
-import { startServer } from '../scripts/startServer.mjs';
+import { ARTIFACTS as artifacts, OUTER, useBrowser } from '../scripts/pageDriver.mjs';
+import { THUMB, openPhone } from '../scripts/phone.mjs';
 
-const here = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const root = resolve(process.env.MIRELOT_WEB_ROOT || join(here, '../../build/web'));
-const artifacts = join(here, 'artifacts');
 const PEN_HALF = 2.6; // the first corral's pen, around (0, 0)
 
-let server;
-let baseUrl;
-let browser;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  ({ child: server, url: baseUrl } = await startServer(root));
-  const args = [...CHROMIUM_ARGS];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
-});
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const session = useBrowser();
 
 describe('feeding and vacuuming with the stick left alone', OUTER, () => {
   let context;
@@ -56,8 +34,11 @@ describe('feeding and vacuuming with the stick left alone', OUTER, () => {
   const farm = () => phone.get('farms.0/0');
 
   before(async () => {
-    context = await browser.newContext(PHONE);
-    phone = await openPhone(context, baseUrl + '?seed=11&render=plain&days=1', { shots: 'firsthour', artifacts });
+    // Drawn every frame, so it plays at the few frames a second software drawing allows: at the
+    // 60 a second of a page that draws only for pictures, the gun at the pen's corner slime holds
+    // back nearly every carrot (48 fired, 1754 held back) and the pen never fills.
+    context = await session.context(undefined, { drawEveryFrame: true });
+    phone = await openPhone(context, session.url + '?seed=11&render=plain&days=1', { shots: 'firsthour', artifacts });
   });
   after(() => context?.close());
 
