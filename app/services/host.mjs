@@ -47,11 +47,18 @@ function send(res, status, body, headers = {}) {
 // The request's body as text. Refused with a status (in `status`) before any of it is read when
 // it is not JSON (a page of another site can post a form or plain text anywhere, but not JSON
 // without asking first) or says it is larger than the limit, and as soon as it grows past the
-// limit otherwise; the connection is closed after such an answer, so the rest is never read.
+// limit otherwise; the connection is closed after such an answer, so the rest is never kept.
 export function readBody(req, res) {
   const refuse = (status, message) => {
     res.setHeader('Connection', 'close');
-    res.once('finish', () => req.destroy());
+    // A socket closed with bytes still unread answers the sender with a reset, and a client still
+    // sending may then lose the answer before it reads it: the answer is followed by the end of
+    // what is sent, what still comes is dropped, and the socket closes a few seconds later.
+    res.once('finish', () => {
+      req.socket.end();
+      req.resume();
+      setTimeout(() => req.destroy(), 5000).unref();
+    });
     return Promise.reject(Object.assign(new Error(message), { status }));
   };
   const type = String(req.headers['content-type'] || '').split(';')[0].trim().toLowerCase();
