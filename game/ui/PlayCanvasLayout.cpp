@@ -170,9 +170,9 @@ PlayCanvas* BuildPlayCanvas(eng::World& world, eng::GameObject& owner) {
   hud->notEnoughGemsText = eng::ui::AddText(*c, "notEnoughGemsText", kCenter, {0, 0}, {760, 120}, "Not enough gems!", 48);
   for (Widget* w : {hud->congraz.get(), hud->fail.get(), hud->notEnoughEgg.get(), hud->notEnoughEggText.get(), hud->notEnoughGems.get(), hud->notEnoughGemsText.get()})
     w->SetActive(false);
-  // Under the counters, clear of the corral buttons and the stick: what just happened.
-  hud->noticeCard = eng::ui::AddImage(*c, "noticeCard", {0.5f, 0}, {0, 330}, {760, 150}, "popup");
-  hud->noticeText = eng::ui::AddText(*hud->noticeCard, "noticeText", kCenter, {0, 0}, {720, 130}, "", 50);
+  // Under the counters, left of the shop button, clear of the corral buttons and the stick: what just happened.
+  hud->noticeCard = eng::ui::AddImage(*c, "noticeCard", {0.5f, 0}, {-80, 330}, {820, 150}, "popup");
+  hud->noticeText = eng::ui::AddText(*hud->noticeCard, "noticeText", kCenter, {0, 0}, {800, 130}, "", 50);
   static_cast<Text*>(hud->noticeText.get())->color = eng::ui::Color::Hex(0x4a2f1b);  // dark on the cream card
   hud->noticeCard->SetActive(false);
   // Fills while the screen is held to hatch: how long is left.

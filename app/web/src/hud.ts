@@ -58,6 +58,7 @@ type Kept = Widget & { [VERSION]?: number };
 
 // The layout's reference screen: font sizes are in its units.
 const REFERENCE = [1080, 1920];
+const COUNTER = /^(coin|rock|brick|level|plort)Text/;
 const FILLED = new Set(['Image', 'Button', 'Toggle', 'Slider', 'ScrollView', 'InputField', 'Joystick']);
 
 export class Hud {
@@ -265,15 +266,22 @@ export class Hud {
     if (kind === 'Text' || kind === 'InputField') {
       if (colour && kind === 'Text') el.style.color = colour;
       const onButton = parent?.kind === 'Button' && !!iconFor(parent.sprite ?? parent.name);
-      const px = (w.fontSize ?? 36) * fontScale * (onButton ? 0.85 : 1);
-      el.style.fontSize = `${Math.max(9, Math.min(px, r[3] * sy))}px`;
+      let px = Math.max(9, Math.min((w.fontSize ?? 36) * fontScale * (onButton ? 0.85 : 1), r[3] * sy));
+      // a box one line tall keeps its text on that line, smaller if it must (a toast, a star's level)
+      const text = w.text ?? '';
+      // (a box for two lines wraps a text that would shrink by more than a quarter)
+      const fit = kind === 'Text' && !text.includes('\n') && r[3] * sy < px * 3 ? fitWidth(text, px, r[2] * sx, onButton || COUNTER.test(w.name ?? '') ? 900 : 800) : 0;
+      const oneLine = fit > 0 && (fit >= px * 0.75 || r[3] * sy < px * 2);
+      if (oneLine) px = fit;
+      el.style.fontSize = `${px}px`;
+      el.style.whiteSpace = oneLine ? 'nowrap' : '';
+      el.classList.toggle('light', kind === 'Text' && isLight(colour ?? '#fff'));
       const [v, h] = onButton ? ['flex-end', 'center'] : alignment(w.alignment);
       el.style.alignItems = v;
       el.style.justifyContent = h;
       el.style.textAlign = h === 'flex-start' ? 'left' : h === 'flex-end' ? 'right' : 'center';
       el.classList.toggle('on-button', onButton);
-      el.classList.toggle('counter', /^(coin|rock|brick|level|plort)Text/.test(w.name ?? ''));
-      const text = w.text ?? '';
+      el.classList.toggle('counter', COUNTER.test(w.name ?? ''));
       if (kind === 'InputField') this.field(el, w);
       else if (el.textContent !== text) el.textContent = text;
     }
@@ -386,6 +394,26 @@ function spriteChip(sprite: string): string {
 }
 
 // "#rrggbbaa" -> rgba(); anything else is passed through.
+// The font size at which a line of text fits the width, measured off-page (no layout is forced).
+let measure: CanvasRenderingContext2D | null = null;
+let family = '';
+function fitWidth(text: string, px: number, width: number, weight: number): number {
+  measure ??= document.createElement('canvas').getContext('2d');
+  if (!measure || !text) return px;
+  family ||= getComputedStyle(document.body).fontFamily;
+  measure.font = `${weight} ${px}px ${family}`;
+  const room = width * 0.94;
+  const wide = measure.measureText(text).width * 1.03; // the letter spacing
+  return wide > room ? Math.max(9, Math.floor(px * (room / wide) * 10) / 10) : px;
+}
+
+// A pale ink, which needs the dark outline to read on the cream cards and the bright world.
+function isLight(css: string): boolean {
+  const m = /(\d+(?:\.\d+)?)\D+(\d+(?:\.\d+)?)\D+(\d+(?:\.\d+)?)/.exec(css);
+  const [r, g, b] = m ? [+m[1], +m[2], +m[3]] : /^#fff/i.test(css) ? [255, 255, 255] : [0, 0, 0];
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b > 140;
+}
+
 function cssColour(c: string | undefined): string | null {
   if (!c) return null;
   const m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})?$/i.exec(c);

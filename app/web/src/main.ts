@@ -187,6 +187,12 @@ async function start(): Promise<void> {
   const stick = el('stick');
   let gameHasStick = false;
   new InputController(screen, stick, el('knob'), send, toGame);
+  // A mouse and keyboard player gets no touch stick until a finger is seen on the screen.
+  const touchSeen = () => document.body.classList.remove('no-touch');
+  if (!matchMedia('(any-pointer: coarse)').matches) {
+    document.body.classList.add('no-touch');
+    window.addEventListener('pointerdown', (e) => e.pointerType === 'touch' && touchSeen(), { capture: true });
+  }
 
   // Hidden pages get no frames; tell the game so it can save, as a phone app going to background.
   document.addEventListener('visibilitychange', () => {
