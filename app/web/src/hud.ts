@@ -58,6 +58,7 @@ type Kept = Widget & { [VERSION]?: number };
 
 // The layout's reference screen: font sizes are in its units.
 const REFERENCE = [1080, 1920];
+const decoded = new Set<string>();
 const COUNTER = /^(coin|rock|brick|level|plort)Text/;
 const FILLED = new Set(['Image', 'Button', 'Toggle', 'Slider', 'ScrollView', 'InputField', 'Joystick']);
 
@@ -245,6 +246,25 @@ export class Hud {
     if (document.activeElement !== input && input.value !== (w.text ?? '')) input.value = w.text ?? '';
   }
 
+  // An ad's creative comes from its server: the ad's boxes stay hidden until the picture is
+  // decoded, so the strip is never up blank.
+  private whenDecoded(el: HTMLDivElement, icon: string): void {
+    const url = /^url\("(https?:[^"]+)"\)$/.exec(icon)?.[1];
+    const waiting = !!url && !decoded.has(url);
+    el.classList.toggle('creative-pending', waiting);
+    this.layer.classList.toggle('ad-pending', !!this.layer.querySelector('.creative-pending'));
+    if (!url || !waiting) return;
+    const picture = new Image();
+    picture.src = url;
+    const done = () => {
+      decoded.add(url);
+      for (const e of this.layer.querySelectorAll<HTMLElement>('.creative-pending'))
+        if (e.style.backgroundImage.includes(url)) e.classList.remove('creative-pending');
+      this.layer.classList.toggle('ad-pending', !!this.layer.querySelector('.creative-pending'));
+    };
+    picture.decode().then(done, done); // a picture that fails shows its strip as the game has it
+  }
+
   private card(key: string, r: number[], alpha: number, sx: number, sy: number, order: number): void {
     const el = this.element(key, 'Card');
     const from = `${r.join(',')}|${alpha}|${sx}|${sy}|${order}`;
@@ -268,7 +288,10 @@ export class Hud {
       const onButton = parent?.kind === 'Button' && !!iconFor(parent.sprite ?? parent.name);
       let px = Math.max(9, Math.min((w.fontSize ?? 36) * fontScale * (onButton ? 0.85 : 1), r[3] * sy));
       // a box one line tall keeps its text on that line, smaller if it must (a toast, a star's level)
-      const text = w.text ?? '';
+      const said = w.text ?? '';
+      const text = kind === 'Text' && document.body.classList.contains('no-touch') ? forMouse(said) : said;
+      if (text !== said) el.dataset.said = said;
+      else delete el.dataset.said;
       // (a box for two lines wraps a text that would shrink by more than a quarter)
       const fit = kind === 'Text' && !text.includes('\n') && r[3] * sy < px * 3 ? fitWidth(text, px, r[2] * sx, onButton || COUNTER.test(w.name ?? '') ? 900 : 800) : 0;
       const oneLine = fit > 0 && (fit >= px * 0.75 || r[3] * sy < px * 2);
@@ -296,6 +319,7 @@ export class Hud {
         el.style.setProperty('--icon', icon ?? 'none');
         el.style.backgroundColor = white || !colour ? buttonTint(w.name ?? '') : colour;
       } else if (icon) {
+        this.whenDecoded(el, icon);
         el.style.backgroundImage = icon;
         el.style.backgroundColor = 'transparent';
       } else if (w.sprite === 'popup') {
@@ -405,6 +429,12 @@ function fitWidth(text: string, px: number, width: number, weight: number): numb
   const room = width * 0.94;
   const wide = measure.measureText(text).width * 1.03; // the letter spacing
   return wide > room ? Math.max(9, Math.floor(px * (room / wide) * 10) / 10) : px;
+}
+
+// A prompt worded for a mouse and keyboard player: a click, not a tap, and the keys that move.
+function forMouse(text: string): string {
+  if (text === 'Tap to play') return 'Click to play · WASD to move';
+  return text.replace(/\bTap\b/g, 'Click').replace(/\btap\b/g, 'click');
 }
 
 // A pale ink, which needs the dark outline to read on the cream cards and the bright world.

@@ -188,7 +188,15 @@ async function start(): Promise<void> {
   let gameHasStick = false;
   new InputController(screen, stick, el('knob'), send, toGame);
   // A mouse and keyboard player gets no touch stick until a finger is seen on the screen.
-  const touchSeen = () => document.body.classList.remove('no-touch');
+  // (and the prompts the HUD worded for a mouse go back to the game's own words)
+  const touchSeen = () => {
+    if (!document.body.classList.contains('no-touch')) return;
+    document.body.classList.remove('no-touch');
+    for (const t of document.querySelectorAll<HTMLElement>('#hud [data-said]')) {
+      t.textContent = t.dataset.said ?? '';
+      delete t.dataset.said;
+    }
+  };
   if (!matchMedia('(any-pointer: coarse)').matches) {
     document.body.classList.add('no-touch');
     window.addEventListener('pointerdown', (e) => e.pointerType === 'touch' && touchSeen(), { capture: true });

@@ -2,7 +2,9 @@
 // (1280x800). One page load per size serves a table of texts: the start card, the hatch hint, a
 // toast, the level star and the tool shop's panel. Each is checked for its ink's contrast (from
 // the computed styles: against a solid dark outline, or else against the box drawn under it), for
-// staying on its one line inside its box, and the toast for touching no button.
+// staying on its one line inside its box, and the toast for touching no button; the desktop
+// window, with no touch seen, words its prompts for the mouse and shows no touch stick; and the
+// banner strip is never up before its picture.
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -123,6 +125,23 @@ function readTexts(prefix) {
     });
 }
 
+// Every page frame: whether the banner strip is up, and up before its picture has loaded.
+function watchBanner() {
+  window.bannerSeen = { up: 0, blank: 0 };
+  const tick = () => {
+    const strip = document.querySelector('[data-path="AdCanvas/banner"]');
+    const creative = document.querySelector('[data-path="AdCanvas/banner/bannerCreative"]');
+    if (strip && getComputedStyle(strip).visibility !== 'hidden' && Number(getComputedStyle(strip).opacity) > 0) {
+      const url = /url\("([^"]+)"\)/.exec(creative ? getComputedStyle(creative).backgroundImage : '')?.[1];
+      const loaded = !!url && performance.getEntriesByName(url).some((e) => e.initiatorType !== 'fetch' && e.responseEnd > 0);
+      window.bannerSeen.up++;
+      if (!loaded) window.bannerSeen.blank++;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
 let server;
 let baseUrl;
 let browser;
@@ -147,6 +166,7 @@ for (const [size, options] of SIZES) {
     before(async () => {
       context = await browser.newContext(options);
       page = await context.newPage();
+      await page.addInitScript(watchBanner);
       page.on('pageerror', (e) => errors.push(e.message));
       await page.goto(baseUrl + '?seed=11', OUTER);
       await pageStarted(page);
@@ -174,6 +194,20 @@ for (const [size, options] of SIZES) {
             }
             if (/noticeText/.test(t.path)) assert.equal(t.touchesButton, false, `the toast touches a button: ${say}`);
           }
+        }
+        // a mouse and keyboard player is told to click, shown the keys, and shown no touch stick
+        const mouse = !options.hasTouch;
+        if (moment === 'the start card') {
+          const hint = await page.locator('[data-path="PlayCanvas/touchPanel/hint"]').textContent();
+          assert.equal(hint, mouse ? 'Click to play · WASD to move' : 'Tap to play');
+        }
+        const sticks = await page.evaluate(() => [...document.querySelectorAll('#stick, .widget-joystick')].filter((e) => e.getBoundingClientRect().width > 0 && getComputedStyle(e).visibility !== 'hidden').length);
+        if (mouse) assert.equal(sticks, 0, 'a touch stick shown to a mouse');
+        else if (moment === 'a toast and a two-digit level') assert.ok(sticks > 0, 'no stick on a phone');
+        if (moment === 'the tool shop') {
+          const banner = await page.evaluate(() => window.bannerSeen);
+          assert.ok(banner.up > 0, 'the banner strip came up');
+          assert.equal(banner.blank, 0, `the banner strip up blank for ${banner.blank} frames`);
         }
         assert.deepEqual(errors, []);
       });
