@@ -28,6 +28,9 @@ class DeviceServices {
   virtual bool OpenUrl(const std::string& url) = 0;
   // Asks the system for its rating flow; false when there is none to show.
   virtual bool RequestStoreReview() = 0;
+  // Whether the application's store page can be shown: a browser has none unless the page was
+  // installed from a store.
+  virtual bool HasStorePage() { return true; }
   // Hands `contents` to the player as a file named `fileName` (a browser's download); false when
   // the system has no way to.
   virtual bool OfferFile(const std::string& fileName, const std::string& contents) { return false; }

@@ -155,6 +155,15 @@ bool WebDevice::OpenUrl(const std::string& url) {
   return false;
 }
 
+// A page the Play Store installed (a trusted web activity) is opened by the store's app, which
+// names itself as the referrer; any other page has no store that would show a rating page.
+EM_JS(int, mirelot_installed_from_store, (), {
+  const ref = (globalThis.document && document.referrer) || '';
+  return ref.startsWith('android-app://com.android.vending') ? 1 : 0;
+});
+
+bool WebDevice::HasStorePage() { return mirelot_installed_from_store() != 0; }
+
 bool WebDevice::RequestStoreReview() {
   Log::Info("No store to rate in: the review request is not shown in a browser");
   return false;

@@ -18,6 +18,7 @@ class WebDevice final : public DeviceServices {
   std::string Clipboard() const override { return clipboard_; }
   bool OpenUrl(const std::string& url) override;
   bool RequestStoreReview() override;
+  bool HasStorePage() override;
   // The browser's download of a file, and its file picker; a picked file's text arrives at the
   // current world's delivery step.
   bool OfferFile(const std::string& fileName, const std::string& contents) override;

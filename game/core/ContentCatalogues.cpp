@@ -64,6 +64,7 @@ json WriteList(const std::vector<T>& list, F writeOne) {
 void ReadSlime(const json& j, SlimeInfo& s) {
   Read(j, "sId", s.sId);
   Read(j, "sname", s.sname);
+  Read(j, "displayName", s.displayName);
   Read(j, "price", s.price);
   Read(j, "color", s.color);
   Read(j, "slimeBoardImage", s.slimeBoardImage);
@@ -78,6 +79,7 @@ void ReadSlime(const json& j, SlimeInfo& s) {
 json WriteSlime(const SlimeInfo& s) {
   return json{{"sId", s.sId},
               {"sname", s.sname},
+              {"displayName", s.displayName},
               {"price", s.price},
               {"color", s.color},
               {"slimeBoardImage", s.slimeBoardImage},

@@ -16,7 +16,9 @@ enum class EggDropDataIndex : int { SlimeInvasion = 0, Christmas = 1, ChristmasB
 
 struct SlimeInfo {
   int sId = 0;
-  std::string sname;
+  std::string sname;        // the kind's key in saves and analytics
+  std::string displayName;  // what a player reads; empty: the key
+  const std::string& ShownName() const { return displayName.empty() ? sname : displayName; }
   float price = 0;
   std::string slimeBoardImage;
   std::string slime1Model;

@@ -168,7 +168,7 @@ void Barn::WriteBoard() {
     int filled = static_cast<int>(std::lround(std::clamp(slimeSliders[i], 0.f, 1.f) * 10));
     std::string bar;
     for (int c = 0; c < 10; ++c) bar += c < filled ? "\u2588" : "\u2591";
-    text += slimeInfos[i].sname + " " + bar + " " + slimePercents[i];
+    text += slimeInfos[i].ShownName() + " " + bar + " " + slimePercents[i];
   }
   r->text = text;
 }

@@ -120,7 +120,7 @@ void Farm::ShowKindSign() {
   farmBoardMaterial = slimeInfo->slimeBoardImage;
   if (farmBoardImage) {
     farmBoardImage->style = farmBoardMaterial;
-    farmBoardImage->text = slimeInfo->sname;
+    farmBoardImage->text = slimeInfo->ShownName();
   }
   specialMinimap = slimeInfo->plortSprite;
 }

@@ -99,7 +99,7 @@ eng::Sequence Hatchery::HatchEnding(Ending ending, bool success) {
   co_await eng::NextFrame();
   if (Farm* farm = PlayerCorral()) {
     farm->AfterEggHatched();
-    if (farm->slimeInfo) eng::Service<HudCounters>().ShowNotice("You got a " + farm->slimeInfo->sname + " slime!", 2.5f);
+    if (farm->slimeInfo) eng::Service<HudCounters>().ShowNotice("You got a " + farm->slimeInfo->ShownName() + " slime!", 2.5f);
   }
   HudActions& hud = eng::Service<HudActions>();
   hud.ShowAfterHatch(ending == Ending::EventEgg);

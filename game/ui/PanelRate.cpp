@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "engine/ui/PanelKit.h"
+#include "game/seams/HudCounters.h"
 
 void PanelRate::Show(bool directToStore) {
   isDirectToStore = directToStore;
@@ -18,6 +20,9 @@ void PanelRate::ChooseStar(int i) {
 }
 
 void PanelRate::OK() {
-  if (stars == 5) reviewClient.ShowRate(gameObject().world(), isDirectToStore);
+  const bool handedOn = stars == 5 && reviewClient.ShowRate(gameObject().world(), isDirectToStore);
   SetOpen(false);
+  // Where no store took the five stars (a browser), the game thanks the player itself.
+  if (stars == 5 && !handedOn)
+    if (auto* hud = eng::FindService<HudCounters>()) hud->ShowNotice("Thank you for rating!", 2.5f);
 }

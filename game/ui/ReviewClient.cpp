@@ -11,5 +11,9 @@ bool ReviewClient::ShowRate(eng::World& world, bool isDirectToStore) const {
     // Without an in-app flow the five stars would be lost: the store page takes them.
     eng::Log::Info("In-app review not available, opening the store page");
   }
+  if (!device.HasStorePage()) {
+    eng::Log::Info("No store page to rate in");
+    return false;
+  }
   return device.OpenUrl(StoreUrl());
 }

@@ -13,6 +13,7 @@ class ReviewClient {
   std::string applicationId = "com.mirelot.ranch";
 
   std::string StoreUrl() const { return storePrefix + applicationId; }
-  // True when the device took the request. A device without an in-app flow gets the store page.
+  // True when the device took the request. A device without an in-app flow gets the store page,
+  // one without a store page (a browser) neither: false.
   bool ShowRate(eng::World& world, bool isDirectToStore) const;
 };

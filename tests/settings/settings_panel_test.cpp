@@ -47,8 +47,10 @@ class FixedDevice final : public eng::DeviceServices {
     return true;
   }
   bool RequestStoreReview() override { return false; }
+  bool HasStorePage() override { return storePage; }
   std::string clipboard;
   std::vector<std::string> opened;
+  bool storePage = true;
 };
 
 TEST_F(SettingsPanel, TheSupportMailAndIdAreThoseOfTheDevice) {
@@ -75,6 +77,40 @@ TEST_F(SettingsPanel, TheSupportMailAndIdAreThoseOfTheDevice) {
   Click("settingPanel/rateButton");
   EXPECT_TRUE(Do({{"cmd", "ui"}, {"widget", "PlayCanvas/ratePanel"}})["widget"].value("active", true));
   EXPECT_EQ(MailEscape("a+b c\n"), "a%2Bb%20c%0A");
+}
+
+// Five stars from the settings' rate button: a device with a store page opens this application's
+// page there; one without (a browser) opens nothing and the game thanks the player itself.
+TEST_F(SettingsPanel, FiveStarsGoToTheStorePageOrEndInTheGamesThanks) {
+  for (bool storePage : {true, false}) {
+    SCOPED_TRACE(storePage ? "a store page" : "no store page");
+    auto device = std::make_shared<FixedDevice>();
+    device->storePage = storePage;
+    Session::Options o;
+    o.installPlatform = [device](eng::World& w) { w.services().Provide<eng::DeviceServices>(device); };
+    Open(storePage ? "store" : "browser", o);
+    Click("settingButton");
+    Click("settingPanel/rateButton");
+    Click("ratePanel/star5");
+    Click("ratePanel/okButton");
+    Click("settingPanel/closeButton");
+    // Said now, or waiting for the start card the game has not been tapped past.
+    Frames(2);
+    json notices = Do({{"cmd", "get"}, {"path", "hud.waitingNotices"}})["value"];
+    std::string thanks;
+    if (Do({{"cmd", "ui"}, {"widget", "PlayCanvas/noticeCard"}})["widget"].value("active", false))
+      thanks = Do({{"cmd", "ui"}, {"widget", "PlayCanvas/noticeCard/noticeText"}})["widget"].value("text", "");
+    else if (!notices.empty())
+      thanks = notices.back().get<std::string>();
+    if (storePage) {
+      EXPECT_EQ(device->opened, std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.mirelot.ranch"});
+      EXPECT_EQ(thanks, "");
+    } else {
+      EXPECT_TRUE(device->opened.empty());
+      EXPECT_EQ(thanks, "Thank you for rating!");
+    }
+    Do({{"cmd", "quit"}});
+  }
 }
 
 // `mirelot <verb> ARGS`: its exit code, with stderr in `err`.

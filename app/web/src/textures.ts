@@ -248,13 +248,32 @@ export function boardTexture(style: string, text: string): THREE.CanvasTexture {
   const kind = kindBy((k) => k.board === style) ?? kindBy((k) => k.name === text);
   if (kind) {
     drawSlimeFace(ctx, 56, 70, 36, kind.color);
-    ctx.font = `800 ${text.length > 6 ? 34 : 42}px ${FONT}`;
+    // The whole name beside the face: on one line, smaller as it grows, or on two at its space.
+    const name = text || kind.name;
+    const room = 256 - 104 - 14;
+    const fits = (lines: string[], px: number) => {
+      ctx.font = `800 ${px}px ${FONT}`;
+      return lines.every((l) => ctx.measureText(l).width <= room);
+    };
+    let lines = [name];
+    let px = 42;
+    while (px > 30 && !fits(lines, px)) px -= 2;
+    if (!fits(lines, px) && name.includes(' ')) {
+      const at = name.lastIndexOf(' ');
+      lines = [name.slice(0, at), name.slice(at + 1)];
+      px = 38;
+    }
+    while (px > 16 && !fits(lines, px)) px -= 2;
+    ctx.font = `800 ${px}px ${FONT}`;
     ctx.textBaseline = 'middle';
     ctx.lineWidth = 6;
     ctx.strokeStyle = '#5a3415';
-    ctx.strokeText(text || kind.name, 104, 66);
     ctx.fillStyle = '#fff8e6';
-    ctx.fillText(text || kind.name, 104, 66);
+    lines.forEach((l, i) => {
+      const y = 66 + (i - (lines.length - 1) / 2) * px * 1.05;
+      ctx.strokeText(l, 104, y);
+      ctx.fillText(l, 104, y);
+    });
   } else {
     ctx.fillStyle = '#fff3d6';
     ctx.beginPath();

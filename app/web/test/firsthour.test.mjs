@@ -104,4 +104,29 @@ describe('feeding and vacuuming with the stick left alone', OUTER, () => {
     assert.equal((await phone.exec({ cmd: 'ui', widget: 'PlayCanvas/topLeft/avatarTopLeft' })).widget.sprite, 'avatar_04');
     assert.deepEqual(phone.errors, []);
   });
+
+  test("the free chest says whose coins it shows; five stars end in the game's own thanks", async () => {
+    await phone.tapWidget('PlayCanvas/shopButton');
+    await phone.tapWidget('PlayCanvas/shopPanel/chestTab');
+    await phone.untilPlayed('the chest page', async () => (await phone.box('PlayCanvas/shopPanel/tabs/chestPage/balanceCaption')) !== null, 2);
+    await phone.play(0.3);
+    await phone.screenshot('free-chest');
+    await phone.tapWidget('PlayCanvas/shopPanel/closeButton');
+    await phone.untilPlayed('the shop closes', async () => !(await phone.get('hud.panels')).includes('shopPanel'), 2);
+    // Level 4 asks for a rating.
+    const need = await phone.get('GameManager.coinRequireToUpLevel.2');
+    await phone.exec({ cmd: 'set', path: 'GameManager.playerAllCoin', value: need + 1 });
+    await phone.untilPlayed('the rate prompt', async () => (await phone.get('hud.panels')).includes('ratePanel'), 3);
+    await phone.tapWidget('PlayCanvas/ratePanel/star5');
+    await phone.tapWidget('PlayCanvas/ratePanel/okButton');
+    const notice = await phone.untilPlayed('the thanks', async () => {
+      const text = (await phone.exec({ cmd: 'ui', widget: 'PlayCanvas/noticeCard/noticeText' })).widget?.text;
+      // After the level's own notice, in turn.
+      return (await phone.box('PlayCanvas/noticeCard')) && text === 'Thank you for rating!' ? text : null;
+    }, 10);
+    assert.equal(notice, 'Thank you for rating!');
+    await phone.screenshot('rate-thanks');
+    assert.equal(context.pages().length, 1, 'no tab opened on a store page');
+    assert.deepEqual(phone.errors, []);
+  });
 });

@@ -69,11 +69,16 @@ BarnUpgradeUI* BuildBarnPanel(eng::World& world, eng::GameObject& owner) {
     auto* row = eng::ui::AddPlaced<Image>(*card, "workerRow" + std::to_string(i), kTop, {0, 370 + 300.f * i}, {920, 280});
     row->color = eng::ui::Color::Hex(0xefdcb6);
     ui->plortImages[k] = eng::ui::AddImage(*row, "plortImage", kTopLeft, {20, 20}, {90, 90}, "plort");
-    ui->maxPlortsInBarns[k] = Words(*row, "maxPlortsInBarn", kTopLeft, {120, 20}, {200, 90}, "0", 44);
+    // Each number with its caption: what the barn holds of the kind, how fast its worker goes.
+    Words(*row, "capacityCaption", kTopLeft, {120, 20}, {230, 90}, "Barn holds", 40)->alignment = eng::ui::TextAnchor::MiddleLeft;
+    ui->maxPlortsInBarns[k] = Words(*row, "maxPlortsInBarn", kTopLeft, {360, 20}, {200, 90}, "0", 44);
+    static_cast<Text*>(ui->maxPlortsInBarns[k].get())->alignment = eng::ui::TextAnchor::MiddleLeft;
     ui->workerAvatar[k] = eng::ui::AddImage(*row, "workerAvatar", kTopLeft, {20, 140}, {120, 120}, "worker");
     ui->workerPlortImage[k] = eng::ui::AddImage(*row, "workerPlortImage", kTopLeft, {110, 200}, {60, 60}, "plort");
     ui->workersLevel[k] = Words(*row, "workersLevel", kTopLeft, {180, 140}, {300, 60}, "", 44);
-    ui->workersSpeed[k] = Words(*row, "workersSpeed", kTopLeft, {180, 200}, {300, 60}, "90%", 40);
+    Words(*row, "speedCaption", kTopLeft, {180, 200}, {140, 60}, "Speed", 40)->alignment = eng::ui::TextAnchor::MiddleLeft;
+    ui->workersSpeed[k] = Words(*row, "workersSpeed", kTopLeft, {320, 200}, {200, 60}, "90%", 40);
+    static_cast<Text*>(ui->workersSpeed[k].get())->alignment = eng::ui::TextAnchor::MiddleLeft;
     Widget *wc = nullptr, *wcoin = nullptr, *wprice = nullptr;
     auto* up = UpgradeButton(*row, "upgradeWorkerButton", kTopRight, {-20, 65}, wc, wcoin, wprice);
     up->onClick.AddListener([ui, i] { ui->UpgradeWorker(i); });

@@ -184,12 +184,18 @@ FreeChest* BuildFreeChestPage(PlayCanvas& hud, Widget& page, Widget* shopBackgro
   chest->root = &page;
   chest->shopBackground = shopBackground;
   Ink(AddText(page, "title", kCenter, {0, -420}, {800, 100}, "Free chest", 68));
+  // The player's own balance, said to be theirs, not what the chest gives.
+  Ink(AddText(page, "balanceCaption", kCenter, {-290, -320}, {280, 60}, "You have", 40))->alignment = eng::ui::TextAnchor::MiddleRight;
   AddImage(page, "coinIcon", kCenter, {-120, -320}, {60, 60}, "coin_icon");
   chest->playerCoinText = Ink(AddText(page, "playerCoinText", kCenter, {40, -320}, {260, 60}, "0", 44));
   chest->chestImage = AddImage(page, "chestImage", kCenter, {0, -110}, {320, 320}, chest->fullUnopenedChestSprite);
   chest->coinStartPoint = AddImage(page, "coinStartPoint", kCenter, {0, -110}, {10, 10}, "");
   chest->coinStartPoint->alpha = 0;
-  chest->rewardText = Ink(AddText(page, "rewardText", kCenter, {0, 90}, {500, 80}, "+0", 56));
+  Text* reward = Ink(AddText(page, "rewardText", kCenter, {150, 90}, {360, 80}, "+0", 56));
+  reward->alignment = eng::ui::TextAnchor::MiddleLeft;
+  chest->rewardText = reward;
+  // A child, so it hides with the number while the chest is locked.
+  Ink(AddText(*reward, "rewardCaption", kCenter, {-350, 0}, {300, 80}, "The chest gives", 40))->alignment = eng::ui::TextAnchor::MiddleRight;
   chest->countDownText = Ink(AddText(page, "countDownText", kCenter, {0, 200}, {500, 70}, "", 48));
   chest->claimButton = AddButton(page, "claimButton", kCenter, {0, 330}, {460, 150}, "Watch video",
                                  [chest] { chest->ClaimFreeChest(); }, 46);
