@@ -12,6 +12,10 @@
 #include "game/ranch/Slime.h"
 #include "game/seams/HudCounters.h"
 
+namespace {
+const char* const kNotice = "A gift slime! Touch it for coins";
+}
+
 void GiftSlime::Awake() {
   rigid = gameObject().GetComponent<eng::Rigidbody>();
   RefreshController(gameController);
@@ -32,7 +36,7 @@ void GiftSlime::OnEnable() {
   shownSeconds_ = -1;
   ShowTimeLeft();
   // Said once as it appears, so the golden slime is not a mystery.
-  eng::Service<HudCounters>().ShowNotice("A gift slime! Touch it for coins", 3.f);
+  eng::Service<HudCounters>().ShowNotice(kNotice, 3.f);
 }
 
 void GiftSlime::ShowTimeLeft() {
@@ -54,6 +58,7 @@ void GiftSlime::FixedUpdate() {
 void GiftSlime::PreRecycle() {
   if (removed_) return;
   removed_ = true;
+  eng::Service<HudCounters>().WithdrawNotice(kNotice);  // queued behind a panel, it would speak of nothing
   if (Farm* f = farm.get()) f->giftCount -= 1;
   farm.Reset();
   if (gameController) gameController->giftCount -= 1;

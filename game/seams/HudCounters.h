@@ -28,6 +28,8 @@ class HudCounters {
   virtual float CoinsToShowAds() const { return 5000; }
   // A short line on the notice card for `seconds`.
   virtual void ShowNotice(const std::string& text, float seconds) {}
+  // A line no longer true (the gift slime it speaks of is gone): not shown, or cut short.
+  virtual void WithdrawNotice(const std::string& text) {}
   // The counters shown again after a full-screen moment (the tutorial's hand-over).
   virtual void ShowNumeral() {}
   // The counters and the play buttons, hidden while a minigame has the screen.

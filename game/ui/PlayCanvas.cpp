@@ -165,17 +165,19 @@ void PlayCanvas::Update() {
   if (auto* ring = dynamic_cast<eng::ui::Image*>(hatchRing.get()); ring && hatching)
     ring->fillAmount = std::clamp(hatchableEgg->timeline.time / std::max(0.01f, hatchableEgg->timeline.broke), 0.f, 1.f);
   NextNotice();
-  if (interval > 0 && world.time.frameCount % interval == 0) {
+  const bool checkNow = interval > 0 && world.time.frameCount % interval == 0;
+  if (checkNow) eng::Service<HudPanels>().RainPromptCheck();
+  // The strip comes up on the check's beat but goes the frame a panel it would cover opens.
+  {
     HudPanels& panels = eng::Service<HudPanels>();
-    panels.RainPromptCheck();
     bool bannerUp = gm->gameState == GameState::Playing && !panels.IsRainPanelOpen() && !panels.IsBarnPanelOpen() &&
                     !gm->shopFrameOpen;
     // Only a change of the wanted state calls the ad layer.
-    if (bannerUp != isBannerShowed) {
+    if (bannerUp != isBannerShowed && (checkNow || !bannerUp)) {
       if (bannerUp) eng::Service<AdService>().ShowBanner();
       else eng::Service<AdService>().RemoveBanner();
+      isBannerShowed = bannerUp;
     }
-    isBannerShowed = bannerUp;
   }
 }
 
@@ -232,6 +234,11 @@ void PlayCanvas::ShowNotice(const std::string& text, float seconds) {
   NextNotice();
 }
 
+void PlayCanvas::WithdrawNotice(const std::string& text) {
+  notices_.erase(std::remove_if(notices_.begin(), notices_.end(), [&](const Notice& n) { return n.text == text; }), notices_.end());
+  if (noticeShowing_ && TextOf(noticeText) == text) noticeWithdrawn_ = true;
+}
+
 std::vector<std::string> PlayCanvas::WaitingNotices() const {
   std::vector<std::string> out;
   for (const Notice& n : notices_) out.push_back(n.text);
@@ -251,7 +258,9 @@ void PlayCanvas::NextNotice() {
 eng::Sequence PlayCanvas::NoticeSequence(float seconds) {
   noticeCard->alpha = 1;
   noticeCard->SetActive(true);
-  co_await eng::Wait(seconds);
+  noticeWithdrawn_ = false;
+  const double shown = gameObject().world().time.time;
+  while (noticeCard && !noticeWithdrawn_ && gameObject().world().time.time - shown < seconds) co_await eng::NextFrame();
   const double start = gameObject().world().time.time;
   while (noticeCard) {
     double t = (gameObject().world().time.time - start) / 0.4;

@@ -84,6 +84,7 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   // A short line on the notice card. Notices wait behind any panel that is up and behind one
   // another; the same line already waiting is not queued twice.
   void ShowNotice(const std::string& text, float seconds = 2.5f) override;
+  void WithdrawNotice(const std::string& text) override;
   std::vector<std::string> WaitingNotices() const;
   // The top-right shop button opens the shop frame once there is one.
   bool shopFrameReady = false;
@@ -182,6 +183,7 @@ class PlayCanvas : public eng::Component, public HudCounters, public HudActions,
   };
   std::deque<Notice> notices_;
   bool noticeShowing_ = false;
+  bool noticeWithdrawn_ = false;
   void NextNotice();
   bool stickShown_ = true;
   int shownLevel_ = 0;  // the level the star showed last; 0 before the first

@@ -101,4 +101,28 @@ TEST_F(Feedback, AGiftSlimeSaysWhatItIsAndHowLongItStays) {
   EXPECT_EQ(gift->label->text, "Gift! 29s");
 }
 
+// A gift toast waiting behind another, or on screen, goes with the gift slime it speaks of.
+TEST_F(Feedback, AGiftSlimeGoneTakesItsToastWithIt) {
+  const std::string said = "A gift slime! Touch it for coins";
+  auto spawn = [&] {
+    eng::GameObject* o = PoolManager::Instance()->Spawn(&RanchPrefabs::GiftSlime(), Pos() + eng::Vec3(2, 0, 0), {});
+    o->SetActive(true);
+    return o->GetComponent<GiftSlime>();
+  };
+  hud->ShowNotice("Level 9!", 2.f);
+  GiftSlime* waiting = spawn();
+  ASSERT_EQ(PlayCanvas::TextOf(hud->noticeText), "Level 9!");
+  ASSERT_EQ(hud->WaitingNotices(), std::vector<std::string>{said});
+  waiting->PreRecycle();
+  EXPECT_TRUE(hud->WaitingNotices().empty());
+  ASSERT_TRUE(FramesUntil([&] { return !eng::ui::IsShown(hud->noticeCard); }, 400));
+  Frames(30);
+  EXPECT_FALSE(eng::ui::IsShown(hud->noticeCard)) << "no toast for a gift slime that is gone";
+
+  GiftSlime* shown = spawn();
+  ASSERT_EQ(PlayCanvas::TextOf(hud->noticeText), said);
+  shown->PreRecycle();
+  EXPECT_TRUE(FramesUntil([&] { return !eng::ui::IsShown(hud->noticeCard); }, 40)) << "cut short, not its three seconds";
+}
+
 }  // namespace
