@@ -650,6 +650,7 @@ function fog(x: number, y: number, z: number): Look {
     puff.scale.setScalar(r);
     puff.userData.base = puff.position.clone();
     puff.userData.phase = i * 1.7;
+    puff.userData.r = r;
     body.add(puff);
   }
   return { object: root, anim: 'fog', body };

@@ -68,6 +68,10 @@ const MAP_LAYER = 1;
 const BUILDING = /\|(market|fishshop|toolshop|brickshop|barn\w*)\|/;
 const FADE_UP = new THREE.Vector3(0, 1, 0);
 const fadeTarget = new THREE.Vector3();
+// Where the player stands this frame (the fog over a corral parts around them), if in the world.
+const playerAt = new THREE.Vector3();
+let playerShown = false;
+const puffAt = new THREE.Vector3();
 const fadeHit = new THREE.Vector3();
 const fadeRay = new THREE.Ray();
 const fadeBox = new THREE.Box3();
@@ -367,6 +371,12 @@ export class SceneView {
     const now = performance.now();
     const t = (now - this.clock) / 1000;
     let underwater = false;
+    playerShown = false;
+    for (const e of this.entries.values())
+      if (e.anim === 'player') {
+        e.root.getWorldPosition(playerAt);
+        playerShown = true;
+      }
     for (const e of this.entries.values()) {
       animate(e, t, (now - e.born) / 1000);
       if (e.anim === 'underwater') underwater = true;
@@ -564,6 +574,16 @@ function animate(e: Entry, t: number, age: number): void {
         const base = p.userData.base as THREE.Vector3;
         const ph = p.userData.phase as number;
         p.position.set(base.x + Math.sin(t * 0.5 + ph) * 0.3, base.y + Math.sin(t * 0.8 + ph) * 0.15, base.z + Math.cos(t * 0.4 + ph) * 0.3);
+        // a puff within reach of the player shrinks away, so the fog never hides them
+        const r = (p.userData.r as number | undefined) ?? 1;
+        let k = 1;
+        if (playerShown) {
+          p.getWorldPosition(puffAt);
+          const d = Math.hypot(puffAt.x - playerAt.x, puffAt.z - playerAt.z) - r;
+          k = Math.min(1, Math.max(0.05, (d - 0.5) / 2));
+        }
+        const s = p.scale.x + (r * k - p.scale.x) * 0.15;
+        p.scale.setScalar(s);
       }
       break;
     case 'cloud': {
