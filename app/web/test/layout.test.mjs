@@ -201,7 +201,7 @@ for (const [size, options] of SIZES) {
           const hint = await page.locator('[data-path="PlayCanvas/touchPanel/hint"]').textContent();
           assert.equal(hint, mouse ? 'Click to play · WASD to move' : 'Tap to play');
         }
-        const sticks = await page.evaluate(() => [...document.querySelectorAll('#stick, .widget-joystick')].filter((e) => e.getBoundingClientRect().width > 0 && getComputedStyle(e).visibility !== 'hidden').length);
+        const sticks = await page.evaluate(() => [...document.querySelectorAll('#stick, #knob, .widget-joystick, [data-path^="PlayCanvas/joystick/"]')].filter((e) => e.getBoundingClientRect().width > 0 && getComputedStyle(e).visibility !== 'hidden').length);
         if (mouse) assert.equal(sticks, 0, 'a touch stick shown to a mouse');
         else if (moment === 'a toast and a two-digit level') assert.ok(sticks > 0, 'no stick on a phone');
         if (moment === 'the tool shop') {
