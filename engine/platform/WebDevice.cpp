@@ -74,7 +74,7 @@ EM_JS(int, mirelot_offer_file, (const char* nameText, const char* body, int leng
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   };
-  if (/\.gz$/.test(name) && globalThis.CompressionStream) {
+  if (name.endsWith(".gz") && globalThis.CompressionStream) {
     new Response(plain.stream().pipeThrough(new CompressionStream('gzip'))).blob().then(hand, () => hand(plain));
   } else {
     hand(plain);
@@ -158,7 +158,7 @@ bool WebDevice::OpenUrl(const std::string& url) {
 // A page the Play Store installed (a trusted web activity) is opened by the store's app, which
 // names itself as the referrer; any other page has no store that would show a rating page.
 EM_JS(int, mirelot_installed_from_store, (), {
-  const ref = (globalThis.document && document.referrer) || '';
+  const ref = (globalThis.document && document.referrer) || "";
   return ref.startsWith('android-app://com.android.vending') ? 1 : 0;
 });
 

@@ -159,7 +159,9 @@ TEST_F(OffersScene, TheRainAndTheGuideKeepTheGamesAway) {
       const bool blocked = blocker == 0 || g.guideBlocks;
       EXPECT_EQ(gm->gameState, blocked ? GameState::Playing : g.state);
       // no sign asks for the player (the bunny, running from the guide, says it is hungry)
-      if (blocker == 0 || g.slime == rock) EXPECT_FALSE(g.slime->showInfo->activeSelf());
+      if (blocker == 0 || g.slime == rock) {
+        EXPECT_FALSE(g.slime->showInfo->activeSelf());
+      }
       if (blocker == 0) gc->carrotRain->SetActive(false);
       else gc->indicator.Reset();
       if (!blocked) {

@@ -36,7 +36,9 @@ TEST(AimGeometry, PickTakesTheNearestTargetWithinTheCone) {
   for (const Case& c : cases) {
     std::optional<Vec3> p = aim::Pick(at, north, c.targets);
     ASSERT_EQ(p.has_value(), c.picked.has_value()) << c.targets.size();
-    if (p) EXPECT_NEAR((*p - *c.picked).Length(), 0, 1e-5f);
+    if (p) {
+      EXPECT_NEAR((*p - *c.picked).Length(), 0, 1e-5f);
+    }
   }
   EXPECT_NEAR(aim::TurnTo(at, north, {1, 0, 0}), 90, 1e-3f);
   EXPECT_NEAR(aim::TurnTo(at, north, {-1, 0, 1}), -45, 1e-3f);
