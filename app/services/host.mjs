@@ -51,14 +51,16 @@ function send(res, status, body, headers = {}) {
 export function readBody(req, res) {
   const refuse = (status, message) => {
     res.setHeader('Connection', 'close');
-    // A socket closed with bytes still unread answers the sender with a reset, and a client still
-    // sending may then lose the answer before it reads it: the answer is followed by the end of
-    // what is sent, what still comes is dropped, and the socket closes a few seconds later.
-    res.once('finish', () => {
-      req.socket.end();
-      req.resume();
-      setTimeout(() => req.destroy(), 5000).unref();
-    });
+    // The server closes a "close" connection as soon as the answer is out, and a socket closed
+    // with the sender's bytes unread resets, which can reach a client still sending before it has
+    // read the answer; so this socket ends instead, drops what still comes, and closes later.
+    const socket = req.socket;
+    socket.destroySoon = () => {
+      socket.end();
+      socket.resume();
+      setTimeout(() => socket.destroy(), 5000).unref();
+    };
+    res.once('finish', () => req.resume());
     return Promise.reject(Object.assign(new Error(message), { status }));
   };
   const type = String(req.headers['content-type'] || '').split(';')[0].trim().toLowerCase();

@@ -165,6 +165,15 @@ void PlayerController::AimAtCorral(float dt) {
   const CorralTargets& corral = *pen;
   std::vector<eng::Vec3> targets = gunUse_ == GunUse::Shot ? corral.HungrySlimes() : corral.LyingPlorts();
   eng::Vec3 at = transform().position(), facing = transform().forward();
+  if (gunUse_ == GunUse::Shot) {
+    // A slime the pen's check would never let a carrot fly at (one in a corner, seen along the
+    // fence) would hold the gun on it with nothing fired; the pen's middle is always fed.
+    std::erase_if(targets, [&](eng::Vec3 t) {
+      eng::Vec3 way{t.x - at.x, 0, t.z - at.z};
+      return way.Length() <= 0 || !aim::LandsInPen(at, way.Normalized(), corral.PenCentre(), corral.PenHalfSize(), carrotReach);
+    });
+    if (targets.empty()) targets.push_back(corral.PenCentre());
+  }
   // Ahead first, so the player does not swing round to a nearer one behind; with none ahead the
   // player at the pen still wants it fed, so the gun comes round to the nearest.
   std::optional<eng::Vec3> target = aim::Pick(at, facing, targets);

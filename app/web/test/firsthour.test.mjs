@@ -34,10 +34,9 @@ describe('feeding and vacuuming with the stick left alone', OUTER, () => {
   const farm = () => phone.get('farms.0/0');
 
   before(async () => {
-    // Drawn every frame, so it plays at the few frames a second software drawing allows: at the
-    // 60 a second of a page that draws only for pictures, the gun at the pen's corner slime holds
-    // back nearly every carrot (48 fired, 1754 held back) and the pen never fills.
-    context = await session.context(undefined, { drawEveryFrame: true });
+    // At the 60 frames a second of a page that draws only for pictures, as on a phone: a gun held
+    // on a slime no carrot may fly at would fire nothing, and the pen would never fill.
+    context = await session.context(undefined, { drawEveryFrame: false });
     phone = await openPhone(context, session.url + '?seed=11&render=plain&days=1', { shots: 'firsthour', artifacts });
   });
   after(() => context?.close());
