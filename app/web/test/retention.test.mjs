@@ -214,7 +214,6 @@ describe('coming back on a phone', () => {
     assert.equal(await get('missions.panelOpen'), true);
     const i = await get('missions.currentMission');
     // nothing of the HUD over the panel: the right-hand column and the stick are drawn below it
-    const close = await box(`PlayCanvas/missionPanel/mission${i}/closeButton`);
     const z = async (path) => Number(await page.locator(`[data-path="${path}"]`).evaluate((el) => el.style.zIndex));
     for (const hud of ['PlayCanvas/missionButton', 'PlayCanvas/shopButton', 'PlayCanvas/minimapButton'])
       assert.ok((await z(hud)) < (await z('PlayCanvas/missionPanel')), `${hud} is drawn under the panel`);
@@ -226,6 +225,8 @@ describe('coming back on a phone', () => {
     await seconds(0.5);
     assert.deepEqual(await get('hud.waitingPanels'), ['toolShopPanel']);
     assert.equal((await panels()).includes('toolShopPanel'), false, 'not over the mission panel');
+    // the close button as it stands now, after the walk
+    const close = await box(`PlayCanvas/missionPanel/mission${i}/closeButton`);
     await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
     await seconds(0.5);
     assert.equal(await get('missions.panelOpen'), false);
